@@ -1,0 +1,72 @@
+#include "assign/dir_entry.h"
+
+#include "assign/safe_name.h"
+
+namespace mg {
+namespace {
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+std::string_view withoutMark(const Listing& listing) {
+  std::string_view line = listing.firstLine;
+  if (isKept(listing)) line.remove_prefix(1);
+  return line;
+}
+
+std::string rangeHint(const TargetDirTable& dirs) {
+  if (dirs.count < 1) return "No DIR can be chosen: press Enter or type 0 to keep this listing.";
+  return "Type a DIR # from 1 to " + std::to_string(dirs.count) +
+         " that has a path, or Enter or 0 to keep it.";
+}
+
+}  // namespace
+
+std::optional<int16_t> leadingNumber(std::string_view entry) {
+  std::size_t i = 0;
+  while (i < entry.size() && entry[i] == ' ') ++i;
+  long whole = 0;
+  bool any = false;
+  for (; i < entry.size() && isDigit(entry[i]); ++i) {
+    any = true;
+    if (whole <= 100000) whole = whole * 10 + (entry[i] - '0');
+  }
+  if (!any) return 0;
+  if (i + 1 < entry.size() && entry[i] == '.' && isDigit(entry[i + 1]) && entry[i + 1] >= '5') {
+    ++whole;
+  }
+  if (whole > 32767) return std::nullopt;
+  return static_cast<int16_t>(whole);
+}
+
+EntryDecision judgeEntry(std::string_view entry, const TargetDirTable& dirs,
+                         const Listing& listing) {
+  using Verdict = EntryDecision::Verdict;
+  if (entry.empty() || entry == "0") return {Verdict::keep, 0, {}};
+  std::optional<int16_t> number = leadingNumber(entry);
+  if (!number || *number < 1 || *number > dirs.count ||
+      static_cast<std::size_t>(*number) >= dirs.dirs.size()) {
+    return {Verdict::refused, 0, rangeHint(dirs)};
+  }
+  if (dirs.dirs[static_cast<std::size_t>(*number)].path.empty()) {
+    return {Verdict::refused, 0,
+            "DIR " + std::to_string(*number) + " has no path: choose another, or Enter or 0 to keep it."};
+  }
+  if (!isSafeFileName(withoutMark(listing))) {
+    return {Verdict::refused, 0,
+            "This file name cannot go into the move script: Enter or 0 keeps it."};
+  }
+  return {Verdict::distribute, *number, {}};
+}
+
+void applyEntry(const EntryDecision& decision, Listing& listing) {
+  using Verdict = EntryDecision::Verdict;
+  if (decision.verdict == Verdict::keep) {
+    if (!isKept(listing)) listing.firstLine.insert(0, 1, keptMark);
+    listing.dirNumber = 0;
+  } else if (decision.verdict == Verdict::distribute) {
+    if (isKept(listing)) listing.firstLine.erase(0, 1);
+    listing.dirNumber = decision.dirNumber;
+  }
+}
+
+}  // namespace mg

@@ -1,0 +1,36 @@
+// What the operator's entry at the DIR prompt means for a listing.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "run/run_tables.h"
+
+namespace mg {
+
+// The number written at the start of the entry (leading blanks aside):
+// decimal digits with an optional fraction, to the nearest integer, a half
+// going up. 0 when the entry begins with no number; nothing when the number
+// does not fit in 16 bits.
+std::optional<int16_t> leadingNumber(std::string_view entry);
+
+struct EntryDecision {
+  enum class Verdict { keep, distribute, refused };
+  Verdict verdict = Verdict::refused;
+  int16_t dirNumber = 0;
+  std::string hint;  // for a refused entry: what would be accepted
+};
+
+// An entry is taken only when the output phase can carry it out: the keep
+// entry ("" or "0"), or a DIR number from 1 to count whose entry has a path,
+// for a listing whose file name is safe in the move script.
+EntryDecision judgeEntry(std::string_view entry, const TargetDirTable& dirs,
+                         const Listing& listing);
+
+// Stores a decision that was taken. The latest entry wins: keeping puts one
+// kept mark at most in front of the first line, a DIR number takes it away.
+void applyEntry(const EntryDecision& decision, Listing& listing);
+
+}  // namespace mg

@@ -1,0 +1,46 @@
+#include "assign/dir_prompt.h"
+
+#include <string>
+
+#include "assign/dir_entry.h"
+#include "platform/console.h"
+#include "run/driver.h"
+
+namespace mg {
+namespace {
+
+constexpr int promptRow = 24;
+constexpr int hintRow = 25;
+
+void blankRow(int row, int width) {
+  moveCursor(row, 1);
+  print(std::string(static_cast<std::size_t>(width), ' '));
+}
+
+}  // namespace
+
+void promptDirNumber(const TargetDirTable& dirs, Listing& listing) {
+  runStep([] { moveCursor(promptRow, 1); });
+  for (;;) {
+    runStep([&] { print("Choose DIR# to move this entry to (1-" + std::to_string(dirs.count) + "):"); });
+    std::string entry;
+    runStep([&] { entry = inputLine(); });
+    EntryDecision decision = judgeEntry(entry, dirs, listing);
+    if (decision.verdict != EntryDecision::Verdict::refused) {
+      applyEntry(decision, listing);
+      runStep([] { blankRow(hintRow, screenColumns); });
+      break;
+    }
+    // The listing stays as it was; the operator is asked again.
+    runStep([&] {
+      blankRow(promptRow, screenColumns);
+      blankRow(hintRow, screenColumns);
+      moveCursor(hintRow, 1);
+      print(decision.hint);
+      moveCursor(promptRow, 1);
+    });
+  }
+  runStep([] { blankRow(promptRow, 78); });
+}
+
+}  // namespace mg

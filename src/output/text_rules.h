@@ -1,0 +1,26 @@
+// The text rules the writer's files are built from.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/files.h"
+#include "run/run_tables.h"
+
+namespace mg {
+
+// The text less its final character; fails on an empty text.
+std::string withoutLastCharacter(std::string_view text, std::string_view what);
+
+// "DIR" followed by the DIR number's digits: DIR7, DIR12.
+std::string directoryFileName(int dirNumber);
+
+// "move ", the upload path, the 12-character file-name field, a blank, and
+// the target's path without its trailing separator.
+std::string moveLine(std::string_view uploadPath, const Listing& listing, const TargetDir& target);
+
+// The first line (from `firstLine`), the continuation lines, and one line of
+// a single blank after them when there are any.
+void writeListingLines(File& file, std::string_view firstLine, const Listing& listing);
+
+}  // namespace mg

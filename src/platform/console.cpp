@@ -1,0 +1,86 @@
+#include "platform/console.h"
+
+#include <stdexcept>
+
+namespace mg {
+namespace {
+
+Screen screen;
+ConsoleBackend* backend = nullptr;
+
+ConsoleBackend& current() {
+  if (backend == nullptr) throw std::logic_error("no console installed");
+  return *backend;
+}
+
+void changed() { current().screenChanged(screen); }
+
+bool isTyped(char c) {
+  auto code = static_cast<unsigned char>(c);
+  return code >= 32 && code != 127;
+}
+
+}  // namespace
+
+void installConsole(ConsoleBackend& newBackend) {
+  backend = &newBackend;
+  screen = Screen();
+}
+
+const Screen& consoleScreen() { return screen; }
+
+void setViewport(int top, int bottom) { mg::setViewport(screen, top, bottom); }
+
+void clearViewport() {
+  mg::clearViewport(screen);
+  changed();
+}
+
+void moveCursor(int row, int column) { mg::moveCursor(screen, row, column); }
+
+void print(std::string_view text) {
+  putText(screen, text);
+  changed();
+}
+
+void printLine(std::string_view text) {
+  putText(screen, text);
+  lineBreak(screen);
+  changed();
+}
+
+void printNumber(int n) { print(numberText(n)); }
+
+void indent(int n) { mg::indent(screen, n); }
+
+std::string pollKey() { return current().nextKey(screen, false); }
+
+std::string waitKey() { return current().nextKey(screen, true); }
+
+std::string inputLine() {
+  std::string entry;
+  const int startColumn = screen.column;
+  for (;;) {
+    std::string key = waitKey();
+    if (key.size() != 1) continue;  // extended keys do not edit the entry
+    char c = key[0];
+    if (c == enterKey) break;
+    if (c == backspaceKey) {
+      if (entry.empty()) continue;
+      entry.pop_back();
+      mg::moveCursor(screen, screen.row, startColumn + static_cast<int>(entry.size()));
+      putText(screen, " ");
+      mg::moveCursor(screen, screen.row, startColumn + static_cast<int>(entry.size()));
+      changed();
+      continue;
+    }
+    if (!isTyped(c) || startColumn + static_cast<int>(entry.size()) >= screenColumns) continue;
+    entry += c;
+    print(std::string_view(&c, 1));
+  }
+  lineBreak(screen);
+  changed();
+  return entry;
+}
+
+}  // namespace mg

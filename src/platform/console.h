@@ -1,0 +1,57 @@
+// The text console the phases draw on and read keys from. Every operation
+// works on one 80x25 screen model; a backend shows it and supplies keys
+// (the terminal in the program, a script of keys in tests).
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/screen.h"
+
+namespace mg {
+
+// Key texts: one character, or for an extended key character 0 followed by
+// the PC scan code.
+constexpr char escKey = 27;
+constexpr char enterKey = 13;
+constexpr char backspaceKey = 8;
+constexpr unsigned char scanUp = 72;
+constexpr unsigned char scanDown = 80;
+
+inline std::string extendedKey(unsigned char scanCode) {
+  return std::string(1, '\0') + static_cast<char>(scanCode);
+}
+
+class ConsoleBackend {
+ public:
+  virtual ~ConsoleBackend() = default;
+  // The next key text. With wait false it returns "" at once when no key is
+  // waiting; with wait true it blocks, without using the CPU, until one comes.
+  // Before blocking, the backend shows the screen.
+  virtual std::string nextKey(const Screen& screen, bool wait) = 0;
+  // Called after every change of the screen; the backend may show it.
+  virtual void screenChanged(const Screen& screen) = 0;
+};
+
+// Makes the backend current and blanks the screen model (no viewport set).
+void installConsole(ConsoleBackend& backend);
+const Screen& consoleScreen();
+
+void setViewport(int top, int bottom);
+void clearViewport();
+void moveCursor(int row, int column);
+void print(std::string_view text);
+void printLine(std::string_view text);
+void printNumber(int n);
+// The next text starts in column n of the current row.
+void indent(int n);
+
+std::string pollKey();
+// Waits for one key and returns its whole key text: an extended key is
+// consumed whole, so no scan code is left behind for a later read.
+std::string waitKey();
+// Reads a line typed at the cursor, echoing it; Backspace edits. The entry is
+// kept on its row: characters that would pass column 79 are refused.
+std::string inputLine();
+
+}  // namespace mg

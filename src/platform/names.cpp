@@ -1,0 +1,105 @@
+#include "platform/names.h"
+
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+#include "platform/disk.h"
+
+namespace mg {
+namespace {
+
+bool isSeparator(char c) { return c == '\\' || c == '/'; }
+
+bool sameIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; };
+    if (lower(a[i]) != lower(b[i])) return false;
+  }
+  return true;
+}
+
+std::vector<std::string> splitParts(std::string_view name) {
+  std::vector<std::string> parts;
+  std::string part;
+  for (char c : name) {
+    if (isSeparator(c)) {
+      if (!part.empty()) parts.push_back(std::move(part));
+      part.clear();
+    } else {
+      part += c;
+    }
+  }
+  if (!part.empty()) parts.push_back(std::move(part));
+  return parts;
+}
+
+std::string join(const std::string& base, const std::string& part) {
+  if (base.empty()) return part;
+  return base.back() == '/' ? base + part : base + "/" + part;
+}
+
+}  // namespace
+
+ResolvedName resolveName(std::string_view name, bool mayBeNew) {
+  ResolvedName result;
+  std::vector<std::string> parts = splitParts(name);
+  if (parts.empty() && !(name.size() > 0 && isSeparator(name[0]))) {
+    result.error = ENOENT;
+    return result;
+  }
+  if (!parts.empty() && parts[0].size() == 2 && parts[0][1] == ':') {
+    result.error = ENOENT;
+    return result;
+  }
+  Disk& disk = currentDisk();
+  std::string path = isSeparator(name[0]) ? "/" : "";
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    const std::string& part = parts[i];
+    const bool lastPart = i + 1 == parts.size();
+    std::string candidate = join(path, part);
+    EntryKind kind = EntryKind::missing;
+    if (int error = disk.kind(candidate, kind)) {
+      result.error = error;
+      return result;
+    }
+    if (kind != EntryKind::missing || part == "." || part == "..") {
+      path = candidate;
+      continue;
+    }
+    std::vector<std::string> names;
+    if (int error = disk.list(path.empty() ? "." : path, names)) {
+      result.error = error == ENOTDIR ? ENOENT : error;
+      return result;
+    }
+    const std::string* match = nullptr;
+    for (const std::string& entry : names) {
+      if (!sameIgnoringCase(entry, part)) continue;
+      if (match != nullptr) {
+        result.error = ambiguousName;
+        return result;
+      }
+      match = &entry;
+    }
+    if (match != nullptr) {
+      path = join(path, *match);
+    } else if (lastPart && mayBeNew) {
+      result.path = candidate;
+      return result;
+    } else {
+      result.error = ENOENT;
+      return result;
+    }
+  }
+  result.path = path;
+  result.exists = true;
+  return result;
+}
+
+std::string describeError(int error) {
+  if (error == ambiguousName) return "several files match that name in different letter case";
+  return std::strerror(error);
+}
+
+}  // namespace mg

@@ -1,0 +1,36 @@
+// A console backend that takes its keys from a list, for tests and the soak:
+// the screen is read back through consoleScreen().
+#pragma once
+
+#include <deque>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/console.h"
+
+namespace mg {
+
+// Raised when a run asks for more keys than the script holds: a test that
+// expected the run to end has found it still waiting.
+struct ScriptExhausted : std::runtime_error {
+  ScriptExhausted() : std::runtime_error("the key script ran out while the run waited for a key") {}
+};
+
+class ScriptedConsole : public ConsoleBackend {
+ public:
+  explicit ScriptedConsole(std::vector<std::string> keys = {}) : keys_(keys.begin(), keys.end()) {}
+
+  void add(const std::string& key) { keys_.push_back(key); }
+  // Each character of `text` as a key, then Enter when `enter` is set.
+  void type(const std::string& text, bool enter = true);
+  std::size_t keysLeft() const { return keys_.size(); }
+
+  std::string nextKey(const Screen& screen, bool wait) override;
+  void screenChanged(const Screen&) override {}
+
+ private:
+  std::deque<std::string> keys_;
+};
+
+}  // namespace mg

@@ -1,0 +1,47 @@
+// The console on a real terminal: raw mode, VT sequences, code page 437
+// glyphs sent as UTF-8.
+#pragma once
+
+#include <chrono>
+#include <string>
+#include <termios.h>
+
+#include "platform/console.h"
+
+namespace mg {
+
+class TerminalConsole : public ConsoleBackend {
+ public:
+  // Why the program cannot run on its standard input and output, or "" when
+  // both are a terminal of at least 80x25.
+  static std::string unusableReason();
+
+  // Enters raw mode and takes over Ctrl-C, SIGTERM and SIGHUP. Sends nothing
+  // to the terminal: the early escape must leave it untouched.
+  void start();
+  // Shows the last screen, leaves the terminal cursor where the screen's
+  // cursor stands, shows it, and puts the terminal back in the mode it was
+  // found in. Clears nothing.
+  void finish(const Screen& screen);
+
+  std::string nextKey(const Screen& screen, bool wait) override;
+  void screenChanged(const Screen& screen) override;
+
+ private:
+  void flush(const Screen& screen);
+  void send(const std::string& bytes);
+  bool readAvailable(int timeoutMs);
+
+  termios original_{};
+  bool started_ = false;
+  bool drawn_ = false;
+  std::string pending_;  // bytes read but not yet decoded
+  Screen shown_;         // what the terminal shows now
+  unsigned shownWholeClears_ = 0;
+  int termRow_ = 0;  // terminal cursor; 0 when unknown
+  int termColumn_ = 0;
+  std::chrono::steady_clock::time_point lastFlush_{};
+  std::string out_;
+};
+
+}  // namespace mg

@@ -1,0 +1,56 @@
+// The run driver: the order of the phases, the failure policy and the ends
+// of a run.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <utility>
+
+#include "run/step_failure.h"
+
+namespace mg {
+
+enum class FailureMode { skipStep, stopRun };
+
+// How a run ended, and so the exit status of the program.
+enum class RunEnd {
+  normal = 0,
+  failure = 1,
+  usage = 2,
+  quit = 3,  // "Q", Ctrl-C, SIGTERM, SIGHUP, or the early escape
+};
+
+// Thrown by endRun and caught only at the program's entry, so that every
+// path out of the run unwinds through it: files are closed and the terminal
+// restored on the way.
+struct RunEnded {
+  RunEnd how;
+};
+
+void setFailureMode(FailureMode mode);
+FailureMode failureMode();
+
+// Ends the run: closes every open file with what was written to it. Does not return.
+[[noreturn]] void endRun(RunEnd how);
+
+// Tells the error report of a failure end what had been written by then;
+// the output phase sets it before it writes anything that counts.
+void setReportNote(std::function<std::string()> note);
+
+// In skipStep mode a failure is dropped; in stopRun mode it is reported on
+// the console and the run ends.
+void handleStepFailure(const StepFailure& failure);
+
+template <class Step>
+void runStep(Step&& step) {
+  try {
+    std::forward<Step>(step)();
+  } catch (const StepFailure& failure) {
+    handleStepFailure(failure);
+  }
+}
+
+// The whole run. Returns how it ended; never throws RunEnded.
+RunEnd runUtility();
+
+}  // namespace mg

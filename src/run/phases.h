@@ -1,0 +1,20 @@
+// The phases of a run, in the order runUtility calls them. Each works on the
+// run tables it is given and on nothing else.
+#pragma once
+
+#include "run/run_tables.h"
+
+namespace mg {
+
+void loadSettings(RunSettings& settings);
+void loadTargetDirs(TargetDirTable& table, RunSettings& settings);
+void showLoadingScreen();
+void readListings(RunSettings& settings, ListingTable& table);
+void clearListingPanel(const ListingTable& table);
+void showIntroduction(int dirCount, int listingCount);
+// True when the operator quit.
+bool assignListings(const TargetDirTable& dirs, ListingTable& table);
+void writeDistribution(const RunSettings& settings, const TargetDirTable& dirs,
+                       const ListingTable& table);
+
+}  // namespace mg

@@ -1,0 +1,62 @@
+// The three records every phase of a run shares. Plain data: the phases read
+// and write the fields directly.
+//
+// The tables have no fixed capacity. The host system's old limits (500
+// listings, five continuation lines) were memory limits of its platform; a
+// listing dropped at a limit would vanish from the rewritten upload listing
+// file, so here every listing and line is kept.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace mg {
+
+struct RunSettings {
+  std::string listingDirectory;  // third line of "srconfig", as written there
+  std::string uploadPath;        // from "Dirdata"; ends with "\"
+  // The listing directory as an absolute path, taken right after the reader
+  // entered it (or the start directory when that failed): the output phase
+  // must find it again once the run is inside it.
+  std::string listingDirectoryPath;
+};
+
+struct TargetDir {
+  std::string name;
+  int16_t value = 0;  // stored, never used
+  std::string path;   // ends with "\"
+};
+
+struct TargetDirTable {
+  int16_t count = 0;
+  // Entries 0 to count once sized; entry 0 is never filled. Empty when the
+  // count read was negative.
+  std::vector<TargetDir> dirs;
+};
+
+struct Listing {
+  std::string firstLine;  // carries the kept mark "/" in front when kept
+  std::vector<std::string> continuation;  // continuation line n is element n - 1
+  int16_t dirNumber = 0;
+};
+
+inline int continuationCount(const Listing& listing) {
+  return static_cast<int>(listing.continuation.size());
+}
+
+struct ListingTable {
+  // Slot 0 holds only the continuation lines that stand before the first
+  // listing; slots 1 to last(table) hold the listings in file order.
+  std::vector<Listing> slots = std::vector<Listing>(1);
+};
+
+inline int last(const ListingTable& table) { return static_cast<int>(table.slots.size()) - 1; }
+
+constexpr char keptMark = '/';
+
+inline bool isKept(const Listing& listing) {
+  return !listing.firstLine.empty() && listing.firstLine.front() == keptMark;
+}
+
+}  // namespace mg

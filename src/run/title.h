@@ -1,0 +1,8 @@
+#pragma once
+
+namespace mg {
+
+// Row 1 holds the title to the end of the run; the viewport becomes rows 3 to 25.
+void showTitle();
+
+}  // namespace mg

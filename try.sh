@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Runs marrowgate on a fresh copy of the bundled sample host tree, in this
+# terminal, then shows what the run wrote.
+set -euo pipefail
+root=$(cd "$(dirname "$0")" && pwd)
+if [ ! -x "$root/build/marrowgate" ]; then
+  cmake --preset default >/dev/null
+fi
+cmake --build --preset default >/dev/null
+
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/marrowgate-sample-XXXXXX")
+cp -R "$root/sample/." "$scratch/"
+cd "$scratch"
+status=0
+"$root/build/marrowgate" || status=$?
+printf '\n\nmarrowgate ended with status %s. The sample host tree is in %s\n' "$status" "$scratch"
+cd files
+for f in copyem.bat DIR1 DIR2 DIR3 DIR4 Uploads uploads.bac; do
+  [ -e "$f" ] || continue
+  printf '\n== %s ==\n' "$f"
+  tr -d '\r' < "$f"
+done
