@@ -5,7 +5,9 @@
 namespace mg {
 namespace {
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 std::string_view withoutMark(const Listing& listing) {
   std::string_view line = listing.firstLine;
@@ -49,7 +51,8 @@ EntryDecision judgeEntry(std::string_view entry, const TargetDirTable& dirs,
   }
   if (dirs.dirs[static_cast<std::size_t>(*number)].path.empty()) {
     return {Verdict::refused, 0,
-            "DIR " + std::to_string(*number) + " has no path: choose another, or Enter or 0 to keep it."};
+            "DIR " + std::to_string(*number) +
+                " has no path: choose another, or Enter or 0 to keep it."};
   }
   if (!isSafeFileName(withoutMark(listing))) {
     return {Verdict::refused, 0,

@@ -22,7 +22,9 @@ void blankRow(int row, int width) {
 void promptDirNumber(const TargetDirTable& dirs, Listing& listing) {
   runStep([] { moveCursor(promptRow, 1); });
   for (;;) {
-    runStep([&] { print("Choose DIR# to move this entry to (1-" + std::to_string(dirs.count) + "):"); });
+    runStep([&] {
+      print("Choose DIR# to move this entry to (1-" + std::to_string(dirs.count) + "):");
+    });
     std::string entry;
     runStep([&] { entry = inputLine(); });
     EntryDecision decision = judgeEntry(entry, dirs, listing);

@@ -86,8 +86,8 @@ void writeDistribution(const RunSettings& settings, const TargetDirTable& dirs,
       printLine(fileNameField(listing.firstLine));
     });
     runStep([&] {
-      writeLine(moveScript, moveLine(settings.uploadPath, listing,
-                                     dirs.dirs[static_cast<std::size_t>(d)]));
+      writeLine(moveScript,
+                moveLine(settings.uploadPath, listing, dirs.dirs[static_cast<std::size_t>(d)]));
       ++progress.moveLines;
     });
     runStep([&] {

@@ -34,6 +34,10 @@ class Disk {
   virtual int syncDirectory(const std::string& path) = 0;
   // Whether a file could be opened for appending (or created), without changing it.
   virtual int probeWritable(const std::string& path) = 0;
+  // The last bytes (at most `count`) of a file and its size.
+  virtual int tail(const std::string& path, std::size_t count, std::string& bytes,
+                   std::size_t& size) = 0;
+  virtual int truncate(const std::string& path, std::size_t size) = 0;
 };
 
 class PosixDisk : public Disk {
@@ -51,6 +55,9 @@ class PosixDisk : public Disk {
   int currentDirectory(std::string& path) override;
   int syncDirectory(const std::string& path) override;
   int probeWritable(const std::string& path) override;
+  int tail(const std::string& path, std::size_t count, std::string& bytes,
+           std::size_t& size) override;
+  int truncate(const std::string& path, std::size_t size) override;
 };
 
 // The disk the files layer uses; a PosixDisk unless a test installed another.

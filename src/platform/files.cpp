@@ -30,11 +30,14 @@ int nextId = 1;
   throw StepFailure{what + " \"" + std::string(name) + "\": " + describeError(error)};
 }
 
-[[noreturn]] void failPlain(std::string what) { throw StepFailure{std::move(what)}; }
+[[noreturn]] void failPlain(std::string what) {
+  throw StepFailure{std::move(what)};
+}
 
 OpenFile& openFile(File& file, const char* operation) {
   auto it = openFiles.find(file.id);
-  if (it == openFiles.end()) failPlain(std::string("cannot ") + operation + ": the file is not open");
+  if (it == openFiles.end())
+    failPlain(std::string("cannot ") + operation + ": the file is not open");
   return it->second;
 }
 
@@ -50,18 +53,46 @@ std::string resolveForWriting(std::string_view name, const char* what) {
   return resolved.path;
 }
 
+// What must come before the first appended line so that it starts a line of
+// its own and stays in view of the host's readers: a Ctrl-Z that ends an
+// old file is dropped (as DOS appending did), and a last line without its
+// line end gets one.
+std::string prepareAppend(const std::string& path, std::string_view name) {
+  std::string end;
+  std::size_t size = 0;
+  if (int error = currentDisk().tail(path, 2, end, size)) {
+    fail("cannot open for appending", name, error);
+  }
+  if (!end.empty() && end.back() == ctrlZ) {
+    if (int error = currentDisk().truncate(path, size - 1)) {
+      fail("cannot open for appending", name, error);
+    }
+    end.pop_back();
+  }
+  return end.empty() || end.back() == '\n' ? "" : "\r\n";
+}
+
 File open(std::string_view name, OpenMode mode) {
   const char* what = mode == OpenMode::read       ? "cannot open"
                      : mode == OpenMode::truncate ? "cannot create"
                                                   : "cannot open for appending";
-  std::string path =
-      mode == OpenMode::read ? resolveExisting(name, what) : resolveForWriting(name, what);
+  std::string path;
+  std::string lead;
+  if (mode == OpenMode::read) {
+    path = resolveExisting(name, what);
+  } else {
+    ResolvedName resolved = resolveName(name, true);
+    if (resolved.error != 0) fail(what, name, resolved.error);
+    path = resolved.path;
+    if (mode == OpenMode::append && resolved.exists) lead = prepareAppend(path, name);
+  }
   int fd = -1;
   if (int error = currentDisk().open(path, mode, fd)) fail(what, name, error);
   int id = nextId++;
   OpenFile& file = openFiles[id];
   file.fd = fd;
   file.name = std::string(name);
+  file.output = std::move(lead);
   return File{id};
 }
 
@@ -90,7 +121,9 @@ int peek(OpenFile& file) {
   return fill(file) ? static_cast<unsigned char>(file.buffer[file.position]) : -1;
 }
 
-void skip(OpenFile& file) { ++file.position; }
+void skip(OpenFile& file) {
+  ++file.position;
+}
 
 // Consumes a line end (LF, or CR LF) when one stands next.
 bool takeLineEnd(OpenFile& file) {
@@ -113,7 +146,9 @@ OpenFile& readable(File& file, const char* operation) {
   return open;
 }
 
-bool isBlank(int c) { return c == ' ' || c == '\t'; }
+bool isBlank(int c) {
+  return c == ' ' || c == '\t';
+}
 
 void flushOutput(OpenFile& file) {
   if (file.output.empty()) return;
@@ -151,11 +186,19 @@ std::string parentDirectory(const std::string& path) {
 
 }  // namespace
 
-File openForInput(std::string_view fileName) { return open(fileName, OpenMode::read); }
-File openForOutput(std::string_view fileName) { return open(fileName, OpenMode::truncate); }
-File openForAppend(std::string_view fileName) { return open(fileName, OpenMode::append); }
+File openForInput(std::string_view fileName) {
+  return open(fileName, OpenMode::read);
+}
+File openForOutput(std::string_view fileName) {
+  return open(fileName, OpenMode::truncate);
+}
+File openForAppend(std::string_view fileName) {
+  return open(fileName, OpenMode::append);
+}
 
-bool atEnd(File& file) { return peek(openFile(file, "test for the end of a file")) < 0; }
+bool atEnd(File& file) {
+  return peek(openFile(file, "test for the end of a file")) < 0;
+}
 
 std::string readLine(File& file) {
   OpenFile& open = readable(file, "read a line");

@@ -7,7 +7,9 @@ namespace {
 
 using Status = DecodedKey::Status;
 
-DecodedKey key(std::string text, std::size_t used) { return {Status::key, std::move(text), used}; }
+DecodedKey key(std::string text, std::size_t used) {
+  return {Status::key, std::move(text), used};
+}
 
 DecodedKey scan(unsigned char code, std::size_t used) {
   return code == 0 ? DecodedKey{Status::dropped, {}, used} : key(extendedKey(code), used);
@@ -16,34 +18,66 @@ DecodedKey scan(unsigned char code, std::size_t used) {
 // Final letter of ESC [ ... or ESC O ... to its PC scan code; 0 for none.
 unsigned char letterScan(char final) {
   switch (final) {
-    case 'A': return 72;  // Up
-    case 'B': return 80;  // Down
-    case 'C': return 77;  // Right
-    case 'D': return 75;  // Left
-    case 'H': return 71;  // Home
-    case 'F': return 79;  // End
-    case 'P': return 59;  // F1
-    case 'Q': return 60;  // F2
-    case 'R': return 61;  // F3
-    case 'S': return 62;  // F4
-    default: return 0;
+    case 'A':
+      return 72;  // Up
+    case 'B':
+      return 80;  // Down
+    case 'C':
+      return 77;  // Right
+    case 'D':
+      return 75;  // Left
+    case 'H':
+      return 71;  // Home
+    case 'F':
+      return 79;  // End
+    case 'P':
+      return 59;  // F1
+    case 'Q':
+      return 60;  // F2
+    case 'R':
+      return 61;  // F3
+    case 'S':
+      return 62;  // F4
+    default:
+      return 0;
   }
 }
 
 // The number of ESC [ n ~ to its PC scan code; 0 for none.
 unsigned char tildeScan(int n) {
   switch (n) {
-    case 1: case 7: return 71;  // Home
-    case 2: return 82;          // Insert
-    case 3: return 83;          // Delete
-    case 4: case 8: return 79;  // End
-    case 5: return 73;          // Page Up
-    case 6: return 81;          // Page Down
-    case 11: case 12: case 13: case 14: case 15: return static_cast<unsigned char>(59 + n - 11);
-    case 17: case 18: case 19: case 20: case 21: return static_cast<unsigned char>(64 + n - 17);
-    case 23: return 133;  // F11
-    case 24: return 134;  // F12
-    default: return 0;
+    case 1:
+    case 7:
+      return 71;  // Home
+    case 2:
+      return 82;  // Insert
+    case 3:
+      return 83;  // Delete
+    case 4:
+    case 8:
+      return 79;  // End
+    case 5:
+      return 73;  // Page Up
+    case 6:
+      return 81;  // Page Down
+    case 11:
+    case 12:
+    case 13:
+    case 14:
+    case 15:
+      return static_cast<unsigned char>(59 + n - 11);
+    case 17:
+    case 18:
+    case 19:
+    case 20:
+    case 21:
+      return static_cast<unsigned char>(64 + n - 17);
+    case 23:
+      return 133;  // F11
+    case 24:
+      return 134;  // F12
+    default:
+      return 0;
   }
 }
 

@@ -13,8 +13,8 @@ namespace mg {
 constexpr int ambiguousName = -1;
 
 struct ResolvedName {
-  int error = 0;      // 0, an errno value, or ambiguousName
-  std::string path;   // the path to give the system
+  int error = 0;     // 0, an errno value, or ambiguousName
+  std::string path;  // the path to give the system
   bool exists = false;
 };
 

@@ -1,16 +1,19 @@
-#include <cerrno>
-#include <climits>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <climits>
 
 #include "platform/disk.h"
 
 namespace mg {
 namespace {
 
-int errnoOr(int result) { return result < 0 ? errno : 0; }
+int errnoOr(int result) {
+  return result < 0 ? errno : 0;
+}
 
 std::string parentOf(const std::string& path) {
   auto slash = path.find_last_of('/');
@@ -23,8 +26,12 @@ Disk* installed = &posixDisk;
 
 }  // namespace
 
-Disk& currentDisk() { return *installed; }
-void installDisk(Disk* disk) { installed = disk != nullptr ? disk : &posixDisk; }
+Disk& currentDisk() {
+  return *installed;
+}
+void installDisk(Disk* disk) {
+  installed = disk != nullptr ? disk : &posixDisk;
+}
 
 int PosixDisk::kind(const std::string& path, EntryKind& kind) {
   struct stat info {};
@@ -56,9 +63,15 @@ int PosixDisk::list(const std::string& directory, std::vector<std::string>& name
 int PosixDisk::open(const std::string& path, OpenMode mode, int& fd) {
   int flags = O_CLOEXEC;
   switch (mode) {
-    case OpenMode::read: flags |= O_RDONLY; break;
-    case OpenMode::truncate: flags |= O_WRONLY | O_CREAT | O_TRUNC; break;
-    case OpenMode::append: flags |= O_WRONLY | O_CREAT | O_APPEND; break;
+    case OpenMode::read:
+      flags |= O_RDONLY;
+      break;
+    case OpenMode::truncate:
+      flags |= O_WRONLY | O_CREAT | O_TRUNC;
+      break;
+    case OpenMode::append:
+      flags |= O_WRONLY | O_CREAT | O_APPEND;
+      break;
   }
   fd = ::open(path.c_str(), flags, 0644);
   return errnoOr(fd);
@@ -86,13 +99,21 @@ int PosixDisk::write(int fd, const char* data, std::size_t size) {
   return 0;
 }
 
-int PosixDisk::sync(int fd) { return errnoOr(::fsync(fd)); }
-int PosixDisk::close(int fd) { return errnoOr(::close(fd)); }
+int PosixDisk::sync(int fd) {
+  return errnoOr(::fsync(fd));
+}
+int PosixDisk::close(int fd) {
+  return errnoOr(::close(fd));
+}
 int PosixDisk::rename(const std::string& from, const std::string& to) {
   return errnoOr(::rename(from.c_str(), to.c_str()));
 }
-int PosixDisk::remove(const std::string& path) { return errnoOr(::unlink(path.c_str())); }
-int PosixDisk::changeDirectory(const std::string& path) { return errnoOr(::chdir(path.c_str())); }
+int PosixDisk::remove(const std::string& path) {
+  return errnoOr(::unlink(path.c_str()));
+}
+int PosixDisk::changeDirectory(const std::string& path) {
+  return errnoOr(::chdir(path.c_str()));
+}
 
 int PosixDisk::currentDirectory(std::string& path) {
   char buffer[PATH_MAX];
@@ -118,6 +139,30 @@ int PosixDisk::probeWritable(const std::string& path) {
   }
   if (errno != ENOENT) return errno;
   return errnoOr(::access(parentOf(path).c_str(), W_OK | X_OK));
+}
+
+int PosixDisk::tail(const std::string& path, std::size_t count, std::string& bytes,
+                    std::size_t& size) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return errno;
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) {
+    int error = errno;
+    ::close(fd);
+    return error;
+  }
+  size = static_cast<std::size_t>(info.st_size);
+  std::size_t want = size < count ? size : count;
+  bytes.assign(want, '\0');
+  ssize_t got = ::pread(fd, bytes.data(), want, static_cast<off_t>(size - want));
+  int error = got < 0 ? errno : 0;
+  ::close(fd);
+  if (got >= 0) bytes.resize(static_cast<std::size_t>(got));
+  return error;
+}
+
+int PosixDisk::truncate(const std::string& path, std::size_t size) {
+  return errnoOr(::truncate(path.c_str(), static_cast<off_t>(size)));
 }
 
 }  // namespace mg

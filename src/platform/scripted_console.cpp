@@ -1,6 +1,15 @@
 #include "platform/scripted_console.h"
 
 namespace mg {
+namespace {
+
+std::string take(std::deque<std::string>& keys) {
+  std::string key = std::move(keys.front());
+  keys.pop_front();
+  return key;
+}
+
+}  // namespace
 
 void ScriptedConsole::type(const std::string& text, bool enter) {
   for (char c : text) keys_.emplace_back(1, c);
@@ -8,13 +17,10 @@ void ScriptedConsole::type(const std::string& text, bool enter) {
 }
 
 std::string ScriptedConsole::nextKey(const Screen&, bool wait) {
-  if (keys_.empty()) {
-    if (!wait) return "";
-    throw ScriptExhausted();
-  }
-  std::string key = keys_.front();
-  keys_.pop_front();
-  return key;
+  if (!ahead_.empty()) return take(ahead_);
+  if (!wait) return "";
+  if (keys_.empty()) throw ScriptExhausted();
+  return take(keys_);
 }
 
 }  // namespace mg

@@ -1,5 +1,7 @@
 // A console backend that takes its keys from a list, for tests and the soak:
-// the screen is read back through consoleScreen().
+// the screen is read back through consoleScreen(). The keys of the list are
+// typed as the run waits for them; keys typed ahead are waiting already, so
+// that a poll sees them too.
 #pragma once
 
 #include <deque>
@@ -22,14 +24,16 @@ class ScriptedConsole : public ConsoleBackend {
   explicit ScriptedConsole(std::vector<std::string> keys = {}) : keys_(keys.begin(), keys.end()) {}
 
   void add(const std::string& key) { keys_.push_back(key); }
+  void typeAhead(const std::string& key) { ahead_.push_back(key); }
   // Each character of `text` as a key, then Enter when `enter` is set.
   void type(const std::string& text, bool enter = true);
-  std::size_t keysLeft() const { return keys_.size(); }
+  std::size_t keysLeft() const { return ahead_.size() + keys_.size(); }
 
   std::string nextKey(const Screen& screen, bool wait) override;
   void screenChanged(const Screen&) override {}
 
  private:
+  std::deque<std::string> ahead_;
   std::deque<std::string> keys_;
 };
 

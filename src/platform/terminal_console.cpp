@@ -1,11 +1,12 @@
 #include "platform/terminal_console.h"
 
-#include <cerrno>
-#include <csignal>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
 
 #include "platform/cp437_glyphs.h"
 #include "platform/key_decoder.h"
@@ -55,8 +56,8 @@ std::string TerminalConsole::unusableReason() {
 void TerminalConsole::start() {
   tcgetattr(STDIN_FILENO, &original_);
   termios raw = original_;
-  raw.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR |
-                                        ICRNL | IXON);
+  raw.c_iflag &=
+      ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
   raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
   // ISIG stays on, so Ctrl-C arrives as a signal even while the run is busy;
   // suspend and quit are turned off, which would leave the terminal raw.
@@ -178,8 +179,10 @@ std::string TerminalConsole::nextKey(const Screen& screen, bool wait) {
     if (interruptSeen) throw RunInterrupted{};
     DecodedKey key = decodeKey(pending_, false);
     if (key.status == DecodedKey::Status::needMore) {
-      if (!readAvailable(escDelayMs)) key = decodeKey(pending_, true);
-      else continue;
+      if (!readAvailable(escDelayMs))
+        key = decodeKey(pending_, true);
+      else
+        continue;
     }
     if (key.status == DecodedKey::Status::key || key.status == DecodedKey::Status::dropped) {
       pending_.erase(0, key.used);

@@ -2,9 +2,10 @@
 // glyphs sent as UTF-8.
 #pragma once
 
+#include <termios.h>
+
 #include <chrono>
 #include <string>
-#include <termios.h>
 
 #include "platform/console.h"
 

@@ -11,10 +11,16 @@ std::function<std::string()> reportNote;
 
 }  // namespace
 
-void setFailureMode(FailureMode newMode) { mode = newMode; }
-FailureMode failureMode() { return mode; }
+void setFailureMode(FailureMode newMode) {
+  mode = newMode;
+}
+FailureMode failureMode() {
+  return mode;
+}
 
-void setReportNote(std::function<std::string()> note) { reportNote = std::move(note); }
+void setReportNote(std::function<std::string()> note) {
+  reportNote = std::move(note);
+}
 
 void endRun(RunEnd how) {
   closeAllQuietly();

@@ -36,7 +36,7 @@ struct TargetDirTable {
 };
 
 struct Listing {
-  std::string firstLine;  // carries the kept mark "/" in front when kept
+  std::string firstLine;                  // carries the kept mark "/" in front when kept
   std::vector<std::string> continuation;  // continuation line n is element n - 1
   int16_t dirNumber = 0;
 };
@@ -51,7 +51,9 @@ struct ListingTable {
   std::vector<Listing> slots = std::vector<Listing>(1);
 };
 
-inline int last(const ListingTable& table) { return static_cast<int>(table.slots.size()) - 1; }
+inline int last(const ListingTable& table) {
+  return static_cast<int>(table.slots.size()) - 1;
+}
 
 constexpr char keptMark = '/';
 

@@ -7,7 +7,9 @@
 namespace mg {
 namespace {
 
-bool escWaiting() { return pollKey() == std::string(1, escKey); }
+bool escWaiting() {
+  return pollKey() == std::string(1, escKey);
+}
 
 }  // namespace
 
@@ -18,6 +20,7 @@ RunEnd runUtility() {
   bool drawn = false;
   try {
     setFailureMode(FailureMode::skipStep);
+    setReportNote({});
     runStep([&] { loadSettings(settings); });
     runStep([&] { loadTargetDirs(dirs, settings); });
     runStep([&] {

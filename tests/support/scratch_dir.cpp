@@ -1,12 +1,13 @@
 #include "support/scratch_dir.h"
 
+#include <unistd.h>
+
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
-#include <unistd.h>
 
 namespace mg::test {
 

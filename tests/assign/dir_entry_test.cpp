@@ -1,0 +1,122 @@
+#include "assign/dir_entry.h"
+
+#include <gtest/gtest.h>
+
+#include "assign/safe_name.h"
+
+namespace mg {
+namespace {
+
+using Verdict = EntryDecision::Verdict;
+
+TargetDirTable twelveDirs() {
+  TargetDirTable dirs;
+  dirs.count = 12;
+  dirs.dirs.resize(13);
+  for (int i = 1; i <= 12; ++i) dirs.dirs[static_cast<std::size_t>(i)] = {"D", 0, "P\\"};
+  dirs.dirs[5].path.clear();  // a DIR that Dirdata left without a path
+  return dirs;
+}
+
+TEST(DirEntry, OnlyEntriesTheOutputCanCarryOutAreTaken) {
+  const TargetDirTable dirs = twelveDirs();
+  const Listing listing{"GOOD.ZIP    1 file", {}, 0};
+  struct Case {
+    const char* entry;
+    Verdict verdict;
+    int dirNumber;
+  };
+  const Case cases[] = {
+      {"", Verdict::keep, 0},           {"0", Verdict::keep, 0},
+      {"00", Verdict::refused, 0},      {" 0", Verdict::refused, 0},
+      {"7.6", Verdict::distribute, 8},  {"7.5", Verdict::distribute, 8},
+      {"7.49", Verdict::distribute, 7}, {"12abc", Verdict::distribute, 12},
+      {" 3", Verdict::distribute, 3},   {"abc", Verdict::refused, 0},
+      {"-3", Verdict::refused, 0},      {"13", Verdict::refused, 0},
+      {"12.5", Verdict::refused, 0},    {"40000", Verdict::refused, 0},
+      {"5", Verdict::refused, 0},       {"99999999999999999999", Verdict::refused, 0},
+  };
+  for (const Case& c : cases) {
+    EntryDecision decision = judgeEntry(c.entry, dirs, listing);
+    EXPECT_EQ(decision.verdict, c.verdict) << '"' << c.entry << '"';
+    EXPECT_EQ(decision.dirNumber, c.dirNumber) << '"' << c.entry << '"';
+    if (c.verdict == Verdict::refused) {
+      EXPECT_FALSE(decision.hint.empty());
+      EXPECT_LT(decision.hint.size(), 80u) << decision.hint;  // one row, no scroll
+    }
+  }
+}
+
+TEST(DirEntry, LeadingNumbersRoundAndOverflow) {
+  EXPECT_EQ(leadingNumber("32767"), 32767);
+  EXPECT_EQ(leadingNumber("32766.5"), 32767);
+  EXPECT_EQ(leadingNumber("32767.5"), std::nullopt);
+  EXPECT_EQ(leadingNumber("x5"), 0);
+  EXPECT_EQ(leadingNumber("4."), 4);
+}
+
+TEST(DirEntry, NoDirCanBeChosenWhenTheCountIsBelowOne) {
+  TargetDirTable none;
+  none.dirs.resize(1);
+  const Listing listing{"A.ZIP", {}, 0};
+  EXPECT_EQ(judgeEntry("1", none, listing).verdict, Verdict::refused);
+  EXPECT_EQ(judgeEntry("", none, listing).verdict, Verdict::keep);
+  TargetDirTable negative;
+  negative.count = -2;
+  EXPECT_EQ(judgeEntry("1", negative, listing).verdict, Verdict::refused);
+}
+
+TEST(DirEntry, TheLatestEntryWinsWithOneKeptMarkAtMost) {
+  const TargetDirTable dirs = twelveDirs();
+  Listing listing{"A.ZIP", {}, 0};
+  auto enter = [&](const char* entry) { applyEntry(judgeEntry(entry, dirs, listing), listing); };
+  enter("");
+  EXPECT_EQ(listing.firstLine, "/A.ZIP");
+  enter("0");
+  EXPECT_EQ(listing.firstLine, "/A.ZIP");
+  enter("3");
+  EXPECT_EQ(listing.firstLine, "A.ZIP");
+  EXPECT_EQ(listing.dirNumber, 3);
+  enter("");
+  EXPECT_EQ(listing.firstLine, "/A.ZIP");
+  EXPECT_EQ(listing.dirNumber, 0);
+  enter("abc");  // refused: nothing changes
+  EXPECT_EQ(listing.firstLine, "/A.ZIP");
+
+  Listing fromFile{"/OLD.ZIP", {}, 0};  // already marked in the upload listing file
+  applyEntry(judgeEntry("", dirs, fromFile), fromFile);
+  EXPECT_EQ(fromFile.firstLine, "/OLD.ZIP");
+  applyEntry(judgeEntry("2", dirs, fromFile), fromFile);
+  EXPECT_EQ(fromFile.firstLine, "OLD.ZIP");
+}
+
+TEST(SafeName, OnlyPlainFileNamesGoIntoTheMoveScript) {
+  const std::pair<const char*, bool> cases[] = {
+      {"PKZ204G.EXE  123 text", true},
+      {"A", true},
+      {"DOOM-FAQ.TXT", true},
+      {"~$!#'(){}@_.", true},
+      {"\x80\xff.ZIP", true},
+      {"VERYLONGNAME.ZIP", true},  // the first 12 count
+      {"", false},
+      {"            text", false},
+      {" LEAD.ZIP", false},
+      {"A B.ZIP", false},
+      {"X&DEL *.*", false},
+      {"%PATH%.ZIP", false},
+      {"A|B", false},
+      {"A>B", false},
+      {"A<B", false},
+      {"A^B", false},
+      {"\"A\"", false},
+      {"C:X.ZIP", false},
+      {"..\\X.ZIP", false},
+      {"A/B", false},
+      {"A\tB", false},
+      {"A;B", false},
+  };
+  for (const auto& [line, safe] : cases) EXPECT_EQ(isSafeFileName(line), safe) << line;
+}
+
+}  // namespace
+}  // namespace mg

@@ -1,0 +1,84 @@
+#include "support/run_harness.h"
+
+#include <filesystem>
+
+#include "platform/console.h"
+#include "platform/disk.h"
+
+namespace mg::test {
+
+std::vector<std::string> answer(const std::string& entry) {
+  std::vector<std::string> result{esc};
+  for (char c : entry) result.emplace_back(1, c);
+  result.push_back(enter);
+  return result;
+}
+
+std::vector<std::string> keys(std::initializer_list<std::vector<std::string>> groups) {
+  std::vector<std::string> result;
+  for (const auto& group : groups) result.insert(result.end(), group.begin(), group.end());
+  return result;
+}
+
+namespace {
+
+// Puts the start directory back, also when the run ends by an exception.
+class StartDirectory {
+ public:
+  StartDirectory() : path_(std::filesystem::current_path()) {}
+  ~StartDirectory() { std::filesystem::current_path(path_); }
+
+ private:
+  std::filesystem::path path_;
+};
+
+}  // namespace
+
+RunResult runWithKeys(const std::vector<std::string>& keys,
+                      const std::vector<std::string>& typedAhead) {
+  StartDirectory start;
+  ScriptedConsole console(keys);
+  for (const std::string& key : typedAhead) console.typeAhead(key);
+  installConsole(console);
+  RunResult result{runUtility(), {}, 0};
+  result.rows.resize(26);
+  for (int r = 1; r <= 25; ++r)
+    result.rows[static_cast<std::size_t>(r)] = rowText(consoleScreen(), r);
+  result.keysLeft = console.keysLeft();
+  return result;
+}
+
+void HostTree::lay(const ScratchDir& dir) const {
+  dir.write("srconfig", crlf({"Host BBS", "Sysop", "files,1,2"}));
+  std::vector<std::string> data{std::to_string(dirNames.size())};
+  for (std::size_t i = 0; i < dirNames.size(); ++i) {
+    data.push_back("\"" + dirNames[i] + "\",1,D:\\D" + std::to_string(i + 1) + "\\");
+  }
+  data.push_back(uploadPath + ",0");
+  dir.write("Dirdata", crlf(data));
+  dir.makeDir("files");
+  dir.write("files/Uploads", uploads);
+}
+
+std::string firstLine(const std::string& name, const std::string& text) {
+  std::string line = name;
+  line.resize(12, ' ');
+  return line + text;
+}
+
+std::string continuationLine(const std::string& text) {
+  return std::string(32, ' ') + "| " + text;
+}
+
+std::string trimmed(std::string row) {
+  while (!row.empty() && row.back() == ' ') row.pop_back();
+  return row;
+}
+
+std::string crlf(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const auto& line : lines) text += line + "\r\n";
+  return text;
+}
+
+}  // namespace mg::test

@@ -1,0 +1,53 @@
+// Whole runs of the utility through the scripted console, in a scratch
+// host tree: the way most behaviour is tested, as the operator meets it.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/scripted_console.h"
+#include "run/driver.h"
+#include "support/scratch_dir.h"
+
+namespace mg::test {
+
+// The keys that answer one listing: Esc, the entry, Enter.
+std::vector<std::string> answer(const std::string& entry);
+std::vector<std::string> keys(std::initializer_list<std::vector<std::string>> groups);
+
+const std::string esc(1, 27);
+const std::string enter(1, 13);
+const std::string up = std::string(1, '\0') + static_cast<char>(72);
+const std::string down = std::string(1, '\0') + static_cast<char>(80);
+
+struct RunResult {
+  RunEnd end;
+  std::vector<std::string> rows;  // rows[1] to rows[25]; rows[0] unused
+  std::size_t keysLeft;
+};
+
+// Runs the utility with the current directory as its start directory, and
+// goes back to it afterwards. `keys` are typed as the run waits for them;
+// `typedAhead` are waiting before it starts.
+RunResult runWithKeys(const std::vector<std::string>& keys,
+                      const std::vector<std::string>& typedAhead = {});
+
+// A host tree: srconfig naming "files", Dirdata with the given DIRs, and
+// files/Uploads with the given contents.
+struct HostTree {
+  std::vector<std::string> dirNames = {"Utilities", "Games", "Text"};
+  std::string uploads;
+  std::string uploadPath = "C:\\UP\\";
+  void lay(const ScratchDir& dir) const;
+};
+
+// "NAME.EXT" padded to 12, then a description: a first line.
+std::string firstLine(const std::string& name, const std::string& text = "  1024 01-01-93 A file");
+// "|" in column 33: a continuation line.
+std::string continuationLine(const std::string& text);
+// The row without its trailing blanks.
+std::string trimmed(std::string row);
+// Lines joined with CR LF, and a CR LF at the end.
+std::string crlf(const std::vector<std::string>& lines);
+
+}  // namespace mg::test
