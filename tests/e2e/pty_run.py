@@ -1,0 +1,67 @@
+"""Runs the real binary on a pseudo-terminal with keys typed ahead."""
+import os
+import pty
+import select
+import signal
+import struct
+import fcntl
+import termios
+import time
+
+
+def spawn(binary, cwd):
+    pid, master = pty.fork()
+    if pid == 0:
+        os.chdir(cwd)
+        os.execv(binary, [binary])
+    fcntl.ioctl(master, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
+    return pid, master
+
+
+def drive(binary, cwd, keys, kill_after=None, ready=b"Press a key to Begin", timeout=120):
+    """Starts the binary, waits until it shows `ready` (it is in raw mode by
+    then), types `keys`, and returns (exit status or None when killed,
+    seconds from the last key written to the end, bytes it wrote)."""
+    pid, master = spawn(binary, cwd)
+    os.set_blocking(master, False)
+    output = bytearray()
+    pending = bytes(keys)
+    typing = False
+    typed_at = None
+    killed = False
+    deadline = time.time() + timeout
+    status = None
+    while True:
+        now = time.time()
+        if typed_at is not None and kill_after is not None and now - typed_at >= kill_after:
+            os.kill(pid, signal.SIGKILL)
+            killed = True
+            kill_after = None
+        done, raw = os.waitpid(pid, os.WNOHANG)
+        if done:
+            status = None if killed else os.waitstatus_to_exitcode(raw)
+            break
+        if now > deadline:
+            os.kill(pid, signal.SIGKILL)
+            os.waitpid(pid, 0)
+            raise AssertionError("the run did not end in time")
+        wanted = [master] if typing and pending else []
+        readable, writable, _ = select.select([master], wanted, [], 0.005)
+        if readable:
+            try:
+                output += os.read(master, 65536)
+            except OSError:
+                pass
+            if not typing and ready in output:
+                typing = True
+        if writable and pending:
+            try:
+                n = os.write(master, pending[:4096])
+                pending = pending[n:]
+            except BlockingIOError:
+                pass
+            if not pending:
+                typed_at = time.time()
+    end = time.time()
+    os.close(master)
+    return status, (end - typed_at) if typed_at else None, bytes(output)

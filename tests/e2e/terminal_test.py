@@ -1,0 +1,126 @@
+"""The real binary in a real terminal, as a sysop meets it."""
+import os
+import shutil
+import subprocess
+import sys
+import unittest
+
+from tmux_session import Tmux, fresh_sample
+
+BINARY = sys.argv.pop(1) if len(sys.argv) > 1 else None
+
+
+def read(path):
+    with open(path, "rb") as f:
+        return f.read()
+
+
+class TerminalTest(unittest.TestCase):
+    def setUp(self):
+        self.tree = fresh_sample()
+        self.files = os.path.join(self.tree, "files")
+        self.tmux = Tmux(BINARY, self.tree)
+        self.tmux.wait_for(lambda rows: rows[1].startswith("$"))
+
+    def tearDown(self):
+        self.tmux.close()
+        shutil.rmtree(self.tree, ignore_errors=True)
+
+    def test_whole_run_over_the_sample_tree(self):
+        uploads = read(os.path.join(self.files, "Uploads"))
+        self.tmux.start()
+        rows = self.tmux.wait_for(lambda r: "Press a key to Begin" in r[12])
+        self.assertEqual(rows[1], " " * 19 + "Marrowgate Fast File Directory Manager")
+        self.assertIn(" 4  config", rows[5])
+        self.assertIn(" 12  directory file", rows[6])
+        self.tmux.type("x")
+        rows = self.tmux.wait_for(lambda r: r[18].startswith("PKZ204G.EXE"))
+        self.assertEqual(rows[11].rstrip(), "          1: Utilities")
+        self.tmux.type("Down")
+        self.tmux.wait_for(lambda r: r[11].rstrip() == "          2: Games and Puzzles")
+        self.tmux.type("Escape")
+        rows = self.tmux.wait_for(lambda r: r[24].startswith("Choose DIR#"))
+        self.assertEqual(rows[24].rstrip(), "Choose DIR# to move this entry to (1-4):")
+        self.tmux.type("3", "Enter")
+        self.tmux.wait_for(lambda r: r[18].startswith("TETRIX.ZIP"))
+        for listing in range(11):
+            self.tmux.type("Escape")
+            self.tmux.wait_for(lambda r: r[24].startswith("Choose DIR#"))
+            self.tmux.type("0" if listing % 2 else "Enter")
+            if listing % 2:
+                self.tmux.type("Enter")
+        self.assertEqual(self.tmux.wait_status(), 0)
+        rows = self.tmux.screen()
+        self.assertEqual(rows[5].rstrip(), "         Moving all files as directed. Please wait")
+        self.assertEqual(read(os.path.join(self.files, "uploads.bac")), uploads)
+        self.assertIn(b"move BBS\\UPLOADS\\PKZ204G.EXE  \\BBS\\TEXT\r\n",
+                      read(os.path.join(self.files, "copyem.bat")))
+        self.assertTrue(read(os.path.join(self.files, "DIR3")).endswith(
+            b"PKZ204G.EXE   202574 02-01-93 PKZip 2.04g compression utility\r\n"
+            b"                                | the standard archiver, all\r\n"
+            b"                                | DOS versions\r\n \r\n"))
+        self.assertNotIn(b"PKZ204G", read(os.path.join(self.files, "Uploads")))
+        self.assertIn(b"TETRIX.ZIP", read(os.path.join(self.files, "Uploads")))
+
+    def test_esc_typed_ahead_leaves_the_screen_and_terminal_untouched(self):
+        self.tmux.start(before="stty -g > .before; sleep 0.4; ", after="stty -g > .after")
+        self.tmux.type("Escape")
+        self.assertEqual(self.tmux.wait_status(), 3)
+        self.tmux.wait_for(lambda r: os.path.exists(os.path.join(self.tree, ".after")))
+        rows = self.tmux.screen()
+        self.assertNotIn("Marrowgate", "".join(rows))
+        self.assertEqual(read(os.path.join(self.tree, ".before")),
+                         read(os.path.join(self.tree, ".after")))
+        self.assertEqual(sorted(os.listdir(self.files)),
+                         ["DIR1", "DIR2", "DIR3", "DIR4", "Uploads"])
+
+    def test_quit_and_ctrl_c_end_with_nothing_written_and_the_mode_restored(self):
+        for quit_key in ("q", "C-c"):
+            self.tmux.start(before="stty -g > .before; ", after="stty -g > .after")
+            self.tmux.wait_for(lambda r: "Press a key to Begin" in r[12])
+            self.tmux.type("x")
+            self.tmux.wait_for(lambda r: r[18].startswith("PKZ204G.EXE"))
+            self.tmux.type(quit_key)
+            self.assertEqual(self.tmux.wait_status(), 3)
+            rows = self.tmux.wait_for(lambda r: os.path.exists(os.path.join(self.tree, ".after")))
+            self.assertEqual(rows[1], " " * 19 + "Marrowgate Fast File Directory Manager")
+            self.assertEqual(read(os.path.join(self.tree, ".before")),
+                             read(os.path.join(self.tree, ".after")))
+            self.assertEqual(sorted(os.listdir(self.files)),
+                             ["DIR1", "DIR2", "DIR3", "DIR4", "Uploads"])
+            os.remove(os.path.join(self.tree, ".after"))
+
+    def test_control_bytes_in_a_listing_show_as_glyphs(self):
+        with open(os.path.join(self.files, "Uploads"), "wb") as f:
+            f.write(b"EVIL.ZIP     \x1b[2J\x1b]0;owned\x07 \x01\xb0\xdb\r\n")
+        self.tmux.start()
+        self.tmux.wait_for(lambda r: "Press a key to Begin" in r[12])
+        self.tmux.type("x")
+        rows = self.tmux.wait_for(lambda r: r[18].startswith("EVIL.ZIP"))
+        self.assertEqual(rows[18].rstrip(), "EVIL.ZIP     \u2190[2J\u2190]0;owned\u2022 \u263a\u2591\u2588")
+        self.assertEqual(rows[1], " " * 19 + "Marrowgate Fast File Directory Manager")
+        self.tmux.type("q")
+        self.assertEqual(self.tmux.wait_status(), 3)
+
+    def test_a_small_terminal_or_no_terminal_is_refused(self):
+        small = Tmux(BINARY, self.tree, width=79, height=25)
+        try:
+            small.wait_for(lambda rows: rows[1].startswith("$"))
+            small.start(after="")
+            self.assertEqual(small.wait_status(), 2)
+            self.assertIn("at least 80 columns by 25 rows", "".join(small.screen()))
+        finally:
+            small.close()
+        result = subprocess.run([BINARY], cwd=self.tree, stdin=subprocess.DEVNULL,
+                                capture_output=True, text=True)
+        self.assertEqual(result.returncode, 2)
+        self.assertIn("needs a terminal", result.stderr)
+        self.assertEqual(sorted(os.listdir(self.files)),
+                         ["DIR1", "DIR2", "DIR3", "DIR4", "Uploads"])
+
+
+if __name__ == "__main__":
+    if shutil.which("tmux") is None:
+        print("tmux is not installed: skipped")
+        sys.exit(77)
+    unittest.main()
