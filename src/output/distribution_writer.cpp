@@ -70,6 +70,11 @@ void writeDistribution(const RunSettings& settings, const TargetDirTable& dirs,
     setFailureMode(FailureMode::stopRun);
     checkDistribution(dirs, table);
   });
+  // Lines that stood before the first listing belong to no listing; they
+  // stay where they were, or rewriting the file would lose them.
+  runStep([&] {
+    for (const std::string& line : table.slots[0].continuation) writeLine(uploadsTmp, line);
+  });
   for (int k = 1; k <= last(table); ++k) {
     const Listing& listing = table.slots[static_cast<std::size_t>(k)];
     if (isKept(listing)) {
