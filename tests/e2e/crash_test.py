@@ -10,7 +10,7 @@ import unittest
 
 from pty_run import drive
 
-BINARY = sys.argv.pop(1) if len(sys.argv) > 1 else None
+BINARY = None  # the binary under test: the first argument
 LISTINGS = 20000
 DIRS = 6
 
@@ -93,4 +93,5 @@ class CrashTest(unittest.TestCase):
 
 
 if __name__ == "__main__":
+    BINARY = sys.argv.pop(1)
     unittest.main()

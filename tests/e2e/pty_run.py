@@ -18,10 +18,12 @@ def spawn(binary, cwd):
     return pid, master
 
 
-def drive(binary, cwd, keys, kill_after=None, ready=b"Press a key to Begin", timeout=120):
+def drive(binary, cwd, keys, kill_after=None, ready=b"Press a key to Begin", timeout=120,
+          sig=signal.SIGKILL):
     """Starts the binary, waits until it shows `ready` (it is in raw mode by
-    then), types `keys`, and returns (exit status or None when killed,
-    seconds from the last key written to the end, bytes it wrote)."""
+    then), types `keys`, sends `sig` `kill_after` seconds after the last key,
+    and returns (exit status or None when killed, seconds from the last key
+    written to the end, bytes it wrote)."""
     pid, master = spawn(binary, cwd)
     os.set_blocking(master, False)
     output = bytearray()
@@ -34,8 +36,8 @@ def drive(binary, cwd, keys, kill_after=None, ready=b"Press a key to Begin", tim
     while True:
         now = time.time()
         if typed_at is not None and kill_after is not None and now - typed_at >= kill_after:
-            os.kill(pid, signal.SIGKILL)
-            killed = True
+            os.kill(pid, sig)
+            killed = sig == signal.SIGKILL
             kill_after = None
         done, raw = os.waitpid(pid, os.WNOHANG)
         if done:

@@ -7,7 +7,7 @@ import unittest
 
 from tmux_session import Tmux, fresh_sample
 
-BINARY = sys.argv.pop(1) if len(sys.argv) > 1 else None
+BINARY = None  # the binary under test: the first argument
 
 
 def read(path):
@@ -120,6 +120,7 @@ class TerminalTest(unittest.TestCase):
 
 
 if __name__ == "__main__":
+    BINARY = sys.argv.pop(1)
     if shutil.which("tmux") is None:
         print("tmux is not installed: skipped")
         sys.exit(77)

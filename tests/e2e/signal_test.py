@@ -1,0 +1,68 @@
+"""Ctrl-C, SIGTERM and SIGHUP end a run as a quit does while it waits, and
+never cut the writing phase short; the arguments the utility takes."""
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import unittest
+
+from crash_test import make_tree, read
+from pty_run import drive
+from tmux_session import fresh_sample
+
+BINARY = None  # the binary under test: the first argument
+
+
+class SignalTest(unittest.TestCase):
+    def test_a_signal_while_waiting_quits_with_nothing_written(self):
+        for sig in (signal.SIGTERM, signal.SIGHUP, signal.SIGINT):
+            tree = fresh_sample()
+            try:
+                before = sorted(os.listdir(os.path.join(tree, "files")))
+                status, _, screen = drive(BINARY, tree, b"ax", kill_after=0.2, sig=sig)
+                self.assertEqual(status, 3, sig)
+                self.assertEqual(sorted(os.listdir(os.path.join(tree, "files"))), before)
+                self.assertTrue(screen.endswith(b"\x1b[?25h"), screen[-40:])
+            finally:
+                shutil.rmtree(tree)
+
+    def test_a_signal_during_the_run_never_leaves_half_the_work(self):
+        outcomes = {0: 0, 3: 0}
+        for attempt in range(12):
+            root, keys, old, new, expected_dirs = make_tree(2)
+            try:
+                status, _, _ = drive(BINARY, root, keys, kill_after=0.03 * attempt,
+                                     sig=signal.SIGTERM)
+                self.assertIn(status, (0, 3))
+                outcomes[status] += 1
+                uploads = read(os.path.join(root, "files", "Uploads"))
+                if status == 3:
+                    self.assertEqual(uploads, old)
+                    self.assertFalse(os.path.exists(os.path.join(root, "files", "copyem.bat")))
+                else:
+                    self.assertEqual(uploads, new)
+                    for d, text in expected_dirs.items():
+                        self.assertEqual(read(os.path.join(root, "files", "DIR%d" % d)), text)
+            finally:
+                shutil.rmtree(root)
+        print("runs that quit: %d, that finished: %d" % (outcomes[3], outcomes[0]))
+
+    def test_arguments(self):
+        tree = fresh_sample()
+        try:
+            for flag in ("--help", "--version"):
+                result = subprocess.run([BINARY, flag], cwd=tree, capture_output=True, text=True,
+                                        stdin=subprocess.DEVNULL)
+                self.assertEqual(result.returncode, 0)
+                self.assertIn("marrowgate", result.stdout)
+            result = subprocess.run([BINARY, "files"], cwd=tree, capture_output=True, text=True)
+            self.assertEqual(result.returncode, 2)
+            self.assertIn("takes no arguments", result.stderr)
+        finally:
+            shutil.rmtree(tree)
+
+
+if __name__ == "__main__":
+    BINARY = sys.argv.pop(1)
+    unittest.main()
