@@ -1,0 +1,49 @@
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "fuzz_dir.h"
+#include "platform/console.h"
+#include "platform/files.h"
+#include "platform/scripted_console.h"
+#include "run/driver.h"
+#include "run/phases.h"
+
+// The input is "srconfig", "Dirdata" and "Uploads" separated by NUL bytes.
+// The readers fill the tables without crashing, and every first line of
+// "Uploads" reaches the listing table.
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  enterFuzzDir();
+  std::string input(reinterpret_cast<const char*>(data), size);
+  std::string parts[3];
+  for (int i = 0, start = 0; i < 3; ++i) {
+    std::size_t end = i < 2 ? input.find('\0', static_cast<std::size_t>(start)) : std::string::npos;
+    if (static_cast<std::size_t>(start) <= input.size()) parts[i] = input.substr(start, end - start);
+    start = end == std::string::npos ? static_cast<int>(input.size()) + 1 : static_cast<int>(end) + 1;
+  }
+  writeFile("srconfig", parts[0]);
+  writeFile("Dirdata", parts[1]);
+  writeFile("Uploads", parts[2]);
+
+  static mg::ScriptedConsole console;
+  mg::installConsole(console);
+  mg::setFailureMode(mg::FailureMode::skipStep);
+  mg::RunSettings settings;
+  mg::TargetDirTable dirs;
+  mg::ListingTable listings;
+  char start[4096];
+  if (getcwd(start, sizeof start) == nullptr) std::abort();
+  try {
+    mg::loadSettings(settings);
+    mg::loadTargetDirs(dirs, settings);
+    mg::readListings(settings, listings);
+  } catch (const mg::RunEnded&) {
+  }
+  if (chdir(start) != 0) std::abort();
+  if (dirs.count >= 0 && dirs.dirs.size() != static_cast<std::size_t>(dirs.count) + 1) std::abort();
+  if (dirs.count < 0 && !dirs.dirs.empty()) std::abort();
+  for (int p = 1; p <= mg::last(listings); ++p) {
+    if (listings.slots[static_cast<std::size_t>(p)].firstLine.empty()) std::abort();
+  }
+  return 0;
+}
