@@ -18,9 +18,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   while (!mg::atEnd(file)) {
     try {
       switch ((selector >> (2 * (reads % 4))) & 3) {
-        case 0: mg::readLine(file); break;
-        case 1: mg::readField(file); break;
-        default: mg::readIntField(file); break;
+        case 0:
+          mg::readLine(file);
+          break;
+        case 1:
+          mg::readField(file);
+          break;
+        default:
+          mg::readIntField(file);
+          break;
       }
     } catch (const mg::StepFailure&) {
     }

@@ -1,10 +1,11 @@
 // One scratch directory for a whole fuzzing session, made current.
 #pragma once
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <unistd.h>
 
 inline void enterFuzzDir() {
   static bool entered = false;

@@ -18,8 +18,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string parts[3];
   for (int i = 0, start = 0; i < 3; ++i) {
     std::size_t end = i < 2 ? input.find('\0', static_cast<std::size_t>(start)) : std::string::npos;
-    if (static_cast<std::size_t>(start) <= input.size()) parts[i] = input.substr(start, end - start);
-    start = end == std::string::npos ? static_cast<int>(input.size()) + 1 : static_cast<int>(end) + 1;
+    if (static_cast<std::size_t>(start) <= input.size())
+      parts[i] = input.substr(start, end - start);
+    start =
+        end == std::string::npos ? static_cast<int>(input.size()) + 1 : static_cast<int>(end) + 1;
   }
   writeFile("srconfig", parts[0]);
   writeFile("Dirdata", parts[1]);

@@ -5,9 +5,7 @@
 namespace mg {
 namespace {
 
-bool isDigit(char c) {
-  return c >= '0' && c <= '9';
-}
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 std::string_view withoutMark(const Listing& listing) {
   std::string_view line = listing.firstLine;

@@ -2,9 +2,7 @@
 
 namespace mg {
 
-std::string_view fileNameField(std::string_view firstLine) {
-  return firstLine.substr(0, 12);
-}
+std::string_view fileNameField(std::string_view firstLine) { return firstLine.substr(0, 12); }
 
 bool isSafeFileName(std::string_view firstLine) {
   std::string_view name = fileNameField(firstLine);

@@ -10,9 +10,7 @@ std::string withoutLastCharacter(std::string_view text, std::string_view what) {
   return std::string(text.substr(0, text.size() - 1));
 }
 
-std::string directoryFileName(int dirNumber) {
-  return "DIR" + std::to_string(dirNumber);
-}
+std::string directoryFileName(int dirNumber) { return "DIR" + std::to_string(dirNumber); }
 
 std::string moveLine(std::string_view uploadPath, const Listing& listing, const TargetDir& target) {
   std::string line = "move ";

@@ -11,21 +11,6 @@
 namespace mg {
 namespace {
 
-std::vector<std::string> words(std::string_view line) {
-  std::vector<std::string> result;
-  std::string word;
-  for (char c : line) {
-    if (c == ' ' || c == '\t') {
-      if (!word.empty()) result.push_back(std::move(word));
-      word.clear();
-    } else {
-      word += c;
-    }
-  }
-  if (!word.empty()) result.push_back(std::move(word));
-  return result;
-}
-
 bool isCopy(const std::string& word) {
   return word.size() == 4 && (word[0] | 32) == 'c' && (word[1] | 32) == 'o' &&
          (word[2] | 32) == 'p' && (word[3] | 32) == 'y';
@@ -74,7 +59,7 @@ void copyCommand(const std::string& source, const std::string& destination) {
 }  // namespace
 
 void runCommand(std::string_view command) {
-  std::vector<std::string> parts = words(command);
+  std::vector<std::string> parts = splitOn(command, " \t");
   if (parts.size() == 3 && isCopy(parts[0])) {
     copyCommand(parts[1], parts[2]);
   } else {

@@ -13,9 +13,7 @@ ConsoleBackend& current() {
   return *backend;
 }
 
-void changed() {
-  current().screenChanged(screen);
-}
+void changed() { current().screenChanged(screen); }
 
 bool isTyped(char c) {
   auto code = static_cast<unsigned char>(c);
@@ -29,22 +27,16 @@ void installConsole(ConsoleBackend& newBackend) {
   screen = Screen();
 }
 
-const Screen& consoleScreen() {
-  return screen;
-}
+const Screen& consoleScreen() { return screen; }
 
-void setViewport(int top, int bottom) {
-  mg::setViewport(screen, top, bottom);
-}
+void setViewport(int top, int bottom) { mg::setViewport(screen, top, bottom); }
 
 void clearViewport() {
   mg::clearViewport(screen);
   changed();
 }
 
-void moveCursor(int row, int column) {
-  mg::moveCursor(screen, row, column);
-}
+void moveCursor(int row, int column) { mg::moveCursor(screen, row, column); }
 
 void print(std::string_view text) {
   putText(screen, text);
@@ -57,21 +49,13 @@ void printLine(std::string_view text) {
   changed();
 }
 
-void printNumber(int n) {
-  print(numberText(n));
-}
+void printNumber(int n) { print(numberText(n)); }
 
-void indent(int n) {
-  mg::indent(screen, n);
-}
+void indent(int n) { mg::indent(screen, n); }
 
-std::string pollKey() {
-  return current().nextKey(screen, false);
-}
+std::string pollKey() { return current().nextKey(screen, false); }
 
-std::string waitKey() {
-  return current().nextKey(screen, true);
-}
+std::string waitKey() { return current().nextKey(screen, true); }
 
 std::string inputLine() {
   std::string entry;

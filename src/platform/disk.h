@@ -60,6 +60,9 @@ class PosixDisk : public Disk {
   int truncate(const std::string& path, std::size_t size) override;
 };
 
+// The directory part of a system path: "." for a bare name.
+std::string parentDirectory(const std::string& path);
+
 // The disk the files layer uses; a PosixDisk unless a test installed another.
 Disk& currentDisk();
 void installDisk(Disk* disk);  // nullptr puts the PosixDisk back

@@ -30,9 +30,7 @@ int nextId = 1;
   throw StepFailure{what + " \"" + std::string(name) + "\": " + describeError(error)};
 }
 
-[[noreturn]] void failPlain(std::string what) {
-  throw StepFailure{std::move(what)};
-}
+[[noreturn]] void failPlain(std::string what) { throw StepFailure{std::move(what)}; }
 
 OpenFile& openFile(File& file, const char* operation) {
   auto it = openFiles.find(file.id);
@@ -121,9 +119,7 @@ int peek(OpenFile& file) {
   return fill(file) ? static_cast<unsigned char>(file.buffer[file.position]) : -1;
 }
 
-void skip(OpenFile& file) {
-  ++file.position;
-}
+void skip(OpenFile& file) { ++file.position; }
 
 // Consumes a line end (LF, or CR LF) when one stands next.
 bool takeLineEnd(OpenFile& file) {
@@ -146,9 +142,7 @@ OpenFile& readable(File& file, const char* operation) {
   return open;
 }
 
-bool isBlank(int c) {
-  return c == ' ' || c == '\t';
-}
+bool isBlank(int c) { return c == ' ' || c == '\t'; }
 
 void flushOutput(OpenFile& file) {
   if (file.output.empty()) return;
@@ -178,27 +172,13 @@ void syncPath(const std::string& path, std::string_view name) {
   if (error != 0) fail("cannot flush to disk", name, error);
 }
 
-std::string parentDirectory(const std::string& path) {
-  auto slash = path.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 }  // namespace
 
-File openForInput(std::string_view fileName) {
-  return open(fileName, OpenMode::read);
-}
-File openForOutput(std::string_view fileName) {
-  return open(fileName, OpenMode::truncate);
-}
-File openForAppend(std::string_view fileName) {
-  return open(fileName, OpenMode::append);
-}
+File openForInput(std::string_view fileName) { return open(fileName, OpenMode::read); }
+File openForOutput(std::string_view fileName) { return open(fileName, OpenMode::truncate); }
+File openForAppend(std::string_view fileName) { return open(fileName, OpenMode::append); }
 
-bool atEnd(File& file) {
-  return peek(openFile(file, "test for the end of a file")) < 0;
-}
+bool atEnd(File& file) { return peek(openFile(file, "test for the end of a file")) < 0; }
 
 std::string readLine(File& file) {
   OpenFile& open = readable(file, "read a line");

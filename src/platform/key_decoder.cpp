@@ -7,9 +7,7 @@ namespace {
 
 using Status = DecodedKey::Status;
 
-DecodedKey key(std::string text, std::size_t used) {
-  return {Status::key, std::move(text), used};
-}
+DecodedKey key(std::string text, std::size_t used) { return {Status::key, std::move(text), used}; }
 
 DecodedKey scan(unsigned char code, std::size_t used) {
   return code == 0 ? DecodedKey{Status::dropped, {}, used} : key(extendedKey(code), used);

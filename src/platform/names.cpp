@@ -9,9 +9,7 @@
 namespace mg {
 namespace {
 
-bool isSeparator(char c) {
-  return c == '\\' || c == '/';
-}
+bool isSeparator(char c) { return c == '\\' || c == '/'; }
 
 bool sameIgnoringCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -20,21 +18,6 @@ bool sameIgnoringCase(std::string_view a, std::string_view b) {
     if (lower(a[i]) != lower(b[i])) return false;
   }
   return true;
-}
-
-std::vector<std::string> splitParts(std::string_view name) {
-  std::vector<std::string> parts;
-  std::string part;
-  for (char c : name) {
-    if (isSeparator(c)) {
-      if (!part.empty()) parts.push_back(std::move(part));
-      part.clear();
-    } else {
-      part += c;
-    }
-  }
-  if (!part.empty()) parts.push_back(std::move(part));
-  return parts;
 }
 
 std::string join(const std::string& base, const std::string& part) {
@@ -46,7 +29,7 @@ std::string join(const std::string& base, const std::string& part) {
 
 ResolvedName resolveName(std::string_view name, bool mayBeNew) {
   ResolvedName result;
-  std::vector<std::string> parts = splitParts(name);
+  std::vector<std::string> parts = splitOn(name, "\\/");
   if (parts.empty() && !(name.size() > 0 && isSeparator(name[0]))) {
     result.error = ENOENT;
     return result;
@@ -97,6 +80,21 @@ ResolvedName resolveName(std::string_view name, bool mayBeNew) {
   result.path = path;
   result.exists = true;
   return result;
+}
+
+std::vector<std::string> splitOn(std::string_view text, std::string_view separators) {
+  std::vector<std::string> parts;
+  std::string part;
+  for (char c : text) {
+    if (separators.find(c) == std::string_view::npos) {
+      part += c;
+    } else if (!part.empty()) {
+      parts.push_back(std::move(part));
+      part.clear();
+    }
+  }
+  if (!part.empty()) parts.push_back(std::move(part));
+  return parts;
 }
 
 std::string describeError(int error) {

@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace mg {
 
@@ -25,5 +26,8 @@ struct ResolvedName {
 ResolvedName resolveName(std::string_view name, bool mayBeNew);
 
 std::string describeError(int error);
+
+// The non-empty runs of `text` between any of the `separators`.
+std::vector<std::string> splitOn(std::string_view text, std::string_view separators);
 
 }  // namespace mg

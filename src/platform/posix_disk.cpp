@@ -11,26 +11,20 @@
 namespace mg {
 namespace {
 
-int errnoOr(int result) {
-  return result < 0 ? errno : 0;
-}
-
-std::string parentOf(const std::string& path) {
-  auto slash = path.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
+int errnoOr(int result) { return result < 0 ? errno : 0; }
 
 PosixDisk posixDisk;
 Disk* installed = &posixDisk;
 
 }  // namespace
 
-Disk& currentDisk() {
-  return *installed;
-}
-void installDisk(Disk* disk) {
-  installed = disk != nullptr ? disk : &posixDisk;
+Disk& currentDisk() { return *installed; }
+void installDisk(Disk* disk) { installed = disk != nullptr ? disk : &posixDisk; }
+
+std::string parentDirectory(const std::string& path) {
+  auto slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
 }
 
 int PosixDisk::kind(const std::string& path, EntryKind& kind) {
@@ -99,21 +93,13 @@ int PosixDisk::write(int fd, const char* data, std::size_t size) {
   return 0;
 }
 
-int PosixDisk::sync(int fd) {
-  return errnoOr(::fsync(fd));
-}
-int PosixDisk::close(int fd) {
-  return errnoOr(::close(fd));
-}
+int PosixDisk::sync(int fd) { return errnoOr(::fsync(fd)); }
+int PosixDisk::close(int fd) { return errnoOr(::close(fd)); }
 int PosixDisk::rename(const std::string& from, const std::string& to) {
   return errnoOr(::rename(from.c_str(), to.c_str()));
 }
-int PosixDisk::remove(const std::string& path) {
-  return errnoOr(::unlink(path.c_str()));
-}
-int PosixDisk::changeDirectory(const std::string& path) {
-  return errnoOr(::chdir(path.c_str()));
-}
+int PosixDisk::remove(const std::string& path) { return errnoOr(::unlink(path.c_str())); }
+int PosixDisk::changeDirectory(const std::string& path) { return errnoOr(::chdir(path.c_str())); }
 
 int PosixDisk::currentDirectory(std::string& path) {
   char buffer[PATH_MAX];
@@ -138,7 +124,7 @@ int PosixDisk::probeWritable(const std::string& path) {
     return 0;
   }
   if (errno != ENOENT) return errno;
-  return errnoOr(::access(parentOf(path).c_str(), W_OK | X_OK));
+  return errnoOr(::access(parentDirectory(path).c_str(), W_OK | X_OK));
 }
 
 int PosixDisk::tail(const std::string& path, std::size_t count, std::string& bytes,

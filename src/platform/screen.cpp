@@ -5,9 +5,7 @@
 namespace mg {
 namespace {
 
-int clampRow(int row) {
-  return std::clamp(row, 1, screenRows);
-}
+int clampRow(int row) { return std::clamp(row, 1, screenRows); }
 
 void scrollViewport(Screen& screen) {
   for (int r = screen.top; r < screen.bottom; ++r) screen.cells[r - 1] = screen.cells[r];

@@ -11,16 +11,9 @@ std::function<std::string()> reportNote;
 
 }  // namespace
 
-void setFailureMode(FailureMode newMode) {
-  mode = newMode;
-}
-FailureMode failureMode() {
-  return mode;
-}
+void setFailureMode(FailureMode newMode) { mode = newMode; }
 
-void setReportNote(std::function<std::string()> note) {
-  reportNote = std::move(note);
-}
+void setReportNote(std::function<std::string()> note) { reportNote = std::move(note); }
 
 void endRun(RunEnd how) {
   closeAllQuietly();

@@ -28,7 +28,6 @@ struct RunEnded {
 };
 
 void setFailureMode(FailureMode mode);
-FailureMode failureMode();
 
 // Ends the run: closes every open file with what was written to it. Does not return.
 [[noreturn]] void endRun(RunEnd how);

@@ -51,9 +51,7 @@ struct ListingTable {
   std::vector<Listing> slots = std::vector<Listing>(1);
 };
 
-inline int last(const ListingTable& table) {
-  return static_cast<int>(table.slots.size()) - 1;
-}
+inline int last(const ListingTable& table) { return static_cast<int>(table.slots.size()) - 1; }
 
 constexpr char keptMark = '/';
 

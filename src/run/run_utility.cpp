@@ -7,9 +7,7 @@
 namespace mg {
 namespace {
 
-bool escWaiting() {
-  return pollKey() == std::string(1, escKey);
-}
+bool escWaiting() { return pollKey() == std::string(1, escKey); }
 
 }  // namespace
 

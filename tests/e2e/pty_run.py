@@ -65,5 +65,13 @@ def drive(binary, cwd, keys, kill_after=None, ready=b"Press a key to Begin", tim
             if not pending:
                 typed_at = time.time()
     end = time.time()
+    while True:  # what the run wrote just before it ended
+        try:
+            chunk = os.read(master, 65536)
+        except OSError:
+            break
+        if not chunk:
+            break
+        output += chunk
     os.close(master)
     return status, (end - typed_at) if typed_at else None, bytes(output)

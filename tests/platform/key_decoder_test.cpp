@@ -5,9 +5,7 @@
 namespace mg {
 namespace {
 
-std::string ext(int code) {
-  return std::string(1, '\0') + static_cast<char>(code);
-}
+std::string ext(int code) { return std::string(1, '\0') + static_cast<char>(code); }
 
 struct KeyCase {
   const char* bytes;

@@ -11,9 +11,7 @@
 namespace mg {
 namespace {
 
-StepFailure failure() {
-  return StepFailure{"cannot open \"DIR3\": Permission denied"};
-}
+StepFailure failure() { return StepFailure{"cannot open \"DIR3\": Permission denied"}; }
 
 TEST(FailurePolicy, SkipStepDropsTheFailureAndTheRestOfItsStepOnly) {
   ScriptedConsole console;

@@ -66,9 +66,7 @@ std::string firstLine(const std::string& name, const std::string& text) {
   return line + text;
 }
 
-std::string continuationLine(const std::string& text) {
-  return std::string(32, ' ') + "| " + text;
-}
+std::string continuationLine(const std::string& text) { return std::string(32, ' ') + "| " + text; }
 
 std::string trimmed(std::string row) {
   while (!row.empty() && row.back() == ' ') row.pop_back();
