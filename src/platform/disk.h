@@ -13,7 +13,7 @@ enum class EntryKind { missing, file, directory, other };
 enum class OpenMode {
   read,
   truncate,  // created or emptied
-  append,    // created when missing
+  append,    // created when missing; readable, so that its end can be looked at
 };
 
 class Disk {
@@ -34,10 +34,9 @@ class Disk {
   virtual int syncDirectory(const std::string& path) = 0;
   // Whether a file could be opened for appending (or created), without changing it.
   virtual int probeWritable(const std::string& path) = 0;
-  // The last bytes (at most `count`) of a file and its size.
-  virtual int tail(const std::string& path, std::size_t count, std::string& bytes,
-                   std::size_t& size) = 0;
-  virtual int truncate(const std::string& path, std::size_t size) = 0;
+  // The last bytes (at most `count`) of a file opened for appending, and its size.
+  virtual int tail(int fd, std::size_t count, std::string& bytes, std::size_t& size) = 0;
+  virtual int truncate(int fd, std::size_t size) = 0;
 };
 
 class PosixDisk : public Disk {
@@ -55,9 +54,8 @@ class PosixDisk : public Disk {
   int currentDirectory(std::string& path) override;
   int syncDirectory(const std::string& path) override;
   int probeWritable(const std::string& path) override;
-  int tail(const std::string& path, std::size_t count, std::string& bytes,
-           std::size_t& size) override;
-  int truncate(const std::string& path, std::size_t size) override;
+  int tail(int fd, std::size_t count, std::string& bytes, std::size_t& size) override;
+  int truncate(int fd, std::size_t size) override;
 };
 
 // The directory part of a system path: "." for a bare name.

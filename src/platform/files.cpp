@@ -55,14 +55,14 @@ std::string resolveForWriting(std::string_view name, const char* what) {
 // its own and stays in view of the host's readers: a Ctrl-Z that ends an
 // old file is dropped (as DOS appending did), and a last line without its
 // line end gets one.
-std::string prepareAppend(const std::string& path, std::string_view name) {
+std::string prepareAppend(int fd, std::string_view name) {
   std::string end;
   std::size_t size = 0;
-  if (int error = currentDisk().tail(path, 2, end, size)) {
+  if (int error = currentDisk().tail(fd, 2, end, size)) {
     fail("cannot open for appending", name, error);
   }
   if (!end.empty() && end.back() == ctrlZ) {
-    if (int error = currentDisk().truncate(path, size - 1)) {
+    if (int error = currentDisk().truncate(fd, size - 1)) {
       fail("cannot open for appending", name, error);
     }
     end.pop_back();
@@ -74,18 +74,19 @@ File open(std::string_view name, OpenMode mode) {
   const char* what = mode == OpenMode::read       ? "cannot open"
                      : mode == OpenMode::truncate ? "cannot create"
                                                   : "cannot open for appending";
-  std::string path;
-  std::string lead;
-  if (mode == OpenMode::read) {
-    path = resolveExisting(name, what);
-  } else {
-    ResolvedName resolved = resolveName(name, true);
-    if (resolved.error != 0) fail(what, name, resolved.error);
-    path = resolved.path;
-    if (mode == OpenMode::append && resolved.exists) lead = prepareAppend(path, name);
-  }
+  ResolvedName resolved = resolveName(name, mode != OpenMode::read);
+  if (resolved.error != 0) fail(what, name, resolved.error);
   int fd = -1;
-  if (int error = currentDisk().open(path, mode, fd)) fail(what, name, error);
+  if (int error = currentDisk().open(resolved.path, mode, fd)) fail(what, name, error);
+  std::string lead;
+  if (mode == OpenMode::append && resolved.exists) {
+    try {
+      lead = prepareAppend(fd, name);
+    } catch (const StepFailure&) {
+      currentDisk().close(fd);
+      throw;
+    }
+  }
   int id = nextId++;
   OpenFile& file = openFiles[id];
   file.fd = fd;

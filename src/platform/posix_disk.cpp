@@ -64,7 +64,7 @@ int PosixDisk::open(const std::string& path, OpenMode mode, int& fd) {
       flags |= O_WRONLY | O_CREAT | O_TRUNC;
       break;
     case OpenMode::append:
-      flags |= O_WRONLY | O_CREAT | O_APPEND;
+      flags |= O_RDWR | O_CREAT | O_APPEND;
       break;
   }
   fd = ::open(path.c_str(), flags, 0644);
@@ -127,28 +127,20 @@ int PosixDisk::probeWritable(const std::string& path) {
   return errnoOr(::access(parentDirectory(path).c_str(), W_OK | X_OK));
 }
 
-int PosixDisk::tail(const std::string& path, std::size_t count, std::string& bytes,
-                    std::size_t& size) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return errno;
+int PosixDisk::tail(int fd, std::size_t count, std::string& bytes, std::size_t& size) {
   struct stat info {};
-  if (::fstat(fd, &info) != 0) {
-    int error = errno;
-    ::close(fd);
-    return error;
-  }
+  if (::fstat(fd, &info) != 0) return errno;
   size = static_cast<std::size_t>(info.st_size);
   std::size_t want = size < count ? size : count;
   bytes.assign(want, '\0');
   ssize_t got = ::pread(fd, bytes.data(), want, static_cast<off_t>(size - want));
-  int error = got < 0 ? errno : 0;
-  ::close(fd);
-  if (got >= 0) bytes.resize(static_cast<std::size_t>(got));
-  return error;
+  if (got < 0) return errno;
+  bytes.resize(static_cast<std::size_t>(got));
+  return 0;
 }
 
-int PosixDisk::truncate(const std::string& path, std::size_t size) {
-  return errnoOr(::truncate(path.c_str(), static_cast<off_t>(size)));
+int PosixDisk::truncate(int fd, std::size_t size) {
+  return errnoOr(::ftruncate(fd, static_cast<off_t>(size)));
 }
 
 }  // namespace mg
