@@ -8,7 +8,6 @@
 #include <cerrno>
 #include <csignal>
 
-#include "platform/cp437_glyphs.h"
 #include "platform/key_decoder.h"
 #include "run/step_failure.h"
 
@@ -28,14 +27,6 @@ void onInterrupt(int) {
   int saved = errno;
   [[maybe_unused]] ssize_t n = write(wakePipe[1], "!", 1);
   errno = saved;
-}
-
-void appendPosition(std::string& out, int row, int column) {
-  out += "\x1b[";
-  out += std::to_string(row);
-  out += ';';
-  out += std::to_string(column);
-  out += 'H';
 }
 
 }  // namespace
@@ -84,13 +75,8 @@ void TerminalConsole::start() {
 }
 
 void TerminalConsole::finish(const Screen& screen) {
-  if (drawn_) {
-    flush(screen);
-    out_.clear();
-    appendPosition(out_, screen.row, screen.column);
-    out_ += "\x1b[?25h";
-    send(out_);
-  }
+  flush(screen);
+  if (painter_.drawn()) send("\x1b[?25h");
   if (started_) tcsetattr(STDIN_FILENO, TCSADRAIN, &original_);
   started_ = false;
 }
@@ -109,45 +95,7 @@ void TerminalConsole::send(const std::string& bytes) {
 
 void TerminalConsole::flush(const Screen& screen) {
   lastFlush_ = std::chrono::steady_clock::now();
-  out_ = drawn_ ? "" : "\x1b[0m";
-  bool changed = false;
-  if (screen.wholeClears != shownWholeClears_) {
-    changed = true;
-    shownWholeClears_ = screen.wholeClears;
-    out_ += "\x1b[H\x1b[2J";
-    shown_ = Screen();
-    termRow_ = 1;
-    termColumn_ = 1;
-  }
-  for (int r = 0; r < screenRows; ++r) {
-    const auto& want = screen.cells[r];
-    auto& have = shown_.cells[r];
-    for (int c = 0; c < screenColumns; ++c) {
-      if (want[c] == have[c]) continue;
-      changed = true;
-      const int row = r + 1;
-      const int column = c + 1;
-      if (termRow_ == row && termColumn_ < column && column - termColumn_ <= 3) {
-        // Re-sending a few unchanged cells is shorter than a cursor move.
-        for (int k = termColumn_; k < column; ++k) out_ += cp437Glyphs[want[k - 1]];
-      } else if (termRow_ != row || termColumn_ != column) {
-        appendPosition(out_, row, column);
-      }
-      out_ += cp437Glyphs[want[c]];
-      have[c] = want[c];
-      termRow_ = row;
-      termColumn_ = column + 1;
-      if (termColumn_ > screenColumns) termRow_ = 0;  // the terminal's wrap state is its own
-    }
-  }
-  if (termRow_ != screen.row || termColumn_ != screen.column) {
-    appendPosition(out_, screen.row, screen.column);
-    termRow_ = screen.row;
-    termColumn_ = screen.column;
-  }
-  if (!drawn_ && !changed) return;  // nothing drawn yet: send nothing at all
-  drawn_ = true;
-  send(out_);
+  send(painter_.paint(screen));
 }
 
 void TerminalConsole::screenChanged(const Screen& screen) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/console.h"
+#include "platform/screen_painter.h"
 
 namespace mg {
 
@@ -35,14 +36,9 @@ class TerminalConsole : public ConsoleBackend {
 
   termios original_{};
   bool started_ = false;
-  bool drawn_ = false;
   std::string pending_;  // bytes read but not yet decoded
-  Screen shown_;         // what the terminal shows now
-  unsigned shownWholeClears_ = 0;
-  int termRow_ = 0;  // terminal cursor; 0 when unknown
-  int termColumn_ = 0;
+  ScreenPainter painter_;
   std::chrono::steady_clock::time_point lastFlush_{};
-  std::string out_;
 };
 
 }  // namespace mg

@@ -1,0 +1,56 @@
+#include "platform/screen_painter.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+
+namespace mg {
+namespace {
+
+TEST(ScreenPainter, SendsNothingUntilSomethingIsDrawn) {
+  ScreenPainter painter;
+  Screen screen;
+  moveCursor(screen, 5, 5);
+  EXPECT_EQ(painter.paint(screen), "");
+  EXPECT_FALSE(painter.drawn());
+}
+
+TEST(ScreenPainter, SendsOnlyTheCellsThatChanged) {
+  ScreenPainter painter;
+  Screen screen;
+  clearViewport(screen);
+  moveCursor(screen, 1, 20);
+  putText(screen, "Title");
+  lineBreak(screen);
+  EXPECT_EQ(painter.paint(screen), "\x1b[0m\x1b[H\x1b[2J\x1b[1;20HTitle\x1b[2;1H");
+  EXPECT_EQ(painter.paint(screen), "");  // nothing changed, cursor in place
+
+  moveCursor(screen, 11, 10);
+  putText(screen, " 2: Games");
+  lineBreak(screen);
+  EXPECT_EQ(painter.paint(screen), "\x1b[11;11H2: Games\x1b[12;1H");  // the blank was there
+  moveCursor(screen, 11, 10);
+  putText(screen, " 3: Gamez");  // two cells change, far apart
+  EXPECT_EQ(painter.paint(screen), "\x1b[11;11H3\x1b[11;18Hz");
+  moveCursor(screen, 11, 11);
+  putText(screen, "4:_");  // a cell between changed ones is sent again, not skipped
+  EXPECT_EQ(painter.paint(screen), "\x1b[11;11H4:_");
+}
+
+TEST(ScreenPainter, NoByteOfTheScreenReachesTheTerminalAsAControlCode) {
+  ScreenPainter painter;
+  Screen screen;
+  for (int b = 0; b < 256; ++b) {
+    moveCursor(screen, 1 + b / 80, 1 + b % 80);
+    putText(screen, std::string(1, static_cast<char>(b)));
+  }
+  std::string out = painter.paint(screen);
+  // Drop the painter's own sequences; no control byte may be left.
+  std::string glyphs = std::regex_replace(out, std::regex("\x1b\\[([0-9;]*[Hm]|2J)"), "");
+  for (unsigned char c : glyphs) EXPECT_FALSE(c < 32 || c == 127) << static_cast<int>(c);
+  EXPECT_NE(glyphs.find("\xe2\x86\x90"), std::string::npos);  // ESC shows as its arrow glyph
+  EXPECT_NE(glyphs.find("\xe2\x96\x88"), std::string::npos);  // 219, the full block
+}
+
+}  // namespace
+}  // namespace mg
