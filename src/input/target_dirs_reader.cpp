@@ -17,7 +17,7 @@ void loadTargetDirs(TargetDirTable& table, RunSettings& settings) {
     }
     table.dirs.assign(static_cast<std::size_t>(table.count) + 1, TargetDir{});
   });
-  for (int i = 1; i <= table.count && i < static_cast<int>(table.dirs.size()); ++i) {
+  for (int i = 1; i <= table.count; ++i) {
     runStep([&] {
       TargetDir& dir = table.dirs[static_cast<std::size_t>(i)];
       dir.name = readField(input);

@@ -145,20 +145,22 @@ OpenFile& readable(File& file, const char* operation) {
 
 bool isBlank(int c) { return c == ' ' || c == '\t'; }
 
-void flushOutput(OpenFile& file) {
-  if (file.output.empty()) return;
+// Sends what writeLine gathered to the disk; returns 0 or the errno value.
+int writeOutput(OpenFile& file) {
+  if (file.output.empty()) return 0;
   int error = currentDisk().write(file.fd, file.output.data(), file.output.size());
   file.output.clear();
-  if (error != 0) fail("cannot write to", file.name, error);
+  return error;
+}
+
+void flushOutput(OpenFile& file) {
+  if (int error = writeOutput(file)) fail("cannot write to", file.name, error);
 }
 
 void closeOpen(std::map<int, OpenFile>::iterator it) {
   OpenFile file = std::move(it->second);
   openFiles.erase(it);
-  int writeError = 0;
-  if (!file.output.empty()) {
-    writeError = currentDisk().write(file.fd, file.output.data(), file.output.size());
-  }
+  int writeError = writeOutput(file);
   int closeError = currentDisk().close(file.fd);
   if (writeError != 0) fail("cannot write to", file.name, writeError);
   if (closeError != 0) fail("cannot close", file.name, closeError);

@@ -127,10 +127,8 @@ std::string TerminalConsole::nextKey(const Screen& screen, bool wait) {
     if (interruptSeen) throw RunInterrupted{};
     DecodedKey key = decodeKey(pending_, false);
     if (key.status == DecodedKey::Status::needMore) {
-      if (!readAvailable(escDelayMs))
-        key = decodeKey(pending_, true);
-      else
-        continue;
+      if (readAvailable(escDelayMs)) continue;
+      key = decodeKey(pending_, true);
     }
     if (key.status == DecodedKey::Status::key || key.status == DecodedKey::Status::dropped) {
       pending_.erase(0, key.used);
