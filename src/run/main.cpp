@@ -1,44 +1,65 @@
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <exception>
 
 #include "platform/console.h"
+#include "platform/disk.h"
 #include "platform/files.h"
+#include "platform/names.h"
 #include "platform/terminal_console.h"
 #include "run/driver.h"
+#include "run/options.h"
 
 namespace {
 
-constexpr const char* version = "marrowgate 1.0";
+constexpr const char* version = "marrowgate 1.1\n";
 
 constexpr const char* usage =
-    "Usage: marrowgate\n"
+    "Usage: marrowgate [OPTION]...\n"
+    "Distribute newly uploaded files to the host system's target directories.\n"
     "\n"
-    "Distributes newly uploaded files. Run it from the directory that holds the\n"
-    "host system's \"srconfig\" and \"Dirdata\". It shows each listing of the upload\n"
-    "listing file \"Uploads\", asks for its DIR number (Enter or 0 keeps it), and\n"
-    "then writes uploads.bac, copyem.bat, the DIR files and the new Uploads.\n"
+    "Start it in the directory that holds the host system's \"srconfig\" and\n"
+    "\"Dirdata\", or name that directory with -C. It shows each listing of the\n"
+    "upload listing file \"Uploads\", asks for its DIR number (Enter or 0 keeps\n"
+    "it), then writes uploads.bac, copyem.bat, the DIR files and the new Uploads.\n"
     "\n"
-    "Esc typed ahead before the first screen, or Q at any listing, ends the run\n"
-    "with nothing written.\n"
+    "  -C, --directory=DIR  run as if started in DIR\n"
+    "  -h, --help           show this help and exit\n"
+    "  -V, --version        show the version and exit\n"
     "\n"
     "Exit status: 0 done, 1 stopped by an error, 2 usage or no usable terminal,\n"
     "3 quit with nothing written.\n";
 
+// --help and --version must not claim success when their text went nowhere.
+int printAndExit(const char* text) {
+  if (std::fputs(text, stdout) < 0 || std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    std::fprintf(stderr, "marrowgate: cannot write to standard output: %s\n", std::strerror(errno));
+    return 1;
+  }
+  return 0;
+}
+
+int usageError(const std::string& line) {
+  std::fprintf(stderr, "marrowgate: %s\nTry 'marrowgate --help' for more information.\n",
+               line.c_str());
+  return static_cast<int>(mg::RunEnd::usage);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
-    std::fputs(usage, stdout);
-    return 0;
-  }
-  if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
-    std::printf("%s\n", version);
-    return 0;
-  }
-  if (argc != 1) {
-    std::fprintf(stderr, "marrowgate takes no arguments.\n\n%s", usage);
-    return static_cast<int>(mg::RunEnd::usage);
+  mg::ParsedOptions parsed = mg::parseOptions(std::vector<std::string>(argv, argv + argc));
+  if (!parsed.error.empty()) return usageError(parsed.error);
+  const mg::Options& options = parsed.options;
+  if (options.help) return printAndExit(usage);
+  if (options.version) return printAndExit(version);
+  if (!options.directory.empty()) {
+    if (int error = mg::currentDisk().changeDirectory(options.directory)) {
+      std::fprintf(stderr, "marrowgate: cannot change to the directory \"%s\": %s\n",
+                   options.directory.c_str(), mg::describeError(error).c_str());
+      return static_cast<int>(mg::RunEnd::usage);
+    }
   }
   std::string reason = mg::TerminalConsole::unusableReason();
   if (!reason.empty()) {

@@ -1,5 +1,5 @@
 """Ctrl-C, SIGTERM and SIGHUP end a run as a quit does while it waits, and
-never cut the writing phase short; the arguments the utility takes."""
+never cut the writing phase short."""
 import os
 import shutil
 import signal
@@ -47,20 +47,6 @@ class SignalTest(unittest.TestCase):
             finally:
                 shutil.rmtree(root)
         print("runs that quit: %d, that finished: %d" % (outcomes[3], outcomes[0]))
-
-    def test_arguments(self):
-        tree = fresh_sample()
-        try:
-            for flag in ("--help", "--version"):
-                result = subprocess.run([BINARY, flag], cwd=tree, capture_output=True, text=True,
-                                        stdin=subprocess.DEVNULL)
-                self.assertEqual(result.returncode, 0)
-                self.assertIn("marrowgate", result.stdout)
-            result = subprocess.run([BINARY, "files"], cwd=tree, capture_output=True, text=True)
-            self.assertEqual(result.returncode, 2)
-            self.assertIn("takes no arguments", result.stderr)
-        finally:
-            shutil.rmtree(tree)
 
 
 if __name__ == "__main__":

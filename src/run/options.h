@@ -1,0 +1,26 @@
+// What the command line asked for. The parser knows nothing of the run; the
+// program's entry acts on the record.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace mg {
+
+struct Options {
+  bool help = false;
+  bool version = false;
+  std::string directory;  // -C: the run goes as if started there; "" for here
+};
+
+struct ParsedOptions {
+  Options options;
+  // When the command line cannot be taken: the one line that says why
+  // ("unknown option '--frob'"); empty when it was taken.
+  std::string error;
+};
+
+// GNU conventions: short and long options, "--" ends them, and no operands.
+ParsedOptions parseOptions(const std::vector<std::string>& arguments);
+
+}  // namespace mg
