@@ -4,7 +4,7 @@
 
 #include "fuzz_dir.h"
 #include "platform/files.h"
-#include "run/step_failure.h"
+#include "platform/step_failure.h"
 
 // Any file read with any mix of the three readers ends, and only with the
 // one failure the files layer raises.

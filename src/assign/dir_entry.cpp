@@ -1,6 +1,6 @@
 #include "assign/dir_entry.h"
 
-#include "assign/safe_name.h"
+#include "input/safe_name.h"
 
 namespace mg {
 namespace {

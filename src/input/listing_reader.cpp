@@ -1,12 +1,18 @@
-// "Uploads": each first line with the continuation lines that follow it.
+// "Uploads": each first line with the continuation lines that follow it, and
+// every other line kept in its place, so that rewriting the file loses
+// nothing but the listings that were distributed.
+#include "input/dos_lines.h"
 #include "input/line_kind.h"
 #include "platform/console.h"
+#include "platform/digest.h"
 #include "platform/files.h"
 #include "run/driver.h"
 #include "run/phases.h"
 
 namespace mg {
 namespace {
+
+constexpr char ctrlZ = 26;
 
 // Without the whole upload listing file in the table, writing the run's
 // results would rewrite it without the listings not read: the run stops
@@ -20,33 +26,71 @@ namespace {
   endRun(RunEnd::failure);
 }
 
-void addLine(ListingTable& table, std::string line) {
-  switch (lineKind(line)) {
-    case LineKind::continuation:
-      table.slots.back().continuation.push_back(std::move(line));
-      break;
-    case LineKind::first:
-      table.slots.push_back(Listing{std::move(line), {}, 0});
-      break;
-    case LineKind::ignored:
-      break;
-  }
+bool isBlankLine(std::string_view line) {
+  return line.find_first_not_of(" \t") == std::string_view::npos;
 }
+
+// Lines the format does not take wait in `pending` until the next line says
+// where they stand: before a continuation line they are inside the current
+// listing, before a first line (or at the end) they follow it.
+class TableBuilder {
+ public:
+  explicit TableBuilder(ListingTable& table) : table_(table) {}
+
+  void add(std::string line) {
+    if (isBlankLine(line)) return;  // a separator: the writer puts its own
+    Listing& current = table_.slots.back();
+    switch (lineKind(line)) {
+      case LineKind::ignored:
+        pending_.push_back(std::move(line));
+        break;
+      case LineKind::continuation:
+        for (std::string& text : pending_) {
+          current.inner.push_back(InnerLine{current.continuation.size(), std::move(text)});
+        }
+        pending_.clear();
+        current.continuation.push_back(std::move(line));
+        break;
+      case LineKind::first:
+        finish();
+        table_.slots.push_back(Listing{std::move(line), {}, 0, {}, {}});
+        break;
+    }
+  }
+
+  void finish() {
+    Listing& current = table_.slots.back();
+    for (std::string& text : pending_) current.trailing.push_back(std::move(text));
+    pending_.clear();
+  }
+
+ private:
+  ListingTable& table_;
+  std::vector<std::string> pending_;
+};
 
 }  // namespace
 
 void readListings(RunSettings& settings, ListingTable& table) {
-  runStep([&] { changeDirectory(settings.listingDirectory); });
-  runStep([&] { settings.listingDirectoryPath = currentDirectory(); });
-  File input;
-  runStep([&] { closeFile(input); });
+  UploadSource& source = table.source;
+  std::string bytes;
   try {
-    input = openForInput("Uploads");
-    while (!atEnd(input)) addLine(table, readLine(input));
+    source.path = resolvedPath("Uploads");
+    source.file = holdForReading(source.path);
+    bytes = readHeld(source.file, 0);
   } catch (const StepFailure& failure) {
     stopUnreadable(failure.what, settings.listingDirectoryPath);
   }
-  runStep([&] { closeFile(input); });
+  source.size = bytes.size();
+  source.digest = digestOf(bytes);
+  std::size_t end = bytes.find(ctrlZ);
+  if (end != std::string::npos) {
+    source.afterCtrlZ = bytes.substr(end);
+    bytes.resize(end);
+  }
+  TableBuilder builder(table);
+  for (std::string& line : dosLines(bytes)) builder.add(std::move(line));
+  builder.finish();
 }
 
 }  // namespace mg

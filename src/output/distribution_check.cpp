@@ -3,10 +3,10 @@
 #include <set>
 #include <string>
 
-#include "assign/safe_name.h"
+#include "input/safe_name.h"
 #include "output/text_rules.h"
 #include "platform/files.h"
-#include "run/step_failure.h"
+#include "platform/step_failure.h"
 
 namespace mg {
 

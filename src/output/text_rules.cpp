@@ -1,7 +1,7 @@
 #include "output/text_rules.h"
 
-#include "assign/safe_name.h"
-#include "run/step_failure.h"
+#include "input/safe_name.h"
+#include "platform/step_failure.h"
 
 namespace mg {
 
@@ -21,10 +21,19 @@ std::string moveLine(std::string_view uploadPath, const Listing& listing, const 
   return line;
 }
 
-void writeListingLines(File& file, std::string_view firstLine, const Listing& listing) {
-  writeLine(file, firstLine);
-  for (const std::string& line : listing.continuation) writeLine(file, line);
-  if (!listing.continuation.empty()) writeLine(file, " ");
+void addLine(std::string& out, std::string_view line) {
+  out += line;
+  out += "\r\n";
+}
+
+void addListingLines(std::string& out, std::string_view firstLine, const Listing& listing) {
+  if (!firstLine.empty()) addLine(out, firstLine);
+  auto inner = listing.inner.begin();
+  for (std::size_t n = 0; n < listing.continuation.size(); ++n) {
+    for (; inner != listing.inner.end() && inner->after == n; ++inner) addLine(out, inner->text);
+    addLine(out, listing.continuation[n]);
+  }
+  if (!listing.continuation.empty()) addLine(out, " ");
 }
 
 }  // namespace mg

@@ -4,7 +4,6 @@
 #include <string>
 #include <string_view>
 
-#include "platform/files.h"
 #include "run/run_tables.h"
 
 namespace mg {
@@ -19,8 +18,13 @@ std::string directoryFileName(int dirNumber);
 // the target's path without its trailing separator.
 std::string moveLine(std::string_view uploadPath, const Listing& listing, const TargetDir& target);
 
-// The first line (from `firstLine`), the continuation lines, and one line of
-// a single blank after them when there are any.
-void writeListingLines(File& file, std::string_view firstLine, const Listing& listing);
+// Appends a line and its CR LF.
+void addLine(std::string& out, std::string_view line);
+
+// The first line (from `firstLine`; none when it is empty), the continuation
+// lines with the listing's inner lines in their places, and one line of a
+// single blank after them when there are continuation lines. The lines that
+// trail the listing are not among them.
+void addListingLines(std::string& out, std::string_view firstLine, const Listing& listing);
 
 }  // namespace mg

@@ -2,9 +2,9 @@
 
 #include <map>
 
-#include "platform/disk.h"
+#include "platform/digest.h"
 #include "platform/names.h"
-#include "run/step_failure.h"
+#include "platform/step_failure.h"
 
 namespace mg {
 namespace {
@@ -32,8 +32,8 @@ int nextId = 1;
 
 [[noreturn]] void failPlain(std::string what) { throw StepFailure{std::move(what)}; }
 
-OpenFile& openFile(File& file, const char* operation) {
-  auto it = openFiles.find(file.id);
+OpenFile& openFile(int id, const char* operation) {
+  auto it = openFiles.find(id);
   if (it == openFiles.end())
     failPlain(std::string("cannot ") + operation + ": the file is not open");
   return it->second;
@@ -51,23 +51,12 @@ std::string resolveForWriting(std::string_view name, const char* what) {
   return resolved.path;
 }
 
-// What must come before the first appended line so that it starts a line of
-// its own and stays in view of the host's readers: a Ctrl-Z that ends an
-// old file is dropped (as DOS appending did), and a last line without its
-// line end gets one.
-std::string prepareAppend(int fd, std::string_view name) {
-  std::string end;
-  std::size_t size = 0;
-  if (int error = currentDisk().tail(fd, 2, end, size)) {
-    fail("cannot open for appending", name, error);
-  }
-  if (!end.empty() && end.back() == ctrlZ) {
-    if (int error = currentDisk().truncate(fd, size - 1)) {
-      fail("cannot open for appending", name, error);
-    }
-    end.pop_back();
-  }
-  return end.empty() || end.back() == '\n' ? "" : "\r\n";
+int adopt(int fd, std::string_view name) {
+  int id = nextId++;
+  OpenFile& file = openFiles[id];
+  file.fd = fd;
+  file.name = std::string(name);
+  return id;
 }
 
 File open(std::string_view name, OpenMode mode) {
@@ -78,21 +67,7 @@ File open(std::string_view name, OpenMode mode) {
   if (resolved.error != 0) fail(what, name, resolved.error);
   int fd = -1;
   if (int error = currentDisk().open(resolved.path, mode, fd)) fail(what, name, error);
-  std::string lead;
-  if (mode == OpenMode::append && resolved.exists) {
-    try {
-      lead = prepareAppend(fd, name);
-    } catch (const StepFailure&) {
-      currentDisk().close(fd);
-      throw;
-    }
-  }
-  int id = nextId++;
-  OpenFile& file = openFiles[id];
-  file.fd = fd;
-  file.name = std::string(name);
-  file.output = std::move(lead);
-  return File{id};
+  return File{adopt(fd, name)};
 }
 
 // False when nothing more can be read.
@@ -122,7 +97,7 @@ int peek(OpenFile& file) {
 
 void skip(OpenFile& file) { ++file.position; }
 
-// Consumes a line end (LF, or CR LF) when one stands next.
+// Consumes a line end (LF, CR LF, or a lone CR) when one stands next.
 bool takeLineEnd(OpenFile& file) {
   int c = peek(file);
   if (c == '\n') {
@@ -138,7 +113,7 @@ bool takeLineEnd(OpenFile& file) {
 }
 
 OpenFile& readable(File& file, const char* operation) {
-  OpenFile& open = openFile(file, operation);
+  OpenFile& open = openFile(file.id, operation);
   if (peek(open) < 0) failPlain("cannot read past the end of \"" + open.name + "\"");
   return open;
 }
@@ -166,13 +141,37 @@ void closeOpen(std::map<int, OpenFile>::iterator it) {
   if (closeError != 0) fail("cannot close", file.name, closeError);
 }
 
-void syncPath(const std::string& path, std::string_view name) {
-  Disk& disk = currentDisk();
+// A descriptor that is closed on every way out of the scope that opened it.
+class Descriptor {
+ public:
+  Descriptor() = default;
+  ~Descriptor() {
+    if (fd >= 0) currentDisk().close(fd);
+  }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  // Closes, reporting the close's own failure: on some file systems a
+  // write's failure is known only then.
+  int close() {
+    int error = currentDisk().close(fd);
+    fd = -1;
+    return error;
+  }
   int fd = -1;
-  if (int error = disk.open(path, OpenMode::read, fd)) fail("cannot flush to disk", name, error);
-  int error = disk.sync(fd);
-  disk.close(fd);
-  if (error != 0) fail("cannot flush to disk", name, error);
+};
+
+std::string readFrom(int fd, std::uint64_t offset, std::string_view name) {
+  std::string bytes;
+  std::string chunk(chunkSize, '\0');
+  for (;;) {
+    std::size_t got = 0;
+    if (int error = currentDisk().readAt(fd, offset, chunk.data(), chunk.size(), got)) {
+      fail("cannot read", name, error);
+    }
+    if (got == 0) return bytes;
+    bytes.append(chunk, 0, got);
+    offset += got;
+  }
 }
 
 }  // namespace
@@ -181,18 +180,16 @@ File openForInput(std::string_view fileName) { return open(fileName, OpenMode::r
 File openForOutput(std::string_view fileName) { return open(fileName, OpenMode::truncate); }
 File openForAppend(std::string_view fileName) { return open(fileName, OpenMode::append); }
 
-bool atEnd(File& file) { return peek(openFile(file, "test for the end of a file")) < 0; }
+bool atEnd(File& file) { return peek(openFile(file.id, "test for the end of a file")) < 0; }
 
 std::string readLine(File& file) {
   OpenFile& open = readable(file, "read a line");
   std::string line;
-  for (int c = peek(open); c >= 0 && c != '\n'; c = peek(open)) {
+  for (int c = peek(open); c >= 0 && c != '\n' && c != '\r'; c = peek(open)) {
     skip(open);
-    // A CR that ends no line is a character of the line: nothing read is lost.
-    if (c == '\r' && (peek(open) == '\n' || peek(open) < 0)) break;
     line += static_cast<char>(c);
   }
-  if (peek(open) == '\n') skip(open);
+  takeLineEnd(open);
   return line;
 }
 
@@ -245,7 +242,7 @@ int16_t readIntField(File& file) {
 }
 
 void writeLine(File& file, std::string_view text) {
-  OpenFile& open = openFile(file, "write");
+  OpenFile& open = openFile(file.id, "write");
   open.output.append(text);
   open.output += "\r\n";
   if (open.output.size() >= chunkSize) flushOutput(open);
@@ -299,34 +296,199 @@ void deleteFile(std::string_view fileName) {
   if (int error = currentDisk().remove(path)) fail("cannot delete", fileName, error);
 }
 
-void renameFile(std::string_view oldName, std::string_view newName) {
-  std::string from = resolveExisting(oldName, "cannot rename");
-  ResolvedName to = resolveName(newName, true);
-  if (to.error != 0) fail("cannot rename to", newName, to.error);
-  if (to.exists) fail("cannot rename to", newName, EEXIST);
-  if (int error = currentDisk().rename(from, to.path)) fail("cannot rename", oldName, error);
+std::string resolvedPath(std::string_view fileName) {
+  return resolveExisting(fileName, "cannot find");
 }
 
-void syncFile(std::string_view fileName) {
-  syncPath(resolveExisting(fileName, "cannot flush to disk"), fileName);
+std::string pathForWriting(std::string_view fileName) {
+  return resolveForWriting(fileName, "cannot write to");
 }
 
-void replaceFile(std::string_view newFile, std::string_view target,
-                 std::string_view nameWhenMissing) {
-  std::string from = resolveExisting(newFile, "cannot replace with");
-  syncPath(from, newFile);
-  ResolvedName to = resolveName(target, false);
-  if (to.error == ENOENT) to = resolveName(nameWhenMissing, true);
-  if (to.error != 0) fail("cannot replace", target, to.error);
-  if (int error = currentDisk().rename(from, to.path)) fail("cannot replace", target, error);
-  if (int error = currentDisk().syncDirectory(parentDirectory(to.path))) {
-    fail("cannot flush to disk the directory of", target, error);
+FileStatus statusOf(std::string_view fileName) {
+  ResolvedName resolved = resolveName(fileName, true);
+  if (resolved.error != 0) fail("cannot look at", fileName, resolved.error);
+  FileStatus status;
+  if (!resolved.exists) return status;
+  if (int error = currentDisk().statPath(resolved.path, status)) {
+    fail("cannot look at", fileName, error);
+  }
+  return status;
+}
+
+std::string readWholeFile(std::string_view fileName) {
+  std::string path = resolveExisting(fileName, "cannot open");
+  Descriptor file;
+  if (int error = currentDisk().open(path, OpenMode::read, file.fd)) {
+    fail("cannot open", fileName, error);
+  }
+  return readFrom(file.fd, 0, fileName);
+}
+
+bool createFile(std::string_view fileName, std::string_view bytes, const FileStatus* like) {
+  const char* what = "cannot create";
+  std::string path = resolveForWriting(fileName, what);
+  Disk& disk = currentDisk();
+  Descriptor file;
+  if (int error = disk.open(path, OpenMode::createNew, file.fd)) fail(what, fileName, error);
+  bool ownerKept = true;
+  if (like != nullptr) {
+    if (disk.setOwner(file.fd, like->owner, like->group) != 0) ownerKept = false;
+    if (int error = disk.setMode(file.fd, like->mode)) {
+      fail("cannot set the permissions of", fileName, error);
+    }
+  }
+  if (int error = disk.write(file.fd, bytes.data(), bytes.size())) {
+    fail("cannot write to", fileName, error);
+  }
+  if (int error = disk.sync(file.fd)) fail("cannot flush to disk", fileName, error);
+  if (int error = file.close()) fail("cannot close", fileName, error);
+  return ownerKept;
+}
+
+void appendToFile(std::string_view fileName, std::string_view bytes) {
+  File file = openForAppend(fileName);
+  try {
+    writeBytes(file, bytes);
+    flushToDisk(file);
+  } catch (const StepFailure&) {
+    closeFile(file);
+    throw;
+  }
+  closeFile(file);
+}
+
+void moveOver(std::string_view from, std::string_view to) {
+  std::string fromPath = resolveExisting(from, "cannot rename");
+  std::string toPath = resolveForWriting(to, "cannot rename to");
+  if (int error = currentDisk().rename(fromPath, toPath)) fail("cannot rename", from, error);
+  syncDirectoryOf(toPath);
+}
+
+std::uint64_t freeBytes(std::string_view directory) {
+  std::uint64_t bytes = 0;
+  if (int error = currentDisk().freeSpace(std::string(directory), bytes)) {
+    fail("cannot tell the free space of", directory, error);
+  }
+  return bytes;
+}
+
+std::string realPathOf(std::string_view fileName) {
+  std::string path = resolveExisting(fileName, "cannot find");
+  std::string real;
+  if (int error = currentDisk().realPath(path, real)) fail("cannot follow", fileName, error);
+  return real;
+}
+
+void syncDirectoryOf(std::string_view path) {
+  std::string directory = parentDirectory(std::string(path));
+  if (int error = currentDisk().syncDirectory(directory)) {
+    fail("cannot flush to disk the directory", directory, error);
   }
 }
 
 void checkWritable(std::string_view fileName) {
   std::string path = resolveForWriting(fileName, "cannot write to");
   if (int error = currentDisk().probeWritable(path)) fail("cannot write to", fileName, error);
+}
+
+void checkDirectoryWritable(std::string_view directory) {
+  std::string path = resolveExisting(directory, "cannot write in the directory");
+  std::string whole = path;
+  currentDisk().realPath(path, whole);
+  // The probe opens an existing file without creating one, and for a
+  // missing name asks whether the directory takes new entries.
+  if (int error = currentDisk().probeWritable(path + "/MGATE-PR.TMP")) {
+    fail("cannot write in the directory", whole, error);
+  }
+}
+
+FileEnd endOf(File& file) {
+  OpenFile& open = openFile(file.id, "look at the end of a file");
+  FileStatus status;
+  if (int error = currentDisk().status(open.fd, status)) fail("cannot look at", open.name, error);
+  FileEnd end;
+  end.size = status.size;
+  std::uint64_t from = status.size < 2 ? 0 : status.size - 2;
+  end.lastBytes.assign(static_cast<std::size_t>(status.size - from), '\0');
+  std::size_t got = 0;
+  if (int error =
+          currentDisk().readAt(open.fd, from, end.lastBytes.data(), end.lastBytes.size(), got)) {
+    fail("cannot read", open.name, error);
+  }
+  end.lastBytes.resize(got);
+  return end;
+}
+
+void writeBytes(File& file, std::string_view bytes) {
+  OpenFile& open = openFile(file.id, "write");
+  flushOutput(open);
+  if (int error = currentDisk().write(open.fd, bytes.data(), bytes.size())) {
+    fail("cannot write to", open.name, error);
+  }
+}
+
+void cutBack(File& file, std::uint64_t size) {
+  OpenFile& open = openFile(file.id, "cut back a file");
+  if (int error = currentDisk().truncate(open.fd, size)) fail("cannot cut back", open.name, error);
+}
+
+void flushToDisk(File& file) {
+  OpenFile& open = openFile(file.id, "flush a file");
+  flushOutput(open);
+  if (int error = currentDisk().sync(open.fd)) fail("cannot flush to disk", open.name, error);
+}
+
+HeldFile holdForReading(std::string_view fileName) {
+  return HeldFile{open(fileName, OpenMode::read).id};
+}
+
+FileStatus heldStatus(HeldFile& file) {
+  OpenFile& open = openFile(file.id, "look at a file");
+  FileStatus status;
+  if (int error = currentDisk().status(open.fd, status)) fail("cannot look at", open.name, error);
+  return status;
+}
+
+std::string readHeld(HeldFile& file, std::uint64_t offset) {
+  OpenFile& open = openFile(file.id, "read");
+  return readFrom(open.fd, offset, open.name);
+}
+
+std::string digestHeld(HeldFile& file, std::uint64_t size) {
+  OpenFile& open = openFile(file.id, "read");
+  Digest digest;
+  std::string chunk(chunkSize, '\0');
+  std::uint64_t offset = 0;
+  while (offset < size) {
+    std::size_t want =
+        static_cast<std::size_t>(std::min<std::uint64_t>(chunk.size(), size - offset));
+    std::size_t got = 0;
+    if (int error = currentDisk().readAt(open.fd, offset, chunk.data(), want, got)) {
+      fail("cannot read", open.name, error);
+    }
+    if (got == 0) break;
+    digest.add(std::string_view(chunk.data(), got));
+    offset += got;
+  }
+  return digest.hex();
+}
+
+bool takeLock(std::string_view fileName) {
+  const char* what = "cannot lock";
+  std::string path = resolveForWriting(fileName, what);
+  int fd = -1;
+  if (int error = currentDisk().open(path, OpenMode::lock, fd)) fail(what, fileName, error);
+  int error = currentDisk().lock(fd);
+  if (error == EAGAIN || error == EWOULDBLOCK) {
+    currentDisk().close(fd);
+    return false;
+  }
+  if (error != 0) {
+    currentDisk().close(fd);
+    fail(what, fileName, error);
+  }
+  adopt(fd, fileName);  // closed, and so unlocked, when the run ends
+  return true;
 }
 
 }  // namespace mg

@@ -1,14 +1,16 @@
-// Sequential text files, the current directory and the one command the
-// utility runs. Every operation succeeds or raises a StepFailure that says
-// what failed and why; none shows anything of its own.
+// Sequential text files, whole-file operations for the writing phase, and the
+// current directory. Every operation succeeds or raises a StepFailure that
+// says what failed, on which file, and why; none shows anything of its own.
 //
 // Names are relative to the current directory and match without regard to
-// letter case (see names.h).
+// letter case (see names.h); a system path given whole resolves to itself.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "platform/disk.h"
 
 namespace mg {
 
@@ -17,11 +19,13 @@ struct File {
   int id = 0;
 };
 
+// Only regular files open; nothing waits for a FIFO or a device.
 File openForInput(std::string_view fileName);
 File openForOutput(std::string_view fileName);  // created, or emptied
 File openForAppend(std::string_view fileName);  // created when missing
 
-// Lines end with CR LF or LF; a Ctrl-Z ends the file.
+// Lines end with CR LF, LF or a lone CR, as DOS line input reads them; a
+// Ctrl-Z ends the file.
 std::string readLine(File& file);
 // A field ends at a comma or a line end. Blanks around it are dropped; a
 // field that starts with a double quote runs to the closing quote and may
@@ -42,22 +46,69 @@ void closeAllQuietly();
 void changeDirectory(std::string_view directory);
 std::string currentDirectory();
 void deleteFile(std::string_view fileName);
-// Fails when `oldName` is missing or `newName` exists.
-void renameFile(std::string_view oldName, std::string_view newName);
 
-// Flushes a written file to the disk itself.
-void syncFile(std::string_view fileName);
-// Flushes `newFile` to disk and puts it in the place of `target` in one
-// atomic rename, keeping the target's name as found on disk (`nameWhenMissing`
-// when there is none), then flushes the directory.
-void replaceFile(std::string_view newFile, std::string_view target,
-                 std::string_view nameWhenMissing);
-// Fails when the file could not be opened for appending; changes nothing.
+// --- Whole files ---------------------------------------------------------
+
+// The system path of an existing name.
+std::string resolvedPath(std::string_view fileName);
+// The system path a name resolves to, or would be created at.
+std::string pathForWriting(std::string_view fileName);
+// What stands at a name now; kind `missing` when nothing does.
+FileStatus statusOf(std::string_view fileName);
+// The whole of a regular file.
+std::string readWholeFile(std::string_view fileName);
+// Creates the file exclusively (an existing name or a symbolic link there
+// fails), writes `bytes`, gives it the owner, group and permission bits of
+// `like` when one is given, and flushes it to disk. False when the owner
+// could not be given (the permission bits still were).
+bool createFile(std::string_view fileName, std::string_view bytes,
+                const FileStatus* like = nullptr);
+// Appends to an existing regular file and flushes it to disk.
+void appendToFile(std::string_view fileName, std::string_view bytes);
+// Renames over `to` in one atomic step, then flushes the directory.
+void moveOver(std::string_view from, std::string_view to);
+// Room left for writing in the directory's file system.
+std::uint64_t freeBytes(std::string_view directory);
+// The path with every symbolic link followed.
+std::string realPathOf(std::string_view fileName);
+// Fails when the file could not be opened for appending, or created;
+// changes nothing.
 void checkWritable(std::string_view fileName);
+// Fails, naming the directory, when no file can be created in it.
+void checkDirectoryWritable(std::string_view directory);
+// Flushes a directory's entries to disk.
+void syncDirectoryOf(std::string_view path);
 
-// Runs a command line as the system's command interpreter would and prints
-// what it prints. Knows one command, "copy SOURCE DESTINATION" (a byte-exact
-// copy, no shell started); its outcome is not reported.
-void runCommand(std::string_view command);
+// --- An open file, written in whole pieces -------------------------------
+
+struct FileEnd {
+  std::uint64_t size = 0;
+  std::string lastBytes;  // at most two
+};
+FileEnd endOf(File& file);
+void writeBytes(File& file, std::string_view bytes);
+void cutBack(File& file, std::uint64_t size);
+void flushToDisk(File& file);
+
+// --- A file held open for the whole run ----------------------------------
+// Another program may append to it meanwhile; what it appended can be read
+// through the same open file, even once the name is given to a new file.
+
+struct HeldFile {
+  int id = 0;
+};
+HeldFile holdForReading(std::string_view fileName);
+FileStatus heldStatus(HeldFile& file);
+// The bytes from `offset` to the file's end as it stands now.
+std::string readHeld(HeldFile& file, std::uint64_t offset);
+// The digest of the first `size` bytes, as they stand now.
+std::string digestHeld(HeldFile& file, std::uint64_t size);
+
+// --- The run lock --------------------------------------------------------
+
+// Takes the exclusive lock on the named lock file (created when missing)
+// and holds it until the run ends; the system drops it when the process
+// ends, however it ends. False when another process holds it.
+bool takeLock(std::string_view fileName);
 
 }  // namespace mg

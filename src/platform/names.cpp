@@ -99,6 +99,7 @@ std::vector<std::string> splitOn(std::string_view text, std::string_view separat
 
 std::string describeError(int error) {
   if (error == ambiguousName) return "several files match that name in different letter case";
+  if (error == notRegularFile) return "not a regular file";
   return std::strerror(error);
 }
 

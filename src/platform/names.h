@@ -7,11 +7,9 @@
 #include <string_view>
 #include <vector>
 
-namespace mg {
+#include "platform/disk.h"
 
-// Error value for a name that matches several entries differing only in
-// letter case, none of them exactly.
-constexpr int ambiguousName = -1;
+namespace mg {
 
 struct ResolvedName {
   int error = 0;     // 0, an errno value, or ambiguousName

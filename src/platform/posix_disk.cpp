@@ -1,10 +1,12 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
 
 #include "platform/disk.h"
 
@@ -15,6 +17,34 @@ int errnoOr(int result) { return result < 0 ? errno : 0; }
 
 PosixDisk posixDisk;
 Disk* installed = &posixDisk;
+
+void fill(const struct stat& info, FileStatus& status) {
+  status.kind = S_ISREG(info.st_mode)   ? EntryKind::file
+                : S_ISDIR(info.st_mode) ? EntryKind::directory
+                                        : EntryKind::other;
+  status.size = static_cast<std::uint64_t>(info.st_size);
+  status.device = static_cast<std::uint64_t>(info.st_dev);
+  status.inode = static_cast<std::uint64_t>(info.st_ino);
+  status.mode = static_cast<unsigned>(info.st_mode & 07777);
+  status.owner = static_cast<unsigned>(info.st_uid);
+  status.group = static_cast<unsigned>(info.st_gid);
+}
+
+// O_NONBLOCK keeps open() of a FIFO from waiting for a writer; once the
+// file is known to be regular the flag is dropped again.
+int openRegular(const std::string& path, int flags, int& fd) {
+  fd = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0644);
+  if (fd < 0) return errno;
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    int error = S_ISREG(info.st_mode) ? errno : notRegularFile;
+    ::close(fd);
+    fd = -1;
+    return error;
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return 0;
+}
 
 }  // namespace
 
@@ -27,6 +57,11 @@ std::string parentDirectory(const std::string& path) {
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+std::string baseName(const std::string& path) {
+  auto slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
 int PosixDisk::kind(const std::string& path, EntryKind& kind) {
   struct stat info {};
   if (::stat(path.c_str(), &info) != 0) {
@@ -36,9 +71,9 @@ int PosixDisk::kind(const std::string& path, EntryKind& kind) {
     }
     return errno;
   }
-  kind = S_ISREG(info.st_mode)   ? EntryKind::file
-         : S_ISDIR(info.st_mode) ? EntryKind::directory
-                                 : EntryKind::other;
+  FileStatus status;
+  fill(info, status);
+  kind = status.kind;
   return 0;
 }
 
@@ -55,25 +90,36 @@ int PosixDisk::list(const std::string& directory, std::vector<std::string>& name
 }
 
 int PosixDisk::open(const std::string& path, OpenMode mode, int& fd) {
-  int flags = O_CLOEXEC;
   switch (mode) {
     case OpenMode::read:
-      flags |= O_RDONLY;
-      break;
+      return openRegular(path, O_RDONLY, fd);
     case OpenMode::truncate:
-      flags |= O_WRONLY | O_CREAT | O_TRUNC;
-      break;
+      return openRegular(path, O_WRONLY | O_CREAT | O_TRUNC, fd);
     case OpenMode::append:
-      flags |= O_RDWR | O_CREAT | O_APPEND;
-      break;
+      return openRegular(path, O_RDWR | O_CREAT | O_APPEND, fd);
+    case OpenMode::createNew:
+      fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+      return errnoOr(fd);
+    case OpenMode::lock:
+      return openRegular(path, O_RDWR | O_CREAT | O_NOFOLLOW, fd);
   }
-  fd = ::open(path.c_str(), flags, 0644);
-  return errnoOr(fd);
+  return EINVAL;
 }
 
 int PosixDisk::read(int fd, char* buffer, std::size_t capacity, std::size_t& got) {
   for (;;) {
     ssize_t n = ::read(fd, buffer, capacity);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return errno;
+    got = static_cast<std::size_t>(n);
+    return 0;
+  }
+}
+
+int PosixDisk::readAt(int fd, std::uint64_t offset, char* buffer, std::size_t capacity,
+                      std::size_t& got) {
+  for (;;) {
+    ssize_t n = ::pread(fd, buffer, capacity, static_cast<off_t>(offset));
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return errno;
     got = static_cast<std::size_t>(n);
@@ -95,6 +141,52 @@ int PosixDisk::write(int fd, const char* data, std::size_t size) {
 
 int PosixDisk::sync(int fd) { return errnoOr(::fsync(fd)); }
 int PosixDisk::close(int fd) { return errnoOr(::close(fd)); }
+
+int PosixDisk::status(int fd, FileStatus& status) {
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) return errno;
+  fill(info, status);
+  return 0;
+}
+
+int PosixDisk::statPath(const std::string& path, FileStatus& status) {
+  struct stat info {};
+  status = FileStatus{};
+  if (::lstat(path.c_str(), &info) != 0) {
+    return errno == ENOENT || errno == ENOTDIR ? 0 : errno;
+  }
+  if (S_ISLNK(info.st_mode)) {
+    status.symbolicLink = true;
+    if (::stat(path.c_str(), &info) != 0) return 0;  // a dangling link names nothing
+  }
+  bool link = status.symbolicLink;
+  fill(info, status);
+  status.symbolicLink = link;
+  return 0;
+}
+
+int PosixDisk::setOwner(int fd, unsigned owner, unsigned group) {
+  return errnoOr(::fchown(fd, static_cast<uid_t>(owner), static_cast<gid_t>(group)));
+}
+
+int PosixDisk::setMode(int fd, unsigned mode) {
+  return errnoOr(::fchmod(fd, static_cast<mode_t>(mode)));
+}
+
+int PosixDisk::lock(int fd) {
+  // An open-file-description lock: dropped when the last descriptor of this
+  // open goes, so with the process, and never shared with a child.
+  struct flock region {};
+  region.l_type = F_WRLCK;
+  region.l_whence = SEEK_SET;
+#ifdef F_OFD_SETLK
+  if (::fcntl(fd, F_OFD_SETLK, &region) == 0) return 0;
+  if (errno != EINVAL) return errno == EACCES ? EAGAIN : errno;
+#endif
+  if (::fcntl(fd, F_SETLK, &region) == 0) return 0;
+  return errno == EACCES ? EAGAIN : errno;
+}
+
 int PosixDisk::rename(const std::string& from, const std::string& to) {
   return errnoOr(::rename(from.c_str(), to.c_str()));
 }
@@ -116,30 +208,34 @@ int PosixDisk::syncDirectory(const std::string& path) {
   return result;
 }
 
-int PosixDisk::probeWritable(const std::string& path) {
-  // Opening for appending changes neither the contents nor the times of a file.
-  int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
-  if (fd >= 0) {
-    ::close(fd);
-    return 0;
-  }
-  if (errno != ENOENT) return errno;
-  return errnoOr(::access(parentDirectory(path).c_str(), W_OK | X_OK));
-}
-
-int PosixDisk::tail(int fd, std::size_t count, std::string& bytes, std::size_t& size) {
-  struct stat info {};
-  if (::fstat(fd, &info) != 0) return errno;
-  size = static_cast<std::size_t>(info.st_size);
-  std::size_t want = size < count ? size : count;
-  bytes.assign(want, '\0');
-  ssize_t got = ::pread(fd, bytes.data(), want, static_cast<off_t>(size - want));
-  if (got < 0) return errno;
-  bytes.resize(static_cast<std::size_t>(got));
+int PosixDisk::realPath(const std::string& path, std::string& real) {
+  char* resolved = ::realpath(path.c_str(), nullptr);
+  if (resolved == nullptr) return errno;
+  real = resolved;
+  std::free(resolved);
   return 0;
 }
 
-int PosixDisk::truncate(int fd, std::size_t size) {
+int PosixDisk::freeSpace(const std::string& directory, std::uint64_t& bytes) {
+  struct statvfs info {};
+  if (::statvfs(directory.c_str(), &info) != 0) return errno;
+  bytes = static_cast<std::uint64_t>(info.f_bavail) * info.f_frsize;
+  return 0;
+}
+
+int PosixDisk::probeWritable(const std::string& path) {
+  // Opening for appending changes neither the contents nor the times of a file.
+  int fd = -1;
+  int error = openRegular(path, O_WRONLY | O_APPEND, fd);
+  if (error == 0) {
+    ::close(fd);
+    return 0;
+  }
+  if (error != ENOENT) return error;
+  return errnoOr(::access(parentDirectory(path).c_str(), W_OK | X_OK));
+}
+
+int PosixDisk::truncate(int fd, std::uint64_t size) {
   return errnoOr(::ftruncate(fd, static_cast<off_t>(size)));
 }
 

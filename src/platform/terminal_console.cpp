@@ -9,7 +9,7 @@
 #include <csignal>
 
 #include "platform/key_decoder.h"
-#include "run/step_failure.h"
+#include "platform/step_failure.h"
 
 namespace mg {
 namespace {

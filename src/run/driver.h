@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-#include "run/step_failure.h"
+#include "platform/step_failure.h"
 
 namespace mg {
 

@@ -1,6 +1,7 @@
 #include "run/error_report.h"
 
 #include "platform/console.h"
+#include "run/driver.h"
 
 namespace mg {
 
@@ -12,6 +13,13 @@ void showErrorReport(std::string_view failure, std::string_view note) {
   printLine(failure);
   printLine("");
   printLine(note);
+}
+
+void stopBeforeWriting(std::initializer_list<std::string_view> lines) {
+  moveCursor(12, 1);
+  for (std::string_view line : lines) printLine(line);
+  printLine("Nothing has been written.");
+  endRun(RunEnd::failure);
 }
 
 }  // namespace mg

@@ -9,12 +9,17 @@ namespace mg {
 void loadSettings(RunSettings& settings);
 void loadTargetDirs(TargetDirTable& table, RunSettings& settings);
 void showLoadingScreen();
+void enterListingDirectory(RunSettings& settings);
+// One run per listing directory, and an unfinished earlier run resolved
+// before anything is read.
+void takeRunLock(const RunSettings& settings);
+void resolveUnfinishedRun(const RunSettings& settings);
 void readListings(RunSettings& settings, ListingTable& table);
 void clearListingPanel(const ListingTable& table);
 void showIntroduction(int dirCount, int listingCount);
 // True when the operator quit.
 bool assignListings(const TargetDirTable& dirs, ListingTable& table);
 void writeDistribution(const RunSettings& settings, const TargetDirTable& dirs,
-                       const ListingTable& table);
+                       ListingTable& table);
 
 }  // namespace mg

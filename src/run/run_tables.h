@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/files.h"
+
 namespace mg {
 
 struct RunSettings {
@@ -20,6 +22,8 @@ struct RunSettings {
   // entered it (or the start directory when that failed): the output phase
   // must find it again once the run is inside it.
   std::string listingDirectoryPath;
+  // Why the listing directory could not be entered; "" when it was.
+  std::string enterFailure;
 };
 
 struct TargetDir {
@@ -35,20 +39,47 @@ struct TargetDirTable {
   std::vector<TargetDir> dirs;
 };
 
+// A line of the upload listing file that the line format does not take but
+// that stood among a listing's continuation lines: it goes wherever the
+// listing goes, in its place.
+struct InnerLine {
+  std::size_t after = 0;  // how many continuation lines stand before it
+  std::string text;
+};
+
 struct Listing {
   std::string firstLine;                  // carries the kept mark "/" in front when kept
   std::vector<std::string> continuation;  // continuation line n is element n - 1
   int16_t dirNumber = 0;
+  std::vector<InnerLine> inner;
+  // Non-blank lines after the listing's last line that belong to no
+  // listing: they stay in the upload listing file, in this place, wherever
+  // the listing goes.
+  std::vector<std::string> trailing;
 };
 
 inline int continuationCount(const Listing& listing) {
   return static_cast<int>(listing.continuation.size());
 }
 
+// The upload listing file as the reader found it. It stays open to the end
+// of the run: the host may append to it meanwhile, and what it appends is
+// read through the same open file.
+struct UploadSource {
+  HeldFile file;
+  std::string path;        // the system path it was read under
+  std::uint64_t size = 0;  // the bytes read
+  std::string digest;      // of those bytes
+  // The bytes from the first Ctrl-Z on: no listing is read from them, and
+  // they go back into the new upload listing file unchanged.
+  std::string afterCtrlZ;
+};
+
 struct ListingTable {
-  // Slot 0 holds only the continuation lines that stand before the first
-  // listing; slots 1 to last(table) hold the listings in file order.
+  // Slot 0 holds only the lines that stand before the first listing; slots
+  // 1 to last(table) hold the listings in file order.
   std::vector<Listing> slots = std::vector<Listing>(1);
+  UploadSource source;
 };
 
 inline int last(const ListingTable& table) { return static_cast<int>(table.slots.size()) - 1; }

@@ -27,6 +27,13 @@ RunEnd runUtility() {
     drawn = true;
     runStep([&] { showTitle(); });
     runStep([&] { showLoadingScreen(); });
+    // Before the upload listing file is opened: the listing directory, one
+    // run at a time in it, and whatever an earlier run left unfinished.
+    runStep([&] {
+      enterListingDirectory(settings);
+      takeRunLock(settings);
+      resolveUnfinishedRun(settings);
+    });
     runStep([&] { readListings(settings, listings); });
     runStep([&] { clearListingPanel(listings); });
     runStep([&] { showIntroduction(dirs.count, last(listings)); });

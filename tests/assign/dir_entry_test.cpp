@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "assign/safe_name.h"
+#include "input/safe_name.h"
 
 namespace mg {
 namespace {
@@ -20,7 +20,7 @@ TargetDirTable twelveDirs() {
 
 TEST(DirEntry, OnlyEntriesTheOutputCanCarryOutAreTaken) {
   const TargetDirTable dirs = twelveDirs();
-  const Listing listing{"GOOD.ZIP    1 file", {}, 0};
+  const Listing listing{"GOOD.ZIP    1 file", {}, 0, {}, {}};
   struct Case {
     const char* entry;
     Verdict verdict;
@@ -58,7 +58,7 @@ TEST(DirEntry, LeadingNumbersRoundAndOverflow) {
 TEST(DirEntry, NoDirCanBeChosenWhenTheCountIsBelowOne) {
   TargetDirTable none;
   none.dirs.resize(1);
-  const Listing listing{"A.ZIP", {}, 0};
+  const Listing listing{"A.ZIP", {}, 0, {}, {}};
   EXPECT_EQ(judgeEntry("1", none, listing).verdict, Verdict::refused);
   EXPECT_EQ(judgeEntry("", none, listing).verdict, Verdict::keep);
   TargetDirTable negative;
@@ -68,7 +68,7 @@ TEST(DirEntry, NoDirCanBeChosenWhenTheCountIsBelowOne) {
 
 TEST(DirEntry, TheLatestEntryWinsWithOneKeptMarkAtMost) {
   const TargetDirTable dirs = twelveDirs();
-  Listing listing{"A.ZIP", {}, 0};
+  Listing listing{"A.ZIP", {}, 0, {}, {}};
   auto enter = [&](const char* entry) { applyEntry(judgeEntry(entry, dirs, listing), listing); };
   enter("");
   EXPECT_EQ(listing.firstLine, "/A.ZIP");
@@ -83,7 +83,7 @@ TEST(DirEntry, TheLatestEntryWinsWithOneKeptMarkAtMost) {
   enter("abc");  // refused: nothing changes
   EXPECT_EQ(listing.firstLine, "/A.ZIP");
 
-  Listing fromFile{"/OLD.ZIP", {}, 0};  // already marked in the upload listing file
+  Listing fromFile{"/OLD.ZIP", {}, 0, {}, {}};  // already marked in the upload listing file
   applyEntry(judgeEntry("", dirs, fromFile), fromFile);
   EXPECT_EQ(fromFile.firstLine, "/OLD.ZIP");
   applyEntry(judgeEntry("2", dirs, fromFile), fromFile);

@@ -1,6 +1,7 @@
-"""The binary killed with SIGKILL at many points of its writing phase: the
-upload listing file is always there, old or new and whole, and no listing is
-in neither it nor its directory file."""
+"""The binary killed with SIGKILL at many points of its writing phase. The
+next start resolves what the killed run left, and then every file (the
+upload listing file, every DIR file, copyem.bat) is byte for byte the old
+state or the new state, the same for all of them."""
 import os
 import random
 import shutil
@@ -42,12 +43,16 @@ def make_tree(seed):
             f.write(old)
     expected_dirs = dict(dir_files)
     kept = []
+    script = [b"echo on", b"CD\\UP"]
     for listing, d in zip(listings, entries):
         if d == 0:
             kept.append(listing)
         else:
             body = listing + (b" \r\n" if listing.count(b"\r\n") > 1 else b"")
             expected_dirs[d] += body
+            script.append(b"move UP\\" + listing[:12] + b" \\D%d" % d)
+    script.append(b"delete.bat")
+    expected_dirs["copyem.bat"] = b"".join(line + b"\r\n" for line in script)
     kept_bytes = b"".join(k + (b" \r\n" if k.count(b"\r\n") > 1 else b"") for k in kept)
     keys = b"ax" + b"".join(b"\x1b" + (str(d).encode() if d else b"") + b"\r" for d in entries)
     return root, keys, uploads, kept_bytes, expected_dirs
@@ -65,8 +70,7 @@ class CrashTest(unittest.TestCase):
             status, took, _ = drive(BINARY, root, keys)
             self.assertEqual(status, 0)
             self.assertEqual(read(os.path.join(root, "files", "Uploads")), new)
-            for d, text in expected_dirs.items():
-                self.assertEqual(read(os.path.join(root, "files", "DIR%d" % d)), text)
+            self.assertEqual(state(root), new_state(new, expected_dirs))
         finally:
             shutil.rmtree(root)
 
@@ -74,22 +78,39 @@ class CrashTest(unittest.TestCase):
         for attempt in range(30):
             root, keys, old, new, expected_dirs = make_tree(1)
             try:
-                delay = took * 1.1 * attempt / 29
-                status, _, _ = drive(BINARY, root, keys, kill_after=delay)
-                uploads_path = os.path.join(root, "files", "Uploads")
-                self.assertTrue(os.path.exists(uploads_path), "no upload listing file after a kill")
-                now = read(uploads_path)
-                self.assertIn(now, (old, new), "the upload listing file is not whole")
-                if now == new:
-                    outcomes["new"] += 1
-                    for d, text in expected_dirs.items():
-                        self.assertEqual(read(os.path.join(root, "files", "DIR%d" % d)), text,
-                                         "DIR%d lacks listings that left Uploads" % d)
-                else:
+                before = state(root)
+                delay = took * (0.5 + 0.6 * attempt / 29)  # most of them in the writing
+                drive(BINARY, root, keys, kill_after=delay)
+                # The next start resolves the journal; a quit at the first
+                # listing then changes nothing more.
+                status, _, screen = drive(BINARY, root, b"xq")
+                self.assertEqual(status, 3, screen[-400:])
+                now = state(root)
+                if now == before:
                     outcomes["old"] += 1
+                    self.assertFalse(os.path.exists(os.path.join(root, "files", "MGATE.JNL")))
+                else:
+                    outcomes["new"] += 1
+                    self.assertEqual(now, new_state(new, expected_dirs))
+                leftovers = [n for n in os.listdir(os.path.join(root, "files")) if n.endswith(".TMP")]
+                self.assertEqual(leftovers, [])
             finally:
                 shutil.rmtree(root)
-        print("kills that found the old upload listing file: %(old)d, the new one: %(new)d" % outcomes)
+        print("kills that ended in the old state: %(old)d, in the new one: %(new)d" % outcomes)
+
+
+def state(root):
+    """Every file of the listing directory but the backup, the lock and the journal."""
+    files = os.path.join(root, "files")
+    return {name: read(os.path.join(files, name)) for name in sorted(os.listdir(files))
+            if name not in ("uploads.bac", "MGATE.LCK", "MGATE.JNL")}
+
+
+def new_state(new_uploads, expected):
+    result = {"DIR%d" % d: text for d, text in expected.items() if isinstance(d, int)}
+    result["Uploads"] = new_uploads
+    result["copyem.bat"] = expected["copyem.bat"]
+    return result
 
 
 if __name__ == "__main__":

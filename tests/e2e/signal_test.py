@@ -7,7 +7,7 @@ import subprocess
 import sys
 import unittest
 
-from crash_test import make_tree, read
+from crash_test import make_tree, new_state, read, state
 from pty_run import drive
 from tmux_session import fresh_sample
 
@@ -22,7 +22,8 @@ class SignalTest(unittest.TestCase):
                 before = sorted(os.listdir(os.path.join(tree, "files")))
                 status, _, screen = drive(BINARY, tree, b"ax", kill_after=0.2, sig=sig)
                 self.assertEqual(status, 3, sig)
-                self.assertEqual(sorted(os.listdir(os.path.join(tree, "files"))), before)
+                self.assertEqual(sorted(os.listdir(os.path.join(tree, "files"))),
+                                 sorted(before + ["MGATE.LCK"]))
                 self.assertTrue(screen.endswith(b"\x1b[?25h"), screen[-40:])
             finally:
                 shutil.rmtree(tree)
@@ -32,18 +33,13 @@ class SignalTest(unittest.TestCase):
         for attempt in range(12):
             root, keys, old, new, expected_dirs = make_tree(2)
             try:
+                before = state(root)
                 status, _, _ = drive(BINARY, root, keys, kill_after=0.03 * attempt,
                                      sig=signal.SIGTERM)
                 self.assertIn(status, (0, 3))
                 outcomes[status] += 1
-                uploads = read(os.path.join(root, "files", "Uploads"))
-                if status == 3:
-                    self.assertEqual(uploads, old)
-                    self.assertFalse(os.path.exists(os.path.join(root, "files", "copyem.bat")))
-                else:
-                    self.assertEqual(uploads, new)
-                    for d, text in expected_dirs.items():
-                        self.assertEqual(read(os.path.join(root, "files", "DIR%d" % d)), text)
+                self.assertEqual(state(root),
+                                 before if status == 3 else new_state(new, expected_dirs))
             finally:
                 shutil.rmtree(root)
         print("runs that quit: %d, that finished: %d" % (outcomes[3], outcomes[0]))

@@ -86,8 +86,11 @@ class TerminalTest(unittest.TestCase):
             self.assertEqual(rows[1], " " * 19 + "Marrowgate Fast File Directory Manager")
             self.assertEqual(read(os.path.join(self.tree, ".before")),
                              read(os.path.join(self.tree, ".after")))
+            # The run lock's file stays (removing it would race with a
+            # second run); it holds nothing.
             self.assertEqual(sorted(os.listdir(self.files)),
-                             ["DIR1", "DIR2", "DIR3", "DIR4", "Uploads"])
+                             ["DIR1", "DIR2", "DIR3", "DIR4", "MGATE.LCK", "Uploads"])
+            self.assertEqual(read(os.path.join(self.files, "MGATE.LCK")), b"")
             os.remove(os.path.join(self.tree, ".after"))
 
     def test_control_bytes_in_a_listing_show_as_glyphs(self):

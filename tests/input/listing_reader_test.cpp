@@ -41,7 +41,9 @@ ListingTable readFrom(const std::string& uploads) {
   setFailureMode(FailureMode::skipStep);
   RunSettings settings;  // no listing directory: the start directory is used
   ListingTable table;
+  enterListingDirectory(settings);
   readListings(settings, table);
+  closeAll();
   EXPECT_EQ(settings.listingDirectoryPath, dir.path());
   return table;
 }

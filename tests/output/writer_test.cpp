@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 
+#include "output/journal.h"
 #include "support/faulty_disk.h"
 #include "support/run_harness.h"
 
@@ -142,41 +144,126 @@ TEST_F(WriterRun, AppendsToTheDirectoryFileAsFoundAndKeepsTheUploadsName) {
   EXPECT_EQ(trimmed(result.rows[14]), std::string(9, ' ') + "Processing: A.ZIP");
 }
 
-TEST_F(WriterRun, ADirectoryFileThatCannotBeWrittenStopsTheRunBeforeAnyAppend) {
+Journal readJournalFor(const ScratchDir& dir) { return decodeJournal(dir.read("files/MGATE.JNL")); }
+
+// Every file of the listing directory but the backup and the lock file: what
+// a run that fails must leave exactly as it found it.
+std::map<std::string, std::string> hostFiles(const ScratchDir& dir) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path() + "/files")) {
+    std::string name = entry.path().filename().string();
+    if (name == "uploads.bac" || name == "MGATE.LCK") continue;
+    files[name] = dir.read("files/" + name);
+  }
+  return files;
+}
+
+TEST_F(WriterRun, ADirectoryFileThatCannotBeWrittenStopsTheRunBeforeAnythingChanges) {
   FaultyDisk disk;
   disk.failOpenFor = "DIR3";
   DiskInstalled installed(disk);
+  const auto before = hostFiles(dir);
   RunResult result = run("1", "3");
   EXPECT_EQ(result.end, RunEnd::failure);
-  EXPECT_FALSE(dir.exists("files/DIR1"));  // checked before any directory file was touched
-  EXPECT_FALSE(dir.exists("files/DIR3"));
-  EXPECT_EQ(dir.read("files/Uploads"), tree.uploads);
+  EXPECT_EQ(hostFiles(dir), before);
+  EXPECT_FALSE(dir.exists("files/uploads.bac"));
   EXPECT_EQ(trimmed(result.rows[16]), "The run stopped with an error:");
   EXPECT_NE(result.rows[17].find("DIR3"), std::string::npos);
   EXPECT_NE(result.rows[17].find("Permission denied"), std::string::npos);
-  std::string note = result.rows[19] + result.rows[20];
-  EXPECT_NE(note.find("no directory file was changed"), std::string::npos) << note;
-  EXPECT_NE(note.find("Uploads is unchanged"), std::string::npos) << note;
+  EXPECT_EQ(trimmed(result.rows[19]), "Nothing was changed.");
 }
 
-TEST_F(WriterRun, AFailedReplacementLeavesTheOldUploadListingFile) {
+TEST_F(WriterRun, AFailedCommitRollsEveryFileBack) {
+  dir.write("files/DIR1", "OLD.ZIP     old\r\n\x1a");
   FaultyDisk disk;
-  disk.failRename = true;
+  disk.failRenameTo = "/Uploads";
   DiskInstalled installed(disk);
+  const auto before = hostFiles(dir);
   RunResult result = run("1", "");
   EXPECT_EQ(result.end, RunEnd::failure);
-  EXPECT_EQ(dir.read("files/Uploads"), tree.uploads);
-  EXPECT_EQ(dir.read("files/DIR1"), crlf({firstLine("A.ZIP")}));
-  EXPECT_NE((result.rows[19] + result.rows[20]).find("DIR1"), std::string::npos);
+  EXPECT_EQ(hostFiles(dir), before);
+  EXPECT_EQ(dir.read("files/uploads.bac"), tree.uploads);
+  EXPECT_NE(result.rows[17].find("Input/output error"), std::string::npos) << result.rows[17];
+  EXPECT_NE((result.rows[19] + result.rows[20]).find("rolled back"), std::string::npos);
 }
 
-TEST_F(WriterRun, AFullDiskStopsTheRunWithUploadsUnchanged) {
+// Fails each write of a whole run in turn, as a full disk, an I/O error or a
+// write cut short would. Afterwards, and again after the next start has
+// resolved what the run left, every file but the backup is exactly as before
+// the run or exactly as a run without the fault leaves it.
+TEST(WriterFaults, AWriteFailingAnywhereLeavesEveryFileOldOrNew) {
+  HostTree tree;
+  tree.uploads = crlf({firstLine("A.ZIP"), firstLine("B.ZIP"), continuationLine("b1"),
+                       firstLine("C.ZIP"), firstLine("D.ZIP")});
+  auto lay = [&](const ScratchDir& dir) {
+    tree.lay(dir);
+    dir.write("files/DIR1", "OLD.ZIP     old\r\n\x1a");
+    dir.write("files/DIR2", "NOEND.ZIP   no line end");
+  };
+  const std::vector<std::string> typed =
+      keys({{"x"}, answer("1"), answer("2"), answer("3"), answer("")});
+  auto withoutJournal = [](std::map<std::string, std::string> files) {
+    files.erase("MGATE.JNL");
+    return files;
+  };
+  std::map<std::string, std::string> before, after;
+  int writes = 0;
+  {
+    ScratchDir dir;
+    lay(dir);
+    before = hostFiles(dir);
+    FaultyDisk counting;
+    DiskInstalled installed(counting);
+    ASSERT_EQ(runWithKeys(typed).end, RunEnd::normal);
+    writes = counting.writes;
+    after = withoutJournal(hostFiles(dir));
+  }
+  ASSERT_GT(writes, 8);
+  struct Fault {
+    int error;
+    bool cutShort;
+  };
+  for (Fault fault : {Fault{ENOSPC, false}, Fault{EIO, false}, Fault{ENOSPC, true}}) {
+    for (int n = 1; n <= writes; ++n) {
+      SCOPED_TRACE("write " + std::to_string(n) + ", error " + std::to_string(fault.error) +
+                   (fault.cutShort ? ", cut short" : ""));
+      ScratchDir dir;
+      lay(dir);
+      {
+        FaultyDisk disk;
+        disk.failWrite = n;
+        disk.writeError = fault.error;
+        disk.shortWrite = fault.cutShort;
+        DiskInstalled installed(disk);
+        ASSERT_EQ(runWithKeys(typed).end, RunEnd::failure);
+      }
+      auto now = hostFiles(dir);
+      if (now.count("MGATE.JNL") == 0) {
+        EXPECT_EQ(now, before);  // rolled back in the run
+      } else {
+        EXPECT_EQ(withoutJournal(now), after);  // past the commit point
+      }
+      // The next start resolves whatever is left, and a quit then changes nothing.
+      ASSERT_EQ(runWithKeys(keys({{"x"}, {"q"}})).end, RunEnd::quit);
+      now = hostFiles(dir);
+      if (now.count("MGATE.JNL") == 0) {
+        EXPECT_EQ(now, before);
+      } else {
+        EXPECT_EQ(withoutJournal(now), after);
+        EXPECT_TRUE(readJournalFor(dir).complete);
+      }
+    }
+  }
+}
+
+TEST_F(WriterRun, AFullDiskIsFoundBeforeAnythingChanges) {
   FaultyDisk disk;
   disk.bytesLeft = static_cast<long long>(2 * tree.uploads.size()) + 40;
   DiskInstalled installed(disk);
+  const auto before = hostFiles(dir);
   RunResult result = run("1", "2");
   EXPECT_EQ(result.end, RunEnd::failure);
-  EXPECT_EQ(dir.read("files/Uploads"), tree.uploads);
+  EXPECT_EQ(hostFiles(dir), before);
   EXPECT_NE(result.rows[17].find("No space left"), std::string::npos) << result.rows[17];
 }
 

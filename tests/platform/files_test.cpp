@@ -1,11 +1,14 @@
 #include "platform/files.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/console.h"
+#include "platform/digest.h"
 #include "platform/names.h"
 #include "platform/scripted_console.h"
-#include "run/step_failure.h"
+#include "platform/step_failure.h"
 #include "support/faulty_disk.h"
 #include "support/scratch_dir.h"
 
@@ -59,11 +62,11 @@ TEST(Names, AnExactMatchWinsAndSeveralOthersAreAmbiguous) {
   EXPECT_EQ(dir.read("DIR1"), "b");
 }
 
-TEST(Files, LinesEndWithCrLfOrLfAndCtrlZEndsTheFile) {
+TEST(Files, LinesEndWithCrLfLfOrALoneCrAndCtrlZEndsTheFile) {
   ScratchDir dir;
-  dir.write("mixed", "one\r\ntwo\nthree\r\nfour\rstill four\r\n\r\nlast\x1aignored\r\n");
+  dir.write("mixed", "one\r\ntwo\nthree\r\nfour\rfive\r\n\r\nlast\x1aignored\r\n");
   EXPECT_EQ(allLines("MIXED"),
-            (std::vector<std::string>{"one", "two", "three", "four\rstill four", "", "last"}));
+            (std::vector<std::string>{"one", "two", "three", "four", "five", "", "last"}));
   dir.write("noend", "a\r\nb");
   EXPECT_EQ(allLines("noend"), (std::vector<std::string>{"a", "b"}));
   dir.write("empty", "");
@@ -144,44 +147,89 @@ TEST(Files, WritingEndsLinesWithCrLfAndAppendingKeepsWhatWasThere) {
   EXPECT_FALSE(dir.exists("DIR3"));  // appended to, not doubled
 }
 
-TEST(Files, AppendingStartsANewLineAfterCtrlZOrAMissingLineEnd) {
+TEST(Files, WholeFilesAreCreatedExclusivelyAndNeverThroughALink) {
   ScratchDir dir;
-  const std::pair<std::string, std::string> cases[] = {
-      {"old\r\n\x1a", "old\r\nnew\r\n"},
-      {"old", "old\r\nnew\r\n"},
-      {"old\x1a", "old\r\nnew\r\n"},
-      {"\x1a", "new\r\n"},
-      {"", "new\r\n"},
-  };
-  for (const auto& [before, after] : cases) {
-    dir.write("DIR1", before);
-    File file = openForAppend("dir1");
-    writeLine(file, "new");
-    closeFile(file);
-    EXPECT_EQ(dir.read("DIR1"), after);
+  dir.write("target", "precious");
+  ASSERT_EQ(symlink("target", (dir.path() + "/link").c_str()), 0);
+  EXPECT_THROW(createFile("link", "overwritten?"), StepFailure);
+  EXPECT_THROW(createFile("target", "overwritten?"), StepFailure);
+  EXPECT_EQ(dir.read("target"), "precious");
+
+  createFile("new.tmp", "fresh");
+  moveOver("NEW.TMP", "link");  // the link itself is replaced, not its target
+  EXPECT_EQ(dir.read("link"), "fresh");
+  EXPECT_FALSE(statusOf("link").symbolicLink);
+  EXPECT_EQ(dir.read("target"), "precious");
+  EXPECT_FALSE(dir.exists("new.tmp"));
+
+  deleteFile("LINK");
+  EXPECT_FALSE(dir.exists("link"));
+  EXPECT_THROW(deleteFile("link"), StepFailure);
+}
+
+TEST(Files, SpecialFilesAreRefusedWithoutWaiting) {
+  ScratchDir dir;
+  ASSERT_EQ(mkfifo((dir.path() + "/fifo").c_str(), 0644), 0);
+  dir.makeDir("sub");
+  for (const char* name : {"fifo", "sub"}) {
+    try {
+      openForInput(name);
+      FAIL() << name << " must not open";
+    } catch (const StepFailure& failure) {
+      EXPECT_NE(failure.what.find(name), std::string::npos) << failure.what;
+    }
+    EXPECT_THROW(openForAppend(name), StepFailure) << name;
+    EXPECT_THROW(readWholeFile(name), StepFailure) << name;
   }
 }
 
-TEST(Files, ReplaceKeepsTheTargetsNameAndRenameRefusesToOverwrite) {
+TEST(Files, AHeldFileShowsWhatIsAppendedEvenAfterItsNameIsReplaced) {
   ScratchDir dir;
-  dir.write("uploads", "old");
-  dir.write("Uploads.tmp", "new");
-  replaceFile("Uploads.TMP", "Uploads", "UPLOADS");
-  EXPECT_EQ(dir.read("uploads"), "new");
-  EXPECT_FALSE(dir.exists("Uploads.tmp"));
+  dir.write("Uploads", "read");
+  HeldFile held = holdForReading("uploads");
+  EXPECT_EQ(readHeld(held, 0), "read");
+  EXPECT_EQ(digestHeld(held, 4), digestOf("read"));
+  appendToFile("Uploads", "+more");
+  EXPECT_EQ(readHeld(held, 4), "+more");
+  createFile("new", "replacement");
+  moveOver("new", "Uploads");
+  appendToFile("Uploads", "!");
+  EXPECT_EQ(readHeld(held, 0), "read+more");  // still the old file
+  EXPECT_EQ(dir.read("Uploads"), "replacement!");
+  EXPECT_FALSE(sameFile(heldStatus(held), statusOf("Uploads")));
+  closeAll();
+}
 
-  dir.write("Uploads.tmp", "first");
-  replaceFile("Uploads.tmp", "Missing", "UPLOADS2");
-  EXPECT_EQ(dir.read("UPLOADS2"), "first");
+TEST(Files, TheRunLockIsHeldOnceAndDroppedWithItsHolder) {
+  ScratchDir dir;
+  EXPECT_TRUE(takeLock("MGATE.LCK"));
+  EXPECT_FALSE(takeLock("mgate.lck"));  // a second open of the file is a second holder
+  closeAll();
+  EXPECT_TRUE(takeLock("MGATE.LCK"));
+  closeAll();
+}
 
-  dir.write("a", "1");
-  dir.write("b", "2");
-  EXPECT_THROW(renameFile("a", "B"), StepFailure);
-  renameFile("A", "c");
-  EXPECT_EQ(dir.read("c"), "1");
-  deleteFile("C");
-  EXPECT_FALSE(dir.exists("c"));
-  EXPECT_THROW(deleteFile("c"), StepFailure);
+TEST(Files, AnOpenFileTakesWholePiecesAndCanBeCutBack) {
+  ScratchDir dir;
+  dir.write("DIR1", "old\x1a");
+  File file = openForAppend("dir1");
+  FileEnd end = endOf(file);
+  EXPECT_EQ(end.size, 4u);
+  EXPECT_EQ(end.lastBytes, "d\x1a");
+  cutBack(file, 3);
+  writeBytes(file, "\r\nnew");
+  flushToDisk(file);
+  closeFile(file);
+  EXPECT_EQ(dir.read("DIR1"), "old\r\nnew");
+}
+
+TEST(Digest, KnownAnswers) {
+  EXPECT_EQ(digestOf(""), "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
+  EXPECT_EQ(digestOf("abc"), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+  const std::string million(1000000, 'a');
+  Digest pieces;
+  for (std::size_t i = 0; i < million.size(); i += 7) pieces.add(million.substr(i, 7));
+  EXPECT_EQ(pieces.hex(), "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0");
 }
 
 TEST(Files, AWriteThatFailsIsReportedAtTheLatestOnClose) {
@@ -210,24 +258,6 @@ TEST(Files, ChangingDirectoryResolvesEachPartAndRejectsFiles) {
   EXPECT_THROW(changeDirectory(""), StepFailure);
   EXPECT_THROW(changeDirectory("plain"), StepFailure);
   EXPECT_THROW(changeDirectory("D:\\Host"), StepFailure);
-}
-
-TEST(Command, CopyIsByteExactAndPrintsWhatDosPrints) {
-  ScratchDir dir;
-  ScriptedConsole console;
-  installConsole(console);
-  const std::string bytes("a\r\nb\x1a\0c", 7);
-  dir.write("Uploads", bytes);
-  runCommand("copy uploads uploads.bac");
-  EXPECT_EQ(dir.read("uploads.bac"), bytes);
-  EXPECT_EQ(rowText(consoleScreen(), 1).substr(0, 26), "        1 file(s) copied. ");
-
-  runCommand("copy nothing here");
-  EXPECT_EQ(rowText(consoleScreen(), 2).substr(0, 22), "File not found - nothi");
-  EXPECT_EQ(rowText(consoleScreen(), 3).substr(0, 26), "        0 file(s) copied. ");
-  runCommand("del uploads");
-  EXPECT_EQ(rowText(consoleScreen(), 4).substr(0, 24), "Bad command or file name");
-  EXPECT_TRUE(dir.exists("Uploads"));
 }
 
 }  // namespace

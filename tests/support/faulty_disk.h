@@ -11,24 +11,34 @@ namespace mg::test {
 
 class FaultyDisk : public PosixDisk {
  public:
-  // Opening for writing or appending any path that ends in `suffix` fails.
+  // Opening for writing or appending any path that ends in `failOpenFor` fails.
   std::string failOpenFor;
-  // Renames fail.
-  bool failRename = false;
+  // Renames onto a path that ends in `failRenameTo` fail.
+  std::string failRenameTo;
   // Writes fail once this many bytes have gone to disk, as on a full disk.
   long long bytesLeft = -1;
+  // The write with this number (counting from 1) fails with `writeError`;
+  // with `shortWrite`, half of its bytes reach the disk first.
+  int failWrite = 0;
+  int writeError = ENOSPC;
+  bool shortWrite = false;
+  int writes = 0;  // writes so far
 
   int open(const std::string& path, OpenMode mode, int& fd) override {
-    if (mode != OpenMode::read && refused(path)) return EACCES;
+    if (mode != OpenMode::read && endsWith(path, failOpenFor)) return EACCES;
     return PosixDisk::open(path, mode, fd);
   }
   int probeWritable(const std::string& path) override {
-    return refused(path) ? EACCES : PosixDisk::probeWritable(path);
+    return endsWith(path, failOpenFor) ? EACCES : PosixDisk::probeWritable(path);
   }
   int rename(const std::string& from, const std::string& to) override {
-    return failRename ? EIO : PosixDisk::rename(from, to);
+    return endsWith(to, failRenameTo) ? EIO : PosixDisk::rename(from, to);
   }
   int write(int fd, const char* data, std::size_t size) override {
+    if (++writes == failWrite) {
+      if (shortWrite) PosixDisk::write(fd, data, size / 2);
+      return writeError;
+    }
     if (bytesLeft >= 0) {
       if (static_cast<long long>(size) > bytesLeft) return ENOSPC;
       bytesLeft -= static_cast<long long>(size);
@@ -37,9 +47,9 @@ class FaultyDisk : public PosixDisk {
   }
 
  private:
-  bool refused(const std::string& path) const {
-    return !failOpenFor.empty() && path.size() >= failOpenFor.size() &&
-           path.compare(path.size() - failOpenFor.size(), failOpenFor.size(), failOpenFor) == 0;
+  static bool endsWith(const std::string& path, const std::string& suffix) {
+    return !suffix.empty() && path.size() >= suffix.size() &&
+           path.compare(path.size() - suffix.size(), suffix.size(), suffix) == 0;
   }
 };
 

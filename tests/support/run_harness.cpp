@@ -4,6 +4,7 @@
 
 #include "platform/console.h"
 #include "platform/disk.h"
+#include "platform/files.h"
 
 namespace mg::test {
 
@@ -40,7 +41,16 @@ RunResult runWithKeys(const std::vector<std::string>& keys,
   ScriptedConsole console(keys);
   for (const std::string& key : typedAhead) console.typeAhead(key);
   installConsole(console);
-  RunResult result{runUtility(), {}, 0};
+  RunEnd end = RunEnd::failure;
+  try {
+    end = runUtility();
+  } catch (...) {
+    // As the program's entry does: whatever ends the run, its files (and
+    // so its lock) are let go.
+    closeAllQuietly();
+    throw;
+  }
+  RunResult result{end, {}, 0};
   result.rows.resize(26);
   for (int r = 1; r <= 25; ++r)
     result.rows[static_cast<std::size_t>(r)] = rowText(consoleScreen(), r);

@@ -1,4 +1,4 @@
-#include "assign/safe_name.h"
+#include "input/safe_name.h"
 
 namespace mg {
 

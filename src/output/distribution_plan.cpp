@@ -1,0 +1,50 @@
+#include "output/distribution_plan.h"
+
+#include "input/dos_lines.h"
+#include "input/line_kind.h"
+#include "output/text_rules.h"
+
+namespace mg {
+
+DistributionPlan planDistribution(const RunSettings& settings, const TargetDirTable& dirs,
+                                  const ListingTable& table) {
+  DistributionPlan plan;
+  addLine(plan.moveScript, "echo on");
+  if (!settings.uploadPath.empty()) {
+    addLine(plan.moveScript, "CD\\" + withoutLastCharacter(settings.uploadPath, "the upload path"));
+  }
+  const Listing& before = table.slots[0];
+  addListingLines(plan.ownPart, "", before);
+  // Slot 0 has no first line, so no blank line ends its lines either.
+  if (!before.continuation.empty()) plan.ownPart.resize(plan.ownPart.size() - 3);
+  for (const std::string& line : before.trailing) addLine(plan.ownPart, line);
+
+  for (int k = 1; k <= last(table); ++k) {
+    const Listing& listing = table.slots[static_cast<std::size_t>(k)];
+    if (isKept(listing)) {
+      addListingLines(plan.ownPart, std::string_view(listing.firstLine).substr(1), listing);
+      ++plan.kept;
+    } else {
+      const int d = listing.dirNumber;
+      addLine(plan.moveScript,
+              moveLine(settings.uploadPath, listing, dirs.dirs[static_cast<std::size_t>(d)]));
+      DirAppend& append = plan.dirs[d];
+      addListingLines(append.bytes, listing.firstLine, listing);
+      ++append.listings;
+      ++plan.distributed;
+    }
+    for (const std::string& line : listing.trailing) addLine(plan.ownPart, line);
+  }
+  addLine(plan.moveScript, "delete.bat");
+  return plan;
+}
+
+int countListings(std::string_view text) {
+  int count = 0;
+  for (const std::string& line : dosLines(text)) {
+    if (lineKind(line) == LineKind::first) ++count;
+  }
+  return count;
+}
+
+}  // namespace mg

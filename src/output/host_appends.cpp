@@ -1,0 +1,27 @@
+#include "output/host_appends.h"
+
+#include "platform/files.h"
+#include "platform/step_failure.h"
+
+namespace mg {
+namespace {
+
+[[noreturn]] void changed(const UploadSource& source, const std::string& how) {
+  throw StepFailure{"\"" + source.path + "\" was " + how +
+                    " by another program during the run; it is left as it is"};
+}
+
+}  // namespace
+
+std::string hostAppends(UploadSource& source) {
+  FileStatus held = heldStatus(source.file);
+  FileStatus named = statusOf(source.path);
+  if (named.kind == EntryKind::missing || !sameFile(held, named)) {
+    changed(source, "replaced by another file");
+  }
+  if (held.size < source.size) changed(source, "cut short");
+  if (digestHeld(source.file, source.size) != source.digest) changed(source, "rewritten");
+  return readHeld(source.file, source.size);
+}
+
+}  // namespace mg

@@ -1,0 +1,26 @@
+// One run per listing directory: two runs over the same files would each
+// write their own view over the other's.
+#include "output/journal.h"
+#include "platform/files.h"
+#include "platform/step_failure.h"
+#include "run/error_report.h"
+#include "run/phases.h"
+
+namespace mg {
+
+void takeRunLock(const RunSettings& settings) {
+  bool taken = false;
+  try {
+    taken = takeLock(lockName);
+  } catch (const StepFailure& failure) {
+    stopBeforeWriting({"The run lock cannot be taken in the listing directory",
+                       settings.listingDirectoryPath, failure.what});
+  }
+  if (!taken) {
+    stopBeforeWriting({"Another run of marrowgate is using the listing directory",
+                       settings.listingDirectoryPath,
+                       std::string("(it holds ") + lockName + "). Let it finish first."});
+  }
+}
+
+}  // namespace mg
