@@ -30,7 +30,7 @@ bool isQuit(const std::string& key) {
 
 }  // namespace
 
-bool assignListings(const TargetDirTable& dirs, ListingTable& table) {
+bool assignListings(const RunSettings& settings, const TargetDirTable& dirs, ListingTable& table) {
   int p = 1;
   while (p <= last(table)) {
     Listing& listing = table.slots[static_cast<std::size_t>(p)];
@@ -39,7 +39,7 @@ bool assignListings(const TargetDirTable& dirs, ListingTable& table) {
     std::string lastKey;
     for (;;) {
       if (lastKey == std::string(1, escKey)) {
-        runStep([&] { promptDirNumber(dirs, listing); });
+        runStep([&] { promptDirNumber(settings, dirs, listing); });
         ++p;
         break;
       }

@@ -38,19 +38,29 @@ std::optional<int16_t> leadingNumber(std::string_view entry) {
   return static_cast<int16_t>(whole);
 }
 
-EntryDecision judgeEntry(std::string_view entry, const TargetDirTable& dirs,
-                         const Listing& listing) {
+EntryDecision judgeEntry(std::string_view entry, std::string_view uploadPath,
+                         const TargetDirTable& dirs, const Listing& listing) {
   using Verdict = EntryDecision::Verdict;
   if (entry.empty() || entry == "0") return {Verdict::keep, 0, {}};
+  if (!isSoundMovePath(uploadPath)) {
+    return {Verdict::refused, 0,
+            "Dirdata gives no usable upload path: Enter or 0 keeps this listing."};
+  }
   std::optional<int16_t> number = leadingNumber(entry);
   if (!number || *number < 1 || *number > dirs.count ||
       static_cast<std::size_t>(*number) >= dirs.dirs.size()) {
     return {Verdict::refused, 0, rangeHint(dirs)};
   }
-  if (dirs.dirs[static_cast<std::size_t>(*number)].path.empty()) {
+  const std::string& path = dirs.dirs[static_cast<std::size_t>(*number)].path;
+  if (path.empty()) {
     return {Verdict::refused, 0,
             "DIR " + std::to_string(*number) +
                 " has no path: choose another, or Enter or 0 to keep it."};
+  }
+  if (!isSoundMovePath(path)) {
+    return {Verdict::refused, 0,
+            "DIR " + std::to_string(*number) +
+                " has a path a move line cannot use: choose another, or Enter or 0."};
   }
   if (!isSafeFileName(withoutMark(listing))) {
     return {Verdict::refused, 0,

@@ -24,10 +24,12 @@ struct EntryDecision {
 };
 
 // An entry is taken only when the output phase can carry it out: the keep
-// entry ("" or "0"), or a DIR number from 1 to count whose entry has a path,
-// for a listing whose file name is safe in the move script.
-EntryDecision judgeEntry(std::string_view entry, const TargetDirTable& dirs,
-                         const Listing& listing);
+// entry ("" or "0"), or a DIR number from 1 to count whose entry has a
+// sound path, for a listing whose file name is safe in the move script.
+// While the upload path is unsound (isSoundMovePath), every DIR number is
+// refused: no move line could be written.
+EntryDecision judgeEntry(std::string_view entry, std::string_view uploadPath,
+                         const TargetDirTable& dirs, const Listing& listing);
 
 // Stores a decision that was taken. The latest entry wins: keeping puts one
 // kept mark at most in front of the first line, a DIR number takes it away.

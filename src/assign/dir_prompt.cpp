@@ -19,7 +19,7 @@ void blankRow(int row, int width) {
 
 }  // namespace
 
-void promptDirNumber(const TargetDirTable& dirs, Listing& listing) {
+void promptDirNumber(const RunSettings& settings, const TargetDirTable& dirs, Listing& listing) {
   runStep([] { moveCursor(promptRow, 1); });
   for (;;) {
     runStep([&] {
@@ -27,7 +27,7 @@ void promptDirNumber(const TargetDirTable& dirs, Listing& listing) {
     });
     std::string entry;
     runStep([&] { entry = inputLine(); });
-    EntryDecision decision = judgeEntry(entry, dirs, listing);
+    EntryDecision decision = judgeEntry(entry, settings.uploadPath, dirs, listing);
     if (decision.verdict != EntryDecision::Verdict::refused) {
       applyEntry(decision, listing);
       runStep([] { blankRow(hintRow, screenColumns); });

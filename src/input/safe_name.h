@@ -1,7 +1,9 @@
-// Which file names may go into the move script. The script is a batch file
-// the host system runs, and the name comes unquoted from the upload listing
-// file, which strangers' uploads fill: a name with a blank, "%", "&", "|",
-// "<", ">" or the like could run or redirect commands there.
+// Which file names and paths may go into the move script. The script is a
+// batch file the host system runs, and the names come unquoted from the
+// upload listing file, which strangers' uploads fill, and from Dirdata: a
+// name with a blank, "%", "&", "|", "<", ">" or the like could run or
+// redirect commands there, and a device name would make "move" read or
+// write a device instead of a file.
 #pragma once
 
 #include <string_view>
@@ -12,8 +14,15 @@ namespace mg {
 // blanks, as the move script takes it.
 std::string_view fileNameField(std::string_view firstLine);
 
-// True when the file-name field, trailing blanks aside, is not empty and
-// holds only letters, digits, . _ - ! # $ ' ( ) @ { } ~ and codes 128 to 255.
+// True when the file-name field, trailing blanks aside, is not empty, holds
+// only letters, digits, . _ - ! # $ ' ( ) @ { } ~ and codes 128 to 255, is
+// not made of dots only, and is no DOS device name (CON, PRN, AUX, NUL,
+// CLOCK$, COM1 to COM9, LPT1 to LPT9, with or without an extension).
 bool isSafeFileName(std::string_view firstLine);
+
+// True when a path from Dirdata makes a sound part of a move line: it ends
+// with "\", is not empty once that is dropped, and holds no blank, control
+// byte or any of & | < > ^ % ".
+bool isSoundMovePath(std::string_view path);
 
 }  // namespace mg

@@ -21,7 +21,10 @@ void loadTargetDirs(TargetDirTable& table, RunSettings& settings) {
     runStep([&] {
       TargetDir& dir = table.dirs[static_cast<std::size_t>(i)];
       dir.name = readField(input);
-      dir.value = readIntField(input);
+      // The value is never used: one that is not a number must not stop
+      // the record before its path, or every later field would be read one
+      // place off.
+      dir.value = wholeNumber(readField(input)).value_or(0);
       dir.path = readField(input);
     });
   }

@@ -1,6 +1,5 @@
 #include "output/distribution_check.h"
 
-#include <set>
 #include <string>
 
 #include "input/safe_name.h"
@@ -10,8 +9,8 @@
 
 namespace mg {
 
-void checkDistribution(const TargetDirTable& dirs, const ListingTable& table) {
-  std::set<int> checked;
+void checkDistribution(std::string_view uploadPath, const TargetDirTable& dirs,
+                       const ListingTable& table) {
   for (int p = 1; p <= last(table); ++p) {
     const Listing& listing = table.slots[static_cast<std::size_t>(p)];
     if (isKept(listing)) continue;
@@ -21,13 +20,16 @@ void checkDistribution(const TargetDirTable& dirs, const ListingTable& table) {
     if (d < 1 || d > dirs.count || static_cast<std::size_t>(d) >= dirs.dirs.size()) {
       throw StepFailure{which + " has DIR " + std::to_string(d) + ", which Dirdata does not hold"};
     }
-    if (dirs.dirs[static_cast<std::size_t>(d)].path.empty()) {
-      throw StepFailure{which + " goes to DIR " + std::to_string(d) + ", which has no path"};
+    if (!isSoundMovePath(dirs.dirs[static_cast<std::size_t>(d)].path)) {
+      throw StepFailure{which + " goes to DIR " + std::to_string(d) +
+                        ", whose path a move line cannot use"};
+    }
+    if (!isSoundMovePath(uploadPath)) {
+      throw StepFailure{which + " cannot be moved: Dirdata gives no usable upload path"};
     }
     if (!isSafeFileName(listing.firstLine)) {
       throw StepFailure{which + " has a file name that cannot go into the move script"};
     }
-    if (checked.insert(d).second) checkWritable(directoryFileName(d));
   }
 }
 

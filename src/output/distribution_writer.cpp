@@ -218,7 +218,7 @@ void writeDistribution(const RunSettings& settings, const TargetDirTable& dirs,
   setFailureMode(FailureMode::stopRun);
   DistributionPlan plan;
   runStep([&] {
-    checkDistribution(dirs, table);
+    checkDistribution(settings.uploadPath, dirs, table);
     plan = planDistribution(settings, dirs, table);
   });
   for (int k = last(table); k >= 1; --k) {

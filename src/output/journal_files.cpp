@@ -73,16 +73,8 @@ void restore(const JournalDir& dir, const DirCheck& state) {
       deleteFile(dir.path);
       return;
     }
-    File file = openForAppend(dir.path);
-    try {
-      cutBack(file, state.content.size());
-      if (dir.ctrlZDropped) writeBytes(file, std::string_view(&ctrlZ, 1));
-      flushToDisk(file);
-    } catch (const StepFailure&) {
-      closeFile(file);
-      throw;
-    }
-    closeFile(file);
+    cutBackFile(dir.path, state.content.size(),
+                dir.ctrlZDropped ? std::string_view(&ctrlZ, 1) : std::string_view());
     return;
   }
   // Another writer appended after the run's bytes: the file is rebuilt
@@ -114,15 +106,7 @@ Journal readJournal() {
   if (journal.valid && bytes.size() > journal.wholeSize) {
     // A record cut short by a crash: records appended from now on must
     // follow the last whole one, or no reader would ever reach them.
-    File file = openForAppend(journalName);
-    try {
-      cutBack(file, journal.wholeSize);
-      flushToDisk(file);
-    } catch (const StepFailure&) {
-      closeFile(file);
-      throw;
-    }
-    closeFile(file);
+    cutBackFile(journalName, journal.wholeSize);
   }
   return journal;
 }

@@ -225,6 +225,12 @@ std::string readField(File& file) {
 
 int16_t readIntField(File& file) {
   std::string field = readField(file);
+  std::optional<int16_t> value = wholeNumber(field);
+  if (!value) failPlain("\"" + field + "\" is not a whole number from -32768 to 32767");
+  return *value;
+}
+
+std::optional<int16_t> wholeNumber(std::string_view field) {
   std::size_t i = 0;
   bool negative = false;
   if (i < field.size() && (field[i] == '-' || field[i] == '+')) negative = field[i++] == '-';
@@ -235,9 +241,7 @@ int16_t readIntField(File& file) {
     if (value > 32768) break;
   }
   if (negative) value = -value;
-  if (digits == 0 || i != field.size() || value < -32768 || value > 32767) {
-    failPlain("\"" + field + "\" is not a whole number from -32768 to 32767");
-  }
+  if (digits == 0 || i != field.size() || value < -32768 || value > 32767) return std::nullopt;
   return static_cast<int16_t>(value);
 }
 
@@ -346,9 +350,14 @@ bool createFile(std::string_view fileName, std::string_view bytes, const FileSta
 }
 
 void appendToFile(std::string_view fileName, std::string_view bytes) {
+  cutBackFile(fileName, UINT64_MAX, bytes);
+}
+
+void cutBackFile(std::string_view fileName, std::uint64_t size, std::string_view bytes) {
   File file = openForAppend(fileName);
   try {
-    writeBytes(file, bytes);
+    if (size != UINT64_MAX) cutBack(file, size);
+    if (!bytes.empty()) writeBytes(file, bytes);
     flushToDisk(file);
   } catch (const StepFailure&) {
     closeFile(file);

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -33,6 +34,8 @@ std::string readLine(File& file);
 std::string readField(File& file);
 // A field holding an optionally signed decimal whole number from -32768 to 32767.
 int16_t readIntField(File& file);
+// The number such a field holds, or nothing when it holds none.
+std::optional<int16_t> wholeNumber(std::string_view field);
 bool atEnd(File& file);
 
 void writeLine(File& file, std::string_view text);  // the text, then CR LF
@@ -65,6 +68,9 @@ bool createFile(std::string_view fileName, std::string_view bytes,
                 const FileStatus* like = nullptr);
 // Appends to an existing regular file and flushes it to disk.
 void appendToFile(std::string_view fileName, std::string_view bytes);
+// Cuts an existing regular file back to `size`, appends `bytes`, and
+// flushes it to disk.
+void cutBackFile(std::string_view fileName, std::uint64_t size, std::string_view bytes = {});
 // Renames over `to` in one atomic step, then flushes the directory.
 void moveOver(std::string_view from, std::string_view to);
 // Room left for writing in the directory's file system.

@@ -18,7 +18,7 @@ void readListings(RunSettings& settings, ListingTable& table);
 void clearListingPanel(const ListingTable& table);
 void showIntroduction(int dirCount, int listingCount);
 // True when the operator quit.
-bool assignListings(const TargetDirTable& dirs, ListingTable& table);
+bool assignListings(const RunSettings& settings, const TargetDirTable& dirs, ListingTable& table);
 void writeDistribution(const RunSettings& settings, const TargetDirTable& dirs,
                        ListingTable& table);
 

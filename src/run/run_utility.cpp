@@ -38,7 +38,7 @@ RunEnd runUtility() {
     runStep([&] { clearListingPanel(listings); });
     runStep([&] { showIntroduction(dirs.count, last(listings)); });
     bool quit = false;
-    runStep([&] { quit = assignListings(dirs, listings); });
+    runStep([&] { quit = assignListings(settings, dirs, listings); });
     if (quit) endRun(RunEnd::quit);
     runStep([&] { writeDistribution(settings, dirs, listings); });
     endRun(RunEnd::normal);

@@ -7,6 +7,8 @@
 namespace mg {
 namespace {
 
+constexpr std::string_view up = "C:\\UP\\";
+
 using Verdict = EntryDecision::Verdict;
 
 TargetDirTable twelveDirs() {
@@ -37,7 +39,7 @@ TEST(DirEntry, OnlyEntriesTheOutputCanCarryOutAreTaken) {
       {"5", Verdict::refused, 0},       {"99999999999999999999", Verdict::refused, 0},
   };
   for (const Case& c : cases) {
-    EntryDecision decision = judgeEntry(c.entry, dirs, listing);
+    EntryDecision decision = judgeEntry(c.entry, up, dirs, listing);
     EXPECT_EQ(decision.verdict, c.verdict) << '"' << c.entry << '"';
     EXPECT_EQ(decision.dirNumber, c.dirNumber) << '"' << c.entry << '"';
     if (c.verdict == Verdict::refused) {
@@ -59,17 +61,19 @@ TEST(DirEntry, NoDirCanBeChosenWhenTheCountIsBelowOne) {
   TargetDirTable none;
   none.dirs.resize(1);
   const Listing listing{"A.ZIP", {}, 0, {}, {}};
-  EXPECT_EQ(judgeEntry("1", none, listing).verdict, Verdict::refused);
-  EXPECT_EQ(judgeEntry("", none, listing).verdict, Verdict::keep);
+  EXPECT_EQ(judgeEntry("1", up, none, listing).verdict, Verdict::refused);
+  EXPECT_EQ(judgeEntry("", up, none, listing).verdict, Verdict::keep);
   TargetDirTable negative;
   negative.count = -2;
-  EXPECT_EQ(judgeEntry("1", negative, listing).verdict, Verdict::refused);
+  EXPECT_EQ(judgeEntry("1", up, negative, listing).verdict, Verdict::refused);
 }
 
 TEST(DirEntry, TheLatestEntryWinsWithOneKeptMarkAtMost) {
   const TargetDirTable dirs = twelveDirs();
   Listing listing{"A.ZIP", {}, 0, {}, {}};
-  auto enter = [&](const char* entry) { applyEntry(judgeEntry(entry, dirs, listing), listing); };
+  auto enter = [&](const char* entry) {
+    applyEntry(judgeEntry(entry, up, dirs, listing), listing);
+  };
   enter("");
   EXPECT_EQ(listing.firstLine, "/A.ZIP");
   enter("0");
@@ -84,9 +88,9 @@ TEST(DirEntry, TheLatestEntryWinsWithOneKeptMarkAtMost) {
   EXPECT_EQ(listing.firstLine, "/A.ZIP");
 
   Listing fromFile{"/OLD.ZIP", {}, 0, {}, {}};  // already marked in the upload listing file
-  applyEntry(judgeEntry("", dirs, fromFile), fromFile);
+  applyEntry(judgeEntry("", up, dirs, fromFile), fromFile);
   EXPECT_EQ(fromFile.firstLine, "/OLD.ZIP");
-  applyEntry(judgeEntry("2", dirs, fromFile), fromFile);
+  applyEntry(judgeEntry("2", up, dirs, fromFile), fromFile);
   EXPECT_EQ(fromFile.firstLine, "OLD.ZIP");
 }
 
@@ -114,8 +118,58 @@ TEST(SafeName, OnlyPlainFileNamesGoIntoTheMoveScript) {
       {"A/B", false},
       {"A\tB", false},
       {"A;B", false},
+      {".", false},
+      {"..", false},
+      {"....        x", false},
+      {"NUL", false},
+      {"nul.zip", false},
+      {"CON.ZIP     text", false},
+      {"Clock$", false},
+      {"COM1.TXT", false},
+      {"lpt9", false},
+      {"COM0.TXT", true},
+      {"CONS.ZIP", true},
+      {"LPT10.ZIP", true},
+      {"A.NUL", true},
   };
   for (const auto& [line, safe] : cases) EXPECT_EQ(isSafeFileName(line), safe) << line;
+}
+
+TEST(SafeName, OnlyPathsThatMakeASoundMoveDestination) {
+  const std::pair<const char*, bool> cases[] = {
+      {"C:\\BBS\\UPLOADS\\", true},
+      {"\\D1\\", true},
+      {"BBS\\", true},
+      {"\\", false},
+      {"", false},
+      {"C:\\BBS", false},
+      {"C:\\MY FILES\\", false},
+      {"C:\\A&B\\", false},
+      {"C:\\A|B\\", false},
+      {"C:\\A>B\\", false},
+      {"C:\\A<B\\", false},
+      {"C:\\A^B\\", false},
+      {"C:\\%X%\\", false},
+      {"C:\\\"Q\"\\", false},
+      {"C:\\\tB\\", false},
+      {"C:\\\x7f\\", false},
+  };
+  for (const auto& [path, sound] : cases) EXPECT_EQ(isSoundMovePath(path), sound) << path;
+}
+
+TEST(DirEntry, UnsoundPathsRefuseEveryDirButKeepingStillWorks) {
+  TargetDirTable dirs = twelveDirs();
+  dirs.dirs[3].path = "\\";
+  const Listing listing{"GOOD.ZIP    1 file", {}, 0, {}, {}};
+  EXPECT_EQ(judgeEntry("3", up, dirs, listing).verdict, Verdict::refused);
+  EXPECT_NE(judgeEntry("3", up, dirs, listing).hint.find("DIR 3"), std::string::npos);
+  EXPECT_EQ(judgeEntry("4", up, dirs, listing).verdict, Verdict::distribute);
+  for (const char* bad : {"", "UP", "C:\\MY UP\\"}) {
+    EntryDecision decision = judgeEntry("4", bad, dirs, listing);
+    EXPECT_EQ(decision.verdict, Verdict::refused) << bad;
+    EXPECT_NE(decision.hint.find("upload path"), std::string::npos) << decision.hint;
+    EXPECT_EQ(judgeEntry("", bad, dirs, listing).verdict, Verdict::keep);
+  }
 }
 
 }  // namespace

@@ -72,7 +72,14 @@ TEST(LoadTargetDirs, FillsTheTableFieldByField) {
        2,
        "B"},
       {"count not a number", crlf({"x", "UP\\", "0"}), 0, {}, 1, "UP\\"},
-      {"value not a number", crlf({"1", "A,z,PA\\", "UP\\,0"}), 1, {{"A", "0", ""}}, 2, "PA\\"},
+      // A value that is not a number reads as 0 and shifts nothing after it.
+      {"value not a number", crlf({"1", "A,z,PA\\", "UP\\,0"}), 1, {{"A", "0", "PA\\"}}, 2, "UP\\"},
+      {"bad values first, middle and last",
+       crlf({"3", "A,1a,PA\\", "B,,PB\\", "C,1.0,PC\\", "UP\\,0"}),
+       3,
+       {{"A", "0", "PA\\"}, {"B", "0", "PB\\"}, {"C", "0", "PC\\"}},
+       4,
+       "UP\\"},
       {"empty file", "", 0, {}, 1, ""},
   };
   for (const DirdataCase& c : cases) {

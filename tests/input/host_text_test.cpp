@@ -1,0 +1,102 @@
+// The host's text through a whole run: nothing but the distributed listings
+// leaves the upload listing file, whatever the reader makes of the rest.
+#include <gtest/gtest.h>
+
+#include "support/run_harness.h"
+
+namespace mg {
+namespace {
+
+using namespace test;
+
+struct TextCase {
+  const char* name;
+  std::string uploads;               // as the host wrote it
+  std::vector<std::string> entries;  // one per listing the reader finds
+  std::string dir1;                  // what DIR1 gains
+  std::string newUploads;
+};
+
+TEST(HostText, NoLineButTheDistributedListingsLeavesTheUploadListingFile) {
+  const std::string a = firstLine("A.ZIP"), b = firstLine("B.ZIP");
+  const std::string c1 = continuationLine("one"), c2 = continuationLine("two");
+  const std::string bar32 = std::string(31, ' ') + "| col 32";
+  const std::string bar34 = std::string(33, ' ') + "| col 34";
+  const TextCase cases[] = {
+      {"ignored lines of every kind at the top",
+       crlf({"  two blanks", "\ttab led", "\x01control", bar32, bar34, a, b}),
+       {"1", ""},
+       crlf({a}),
+       crlf({"  two blanks", "\ttab led", "\x01control", bar32, bar34, b})},
+      {"an ignored line inside a kept listing stays in its place",
+       crlf({a, c1, "  inside", c2, b}),
+       {"", "1"},
+       crlf({b}),
+       crlf({a, c1, "  inside", c2, " "})},
+      {"an ignored line inside a distributed listing goes with it",
+       crlf({a, c1, "\tinside", c2, b}),
+       {"1", ""},
+       crlf({a, c1, "\tinside", c2, " "}),
+       crlf({b})},
+      {"an ignored line after a listing belongs to none and stays",
+       crlf({a, c1, "  after a", b}),
+       {"1", ""},
+       crlf({a, c1, " "}),
+       crlf({"  after a", b})},
+      {"a Ctrl-Z ends the listings but nothing after it is lost",
+       crlf({a, b}) + "\x1a" + crlf({firstLine("LATER.ZIP")}),
+       {"1", ""},
+       crlf({a}),
+       crlf({b}) + "\x1a" + crlf({firstLine("LATER.ZIP")})},
+      {"lone CR line ends",
+       a + "\r" + b + "\r" + c1 + "\r",
+       {"1", ""},
+       crlf({a}),
+       crlf({b, c1, " "})},
+      {"a mix of line ends",
+       a + "\n" + b + "\r" + c1 + "\r\n",
+       {"", "1"},
+       crlf({b, c1, " "}),
+       crlf({a})},
+      {"tab-led entries only: no listing, and the file keeps them",
+       crlf({"\tX.ZIP 1 x", "\tY.ZIP 2 y"}),
+       {},
+       "",
+       crlf({"\tX.ZIP 1 x", "\tY.ZIP 2 y"})},
+      {"blank lines are separators, not carried",
+       crlf({a, "", "   ", b, "\t"}),
+       {"", ""},
+       "",
+       crlf({a, b})},
+  };
+  for (const TextCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchDir dir;
+    HostTree tree;
+    tree.uploads = c.uploads;
+    tree.lay(dir);
+    std::vector<std::string> typed{"x"};
+    for (const std::string& entry : c.entries) {
+      auto keysFor = answer(entry);
+      typed.insert(typed.end(), keysFor.begin(), keysFor.end());
+    }
+    RunResult run = runWithKeys(typed);
+    ASSERT_EQ(run.end, RunEnd::normal);
+    EXPECT_EQ(run.keysLeft, 0u);
+    EXPECT_EQ(dir.exists("files/DIR1") ? dir.read("files/DIR1") : "", c.dir1);
+    EXPECT_EQ(dir.read("files/Uploads"), c.newUploads);
+    EXPECT_EQ(dir.read("files/uploads.bac"), c.uploads);
+
+    // A second run that keeps everything leaves the file as it is: it does
+    // not grow from run to run.
+    std::vector<std::string> keepAll{"x"};
+    for (std::size_t i = 0; i < c.entries.size(); ++i) {
+      if (c.entries[i].empty()) keepAll.insert(keepAll.end(), {esc, enter});
+    }
+    ASSERT_EQ(runWithKeys(keepAll).end, RunEnd::normal);
+    EXPECT_EQ(dir.read("files/Uploads"), c.newUploads);
+  }
+}
+
+}  // namespace
+}  // namespace mg
