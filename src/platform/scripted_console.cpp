@@ -19,7 +19,14 @@ void ScriptedConsole::type(const std::string& text, bool enter) {
 std::string ScriptedConsole::nextKey(const Screen&, bool wait) {
   if (!ahead_.empty()) return take(ahead_);
   if (!wait) return "";
+  auto action = actions_.find(taken_);
+  if (action != actions_.end()) {
+    auto run = std::move(action->second);
+    actions_.erase(action);
+    run();
+  }
   if (keys_.empty()) throw ScriptExhausted();
+  ++taken_;
   return take(keys_);
 }
 

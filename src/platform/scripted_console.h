@@ -5,6 +5,8 @@
 #pragma once
 
 #include <deque>
+#include <functional>
+#include <map>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -28,6 +30,11 @@ class ScriptedConsole : public ConsoleBackend {
   // Each character of `text` as a key, then Enter when `enter` is set.
   void type(const std::string& text, bool enter = true);
   std::size_t keysLeft() const { return ahead_.size() + keys_.size(); }
+  // Runs `action` when the run waits for the key with this index in the
+  // script (from 0), before it gets it: what another program does meanwhile.
+  void whileWaitingFor(std::size_t keyIndex, std::function<void()> action) {
+    actions_[keyIndex] = std::move(action);
+  }
 
   std::string nextKey(const Screen& screen, bool wait) override;
   void screenChanged(const Screen&) override {}
@@ -35,6 +42,8 @@ class ScriptedConsole : public ConsoleBackend {
  private:
   std::deque<std::string> ahead_;
   std::deque<std::string> keys_;
+  std::map<std::size_t, std::function<void()>> actions_;
+  std::size_t taken_ = 0;
 };
 
 }  // namespace mg

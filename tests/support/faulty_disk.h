@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cerrno>
+#include <functional>
 #include <string>
 
 #include "platform/disk.h"
@@ -31,7 +32,12 @@ class FaultyDisk : public PosixDisk {
   int probeWritable(const std::string& path) override {
     return endsWith(path, failOpenFor) ? EACCES : PosixDisk::probeWritable(path);
   }
+  // Runs before a rename onto a path that ends in `renameTo`.
+  std::string renameTo;
+  std::function<void()> beforeRename;
+
   int rename(const std::string& from, const std::string& to) override {
+    if (beforeRename && endsWith(to, renameTo)) beforeRename();
     return endsWith(to, failRenameTo) ? EIO : PosixDisk::rename(from, to);
   }
   int write(int fd, const char* data, std::size_t size) override {

@@ -36,9 +36,11 @@ class StartDirectory {
 }  // namespace
 
 RunResult runWithKeys(const std::vector<std::string>& keys,
-                      const std::vector<std::string>& typedAhead) {
+                      const std::vector<std::string>& typedAhead,
+                      const std::function<void(ScriptedConsole&)>& setUp) {
   StartDirectory start;
   ScriptedConsole console(keys);
+  if (setUp) setUp(console);
   for (const std::string& key : typedAhead) console.typeAhead(key);
   installConsole(console);
   RunEnd end = RunEnd::failure;

@@ -2,6 +2,7 @@
 // host tree: the way most behaviour is tested, as the operator meets it.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -30,7 +31,8 @@ struct RunResult {
 // goes back to it afterwards. `keys` are typed as the run waits for them;
 // `typedAhead` are waiting before it starts.
 RunResult runWithKeys(const std::vector<std::string>& keys,
-                      const std::vector<std::string>& typedAhead = {});
+                      const std::vector<std::string>& typedAhead = {},
+                      const std::function<void(ScriptedConsole&)>& setUp = {});
 
 // A host tree: srconfig naming "files", Dirdata with the given DIRs, and
 // files/Uploads with the given contents.
