@@ -130,6 +130,32 @@ def interactive_figures():
         shutil.rmtree(tree)
 
 
+def sizes(folder):
+    return {name: os.path.getsize(os.path.join(folder, name)) for name in os.listdir(folder)}
+
+
+def fsync_floor(folder, before):
+    """Seconds to write the bytes the writing phase wrote (the backup, the
+    move script, the new upload listing file, what each DIR file gained) to
+    as many fresh files, each flushed with fsync: what no writer of these
+    files can beat."""
+    after = sizes(folder)
+    amounts = [after[n] - before.get(n, 0) if n.upper().startswith("DIR") else after[n]
+               for n in ("uploads.bac", "copyem.bat", "Uploads") + tuple(
+                   n for n in after if n.upper().startswith("DIR"))]
+    scratch = tempfile.mkdtemp(prefix="marrowgate-floor-", dir=folder)
+    try:
+        start = time.perf_counter()
+        for i, amount in enumerate(amounts):
+            fd = os.open(os.path.join(scratch, "f%d" % i), os.O_WRONLY | os.O_CREAT | os.O_EXCL)
+            os.write(fd, b"x" * amount)
+            os.fsync(fd)
+            os.close(fd)
+        return time.perf_counter() - start
+    finally:
+        shutil.rmtree(scratch)
+
+
 def whole_run(listings):
     """Seconds and peak KiB of a whole run answered by type-ahead, the seconds
     cp takes over the same upload listing file, and its size."""
@@ -138,12 +164,14 @@ def whole_run(listings):
     root, keys, _, _, _ = make_tree(7)
     uploads = os.path.join(root, "files", "Uploads")
     size = os.path.getsize(uploads)
+    before_sizes = sizes(os.path.join(root, "files"))
     try:
         start = time.perf_counter()
         s = Session(root)
         s.drain(until=b"Press a key to Begin", quiet=0)
         pending = keys
         peak = 0
+        writing_seen = None
         while pending:
             _, writable, _ = select.select([s.master], [s.master], [], 1)
             s.drain(quiet=0, timeout=0.001)
@@ -155,11 +183,16 @@ def whole_run(listings):
                 peak = max(peak, s.peak_kib())
         while True:
             s.drain(quiet=0, timeout=0.002)
+            if writing_seen is None and b"Moving all files" in s.output:
+                writing_seen = time.perf_counter()
             peak = max(peak, s.peak_kib())
             pid, status, _ = os.wait4(s.pid, os.WNOHANG)
             if pid:
                 break
-        seconds = time.perf_counter() - start
+        end = time.perf_counter()
+        seconds = end - start
+        writing = end - (writing_seen or end)
+        floor = fsync_floor(os.path.join(root, "files"), before_sizes)
         os.close(s.master)
         if os.waitstatus_to_exitcode(status) != 0:
             raise RuntimeError("the run over %d listings failed" % listings)
@@ -168,7 +201,7 @@ def whole_run(listings):
         subprocess.run(["cp", uploads, copy], check=True)
         cp_seconds = time.perf_counter() - start
         os.remove(copy)
-        return seconds, peak, cp_seconds, size
+        return seconds, peak, cp_seconds, size, writing, floor
     finally:
         shutil.rmtree(root)
 
@@ -186,13 +219,17 @@ def main():
     print("%-48s %9.1f ms   at most 30 ms" % ("Esc to DIR prompt drawn, median of 10", esc * 1000))
     runs = {}
     for n in (1000, 10000, 100000):
-        seconds, peak_kib, cp_seconds, size = whole_run(n)
+        seconds, peak_kib, cp_seconds, size, writing, floor = whole_run(n)
         runs[n] = seconds
         limit = 4 * size / 1024 + 8 * 1024
         print("%-48s %10.3f s   (cp of the %.1f MiB: %.4f s, ratio %.0f)" % (
             "whole run, %d listings by type-ahead" % n, seconds, size / 2**20, cp_seconds,
             seconds / max(cp_seconds, 1e-6)))
         print("%-48s %8.1f MiB   below %.1f MiB" % ("  peak memory", peak_kib / 1024, limit / 1024))
+        if n == 100000:
+            print("%-48s %10.3f s   at most 3x the floor: %.3f s (ratio %.1f)" % (
+                "  writing phase (last answer to exit)", writing, floor,
+                writing / max(floor, 1e-6)))
     print("%-48s %12.1f   at most 12 (linear)" % ("growth from 10,000 to 100,000 listings",
                                                  runs[100000] / runs[10000]))
 

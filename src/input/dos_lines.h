@@ -2,14 +2,13 @@
 // CR each end one (DOS line input stops at CR and skips the LF after it).
 #pragma once
 
-#include <string>
+#include <functional>
 #include <string_view>
-#include <vector>
 
 namespace mg {
 
-// The lines of `text`, without their ends. A last line without an end is a
-// line too; an empty text has none.
-std::vector<std::string> dosLines(std::string_view text);
+// Calls `line` with each line of `text`, without its end. A last line
+// without an end is a line too; an empty text has none.
+void forEachDosLine(std::string_view text, const std::function<void(std::string_view)>& line);
 
 }  // namespace mg

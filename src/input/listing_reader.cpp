@@ -83,13 +83,21 @@ void readListings(RunSettings& settings, ListingTable& table) {
   }
   source.size = bytes.size();
   source.digest = digestOf(bytes);
-  std::size_t end = bytes.find(ctrlZ);
+  std::string_view text = bytes;
+  std::size_t end = text.find(ctrlZ);
   if (end != std::string::npos) {
     source.afterCtrlZ = bytes.substr(end);
-    bytes.resize(end);
+    text = text.substr(0, end);
   }
+  // Sized once: growing the table as it fills would hold two copies of it
+  // at the moment it moves.
+  std::size_t listings = 1;
+  forEachDosLine(text, [&](std::string_view line) {
+    if (lineKind(line) == LineKind::first) ++listings;
+  });
+  table.slots.reserve(listings);
   TableBuilder builder(table);
-  for (std::string& line : dosLines(bytes)) builder.add(std::move(line));
+  forEachDosLine(text, [&](std::string_view line) { builder.add(std::string(line)); });
   builder.finish();
 }
 

@@ -29,8 +29,8 @@ DistributionPlan planDistribution(const RunSettings& settings, const TargetDirTa
       addLine(plan.moveScript,
               moveLine(settings.uploadPath, listing, dirs.dirs[static_cast<std::size_t>(d)]));
       DirAppend& append = plan.dirs[d];
-      addListingLines(append.bytes, listing.firstLine, listing);
-      ++append.listings;
+      append.slots.push_back(k);
+      append.size += listingSize(listing.firstLine, listing);
       ++plan.distributed;
     }
     for (const std::string& line : listing.trailing) addLine(plan.ownPart, line);
@@ -39,11 +39,21 @@ DistributionPlan planDistribution(const RunSettings& settings, const TargetDirTa
   return plan;
 }
 
+std::string dirBytes(const ListingTable& table, const DirAppend& append) {
+  std::string bytes;
+  bytes.reserve(static_cast<std::size_t>(append.size));
+  for (int k : append.slots) {
+    const Listing& listing = table.slots[static_cast<std::size_t>(k)];
+    addListingLines(bytes, listing.firstLine, listing);
+  }
+  return bytes;
+}
+
 int countListings(std::string_view text) {
   int count = 0;
-  for (const std::string& line : dosLines(text)) {
+  forEachDosLine(text, [&](std::string_view line) {
     if (lineKind(line) == LineKind::first) ++count;
-  }
+  });
   return count;
 }
 

@@ -2,16 +2,21 @@
 // is changed: a failure while building changes nothing.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "run/run_tables.h"
 
 namespace mg {
 
+// The listings one directory file gains, in slot order. Their bytes are
+// made only when that file is written, one file at a time: held for every
+// file at once they would double the run's memory.
 struct DirAppend {
-  std::string bytes;  // the listings' lines, in slot order
-  int listings = 0;
+  std::vector<int> slots;
+  std::uint64_t size = 0;  // of their lines
 };
 
 struct DistributionPlan {
@@ -27,6 +32,9 @@ struct DistributionPlan {
 
 DistributionPlan planDistribution(const RunSettings& settings, const TargetDirTable& dirs,
                                   const ListingTable& table);
+
+// The lines of a directory file's listings.
+std::string dirBytes(const ListingTable& table, const DirAppend& append);
 
 // How many listings (first lines) a text holds: for the host's appends.
 int countListings(std::string_view text);

@@ -53,13 +53,19 @@ struct Outcome {
 
 class Transaction {
  public:
-  Transaction(const DistributionPlan& plan, UploadSource& source, Outcome& outcome)
-      : plan_(plan), source_(source), outcome_(outcome) {}
+  Transaction(const DistributionPlan& plan, const ListingTable& table, UploadSource& source,
+              Outcome& outcome)
+      : plan_(plan), table_(table), source_(source), outcome_(outcome) {}
 
   void run() {
     std::string appended = hostAppends(source_);
-    std::string runPart = plan_.ownPart + source_.afterCtrlZ;
-    preflight(plan_, bytesToWrite(runPart, appended));
+    // The run's part of the new file: its own lines, then the old file's
+    // bytes from the Ctrl-Z on; what the host appended follows.
+    const std::uint64_t runPartSize = plan_.ownPart.size() + source_.afterCtrlZ.size();
+    Digest runPart;
+    runPart.add(plan_.ownPart);
+    runPart.add(source_.afterCtrlZ);
+    preflight(plan_, bytesToWrite(runPartSize, appended));
     const std::string target = realPathOf(source_.path);
     const FileStatus like = heldStatus(source_.file);
     begin_.uploadsPath = target;
@@ -68,8 +74,8 @@ class Transaction {
     begin_.backupTemp = backupTempName;
     begin_.asReadSize = source_.size;
     begin_.asReadDigest = source_.digest;
-    begin_.runPartSize = runPart.size();
-    begin_.runPartDigest = digestOf(runPart);
+    begin_.runPartSize = runPartSize;
+    begin_.runPartDigest = runPart.hex();
     begin_.scriptDigest = digestOf(plan_.moveScript);
     begin_.kept = plan_.kept;
     begin_.distributed = plan_.distributed;
@@ -81,13 +87,16 @@ class Transaction {
     syncDirectoryOf(pathForWriting(journalName));
 
     writeBackup();
-    outcome_.ownerKept = createFile(begin_.uploadsTemp, runPart + appended, &like);
+    outcome_.ownerKept = createFile(begin_.uploadsTemp, plan_.ownPart, &like);
+    if (!source_.afterCtrlZ.empty() || !appended.empty()) {
+      appendToFile(begin_.uploadsTemp, source_.afterCtrlZ + appended);
+    }
     createFile(begin_.scriptTemp, plan_.moveScript);
     syncDirectoryOf(begin_.uploadsTemp);
     syncDirectoryOf(pathForWriting(begin_.scriptTemp));
     appendJournal(encodeReady());
 
-    for (const auto& [d, append] : plan_.dirs) appendToDirFile(d, append);
+    for (const auto& [d, append] : plan_.dirs) appendToDirFile(d, append, dirBytes(table_, append));
 
     // The host may have appended since the first look: carry that too, and
     // look once more as close to the rename as can be.
@@ -131,34 +140,31 @@ class Transaction {
   }
 
  private:
-  std::uint64_t bytesToWrite(const std::string& runPart, const std::string& appended) const {
+  std::uint64_t bytesToWrite(std::uint64_t runPart, const std::string& appended) const {
     std::uint64_t dirBytes = 0;
-    for (const auto& [d, append] : plan_.dirs) dirBytes += append.bytes.size() + 2;
+    for (const auto& [d, append] : plan_.dirs) dirBytes += append.size + 2;
     // The journal holds the directory files' bytes a second time.
-    return source_.size + runPart.size() + appended.size() + plan_.moveScript.size() +
-           2 * dirBytes + 64 * 1024;
+    return source_.size + runPart + appended.size() + plan_.moveScript.size() + 2 * dirBytes +
+           64 * 1024;
   }
 
   // A copy of the upload listing file exactly as it was read: an undo puts
   // it back, and anything appended since goes into the new file instead.
   void writeBackup() {
-    std::string bytes = readHeld(source_.file, 0);
-    bytes.resize(static_cast<std::size_t>(source_.size));
-    if (digestOf(bytes) != source_.digest) {
+    if (copyHeld(source_.file, source_.size, begin_.backupTemp) != source_.digest) {
       throw StepFailure{"\"" + source_.path + "\" was rewritten by another program during the run"};
     }
-    createFile(begin_.backupTemp, bytes);
     moveOver(begin_.backupTemp, "uploads.bac");
     printLine("        1 file(s) copied.");
   }
 
-  void appendToDirFile(int d, const DirAppend& append) {
+  void appendToDirFile(int d, const DirAppend& append, std::string bytes) {
     JournalDir record;
     record.name = directoryFileName(d);
     record.path = pathForWriting(record.name);
     record.existed = statusOf(record.name).kind == EntryKind::file;
-    record.listings = append.listings;
-    record.bytes = append.bytes;
+    record.listings = static_cast<int>(append.slots.size());
+    record.bytes = std::move(bytes);
     // A missing file is recorded before it is created, so that a rollback
     // knows to remove it again.
     if (!record.existed) appendJournal(encodeDir(record));
@@ -177,7 +183,7 @@ class Transaction {
         record.ctrlZDropped = !last.empty() && last.back() == ctrlZ;
         if (record.ctrlZDropped) last.pop_back();
         if (!last.empty() && (!record.ctrlZDropped || end.size > 1) && last.back() != '\n') {
-          record.bytes = "\r\n" + append.bytes;
+          record.bytes.insert(0, "\r\n");
         }
         appendJournal(encodeDir(record));
       }
@@ -193,6 +199,7 @@ class Transaction {
   }
 
   const DistributionPlan& plan_;
+  const ListingTable& table_;
   UploadSource& source_;
   Outcome& outcome_;
   JournalBegin begin_;
@@ -232,7 +239,7 @@ void writeDistribution(const RunSettings& settings, const TargetDirTable& dirs,
     break;
   }
   runStep([&] {
-    Transaction transaction(plan, table.source, outcome);
+    Transaction transaction(plan, table, table.source, outcome);
     try {
       moveCursor(7, 1);
       transaction.run();

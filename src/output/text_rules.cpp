@@ -26,6 +26,14 @@ void addLine(std::string& out, std::string_view line) {
   out += "\r\n";
 }
 
+std::uint64_t listingSize(std::string_view firstLine, const Listing& listing) {
+  std::uint64_t size = firstLine.empty() ? 0 : firstLine.size() + 2;
+  for (const std::string& line : listing.continuation) size += line.size() + 2;
+  for (const InnerLine& line : listing.inner) size += line.text.size() + 2;
+  if (!listing.continuation.empty()) size += 3;
+  return size;
+}
+
 void addListingLines(std::string& out, std::string_view firstLine, const Listing& listing) {
   if (!firstLine.empty()) addLine(out, firstLine);
   auto inner = listing.inner.begin();

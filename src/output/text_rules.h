@@ -1,6 +1,7 @@
 // The text rules the writer's files are built from.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -26,5 +27,7 @@ void addLine(std::string& out, std::string_view line);
 // single blank after them when there are continuation lines. The lines that
 // trail the listing are not among them.
 void addListingLines(std::string& out, std::string_view firstLine, const Listing& listing);
+// The bytes addListingLines adds.
+std::uint64_t listingSize(std::string_view firstLine, const Listing& listing);
 
 }  // namespace mg

@@ -463,8 +463,17 @@ std::string readHeld(HeldFile& file, std::uint64_t offset) {
   return readFrom(open.fd, offset, open.name);
 }
 
-std::string digestHeld(HeldFile& file, std::uint64_t size) {
+std::string digestHeld(HeldFile& file, std::uint64_t size) { return copyHeld(file, size, {}); }
+
+std::string copyHeld(HeldFile& file, std::uint64_t size, std::string_view toName) {
   OpenFile& open = openFile(file.id, "read");
+  Disk& disk = currentDisk();
+  Descriptor out;
+  if (!toName.empty()) {
+    std::string path = resolveForWriting(toName, "cannot create");
+    if (int error = disk.open(path, OpenMode::createNew, out.fd))
+      fail("cannot create", toName, error);
+  }
   Digest digest;
   std::string chunk(chunkSize, '\0');
   std::uint64_t offset = 0;
@@ -477,7 +486,14 @@ std::string digestHeld(HeldFile& file, std::uint64_t size) {
     }
     if (got == 0) break;
     digest.add(std::string_view(chunk.data(), got));
+    if (out.fd >= 0) {
+      if (int error = disk.write(out.fd, chunk.data(), got)) fail("cannot write to", toName, error);
+    }
     offset += got;
+  }
+  if (out.fd >= 0) {
+    if (int error = disk.sync(out.fd)) fail("cannot flush to disk", toName, error);
+    if (int error = out.close()) fail("cannot close", toName, error);
   }
   return digest.hex();
 }

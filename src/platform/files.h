@@ -109,6 +109,9 @@ FileStatus heldStatus(HeldFile& file);
 std::string readHeld(HeldFile& file, std::uint64_t offset);
 // The digest of the first `size` bytes, as they stand now.
 std::string digestHeld(HeldFile& file, std::uint64_t size);
+// Copies the first `size` bytes into a new file, created as createFile
+// creates one and flushed to disk, and returns their digest.
+std::string copyHeld(HeldFile& file, std::uint64_t size, std::string_view toName);
 
 // --- The run lock --------------------------------------------------------
 
