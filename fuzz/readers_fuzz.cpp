@@ -38,9 +38,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   try {
     mg::loadSettings(settings);
     mg::loadTargetDirs(dirs, settings);
+    mg::enterListingDirectory(settings);
     mg::readListings(settings, listings);
   } catch (const mg::RunEnded&) {
   }
+  mg::closeAllQuietly();  // the reader holds the upload listing file open
   if (chdir(start) != 0) std::abort();
   if (dirs.count >= 0 && dirs.dirs.size() != static_cast<std::size_t>(dirs.count) + 1) std::abort();
   if (dirs.count < 0 && !dirs.dirs.empty()) std::abort();
