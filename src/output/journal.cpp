@@ -136,7 +136,9 @@ std::string encodeRestored(const std::string& name) {
   return Fields().add(name).record("restored");
 }
 std::string encodeComplete() { return Fields().record("complete"); }
-std::string encodeUndone() { return Fields().record("undone"); }
+std::string encodeUndo(const std::string& temp) { return Fields().add(temp).record("undo"); }
+std::string encodeUndoReady() { return Fields().record("undoready"); }
+std::string encodeUndoStop() { return Fields().record("undostop"); }
 
 Journal decodeJournal(const std::string& bytes) {
   Journal journal;
@@ -172,8 +174,16 @@ Journal decodeJournal(const std::string& bytes) {
       journal.restored.push_back(*name);
     } else if (kind == "complete") {
       journal.complete = true;
-    } else if (kind == "undone") {
-      journal.undone = true;
+    } else if (kind == "undo") {
+      auto temp = Reader(payload).text();
+      if (!temp) break;
+      journal.undoBegun = true;
+      journal.undoTemp = *temp;
+    } else if (kind == "undoready") {
+      journal.undoReady = true;
+    } else if (kind == "undostop") {
+      journal.undoBegun = false;
+      journal.undoReady = false;
     } else {
       break;
     }

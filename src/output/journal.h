@@ -20,7 +20,14 @@
 //   restored  a directory file put back by a rollback
 //   complete  the run's results are all in place; the journal now only
 //             records the last run, for an undo
-//   undone    that run was undone
+//   undo      an undo of that run begins: its temporary file
+//   undoready the undo's new upload listing file is written and flushed;
+//             its rename over the old one is the undo's commit point
+//   undostop  an undo that never reached its commit point was given up
+//
+// Once an undo is past its commit point, it ends like a rollback: every
+// directory file loses the run's bytes and the journal goes, so that there
+// is nothing left to undo.
 #pragma once
 
 #include <cstdint>
@@ -35,6 +42,7 @@ constexpr const char* uploadsTempName = "MGATE-UP.TMP";
 constexpr const char* scriptTempName = "MGATE-CO.TMP";
 constexpr const char* backupTempName = "MGATE-BK.TMP";
 constexpr const char* rebuildTempName = "MGATE-RB.TMP";
+constexpr const char* undoTempName = "MGATE-UN.TMP";
 
 struct JournalBegin {
   std::string uploadsPath;  // the file that is replaced (a link's target)
@@ -69,7 +77,9 @@ struct Journal {
   std::vector<JournalDir> dirs;
   std::vector<std::string> restored;  // names of directory files put back
   bool complete = false;
-  bool undone = false;
+  bool undoBegun = false;
+  std::string undoTemp;
+  bool undoReady = false;
   std::uint64_t wholeSize = 0;  // the bytes of the whole records read
 };
 
@@ -78,7 +88,9 @@ std::string encodeReady();
 std::string encodeDir(const JournalDir& dir);
 std::string encodeRestored(const std::string& name);
 std::string encodeComplete();
-std::string encodeUndone();
+std::string encodeUndo(const std::string& temp);
+std::string encodeUndoReady();
+std::string encodeUndoStop();
 
 // Reads records up to the first that is cut short or damaged.
 Journal decodeJournal(const std::string& bytes);

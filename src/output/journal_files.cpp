@@ -24,12 +24,14 @@ struct DirCheck {
   FileStatus status;
 };
 
-DirCheck check(const JournalDir& dir) {
+// With `whole`, only the run's bytes in full count (an undo of a finished
+// run); otherwise a write cut short counts too (a rollback).
+DirCheck check(const JournalDir& dir, bool whole) {
   DirCheck result;
   const std::uint64_t base = dir.sizeBefore - (dir.ctrlZDropped ? 1 : 0);
   result.status = statusOf(dir.path);
   if (result.status.kind == EntryKind::missing) {
-    if (dir.existed) {
+    if (dir.existed || whole) {
       result.verdict = DirCheck::Verdict::mismatch;
       result.why = "is missing";
     } else {
@@ -52,9 +54,9 @@ DirCheck check(const JournalDir& dir) {
   std::string_view run = dir.bytes;
   if (after.substr(0, run.size()) == run) {
     result.rest = std::string(after.substr(run.size()));
-  } else if (run.substr(0, after.size()) == after) {
+  } else if (!whole && run.substr(0, after.size()) == after) {
     // The run's write was cut short: only part of its bytes reached the disk.
-  } else if (dir.ctrlZDropped && after == std::string_view(&ctrlZ, 1)) {
+  } else if (!whole && dir.ctrlZDropped && after == std::string_view(&ctrlZ, 1)) {
     result.verdict = DirCheck::Verdict::alreadyRestored;
   } else {
     result.verdict = DirCheck::Verdict::mismatch;
@@ -123,7 +125,7 @@ void rollBack(const Journal& journal) {
       checks.push_back(DirCheck{DirCheck::Verdict::alreadyRestored, {}, {}, {}, {}});
       continue;
     }
-    checks.push_back(check(dir));
+    checks.push_back(check(dir, false));
     if (checks.back().verdict == DirCheck::Verdict::mismatch) {
       if (!mismatches.empty()) mismatches += "; ";
       mismatches += dir.name + " " + checks.back().why;
@@ -150,23 +152,56 @@ void rollBack(const Journal& journal) {
   syncDirectoryOf(pathForWriting(journalName));
 }
 
+std::string dirMismatch(const JournalDir& dir) {
+  DirCheck state = check(dir, true);
+  return state.verdict == DirCheck::Verdict::mismatch ? state.why : std::string();
+}
+
+bool beginsWith(const std::string& fileName, std::uint64_t size, const std::string& digest) {
+  if (statusOf(fileName).kind != EntryKind::file) return false;
+  std::string bytes = readWholeFile(fileName);
+  return bytes.size() >= size &&
+         digestOf(std::string_view(bytes).substr(0, static_cast<std::size_t>(size))) == digest;
+}
+
+namespace {
+
+// Past a commit point, what is finished must be the file the commit put in
+// place; anything else is not this journal's to change.
+void requireCommitted(const JournalBegin& begin, std::uint64_t size, const std::string& digest,
+                      const char* what) {
+  if (!beginsWith(begin.uploadsPath, size, digest)) {
+    throw StepFailure{std::string("cannot finish the unfinished ") + what + ": \"" +
+                      begin.uploadsPath + "\" is not the upload listing file it wrote. Nothing " +
+                      "was changed; " + journalName + " records the last run."};
+  }
+}
+
+}  // namespace
+
 void finishCommitted(const Journal& journal) {
   const JournalBegin& begin = journal.begin;
-  std::string uploads = readWholeFile(begin.uploadsPath);
-  if (uploads.size() < begin.runPartSize ||
-      digestOf(std::string_view(uploads).substr(0, static_cast<std::size_t>(begin.runPartSize))) !=
-          begin.runPartDigest) {
-    throw StepFailure{"cannot finish the unfinished run: \"" + begin.uploadsPath +
-                      "\" is not the upload listing file that run wrote. Nothing was changed; " +
-                      journalName + " records that run."};
-  }
+  requireCommitted(begin, begin.runPartSize, begin.runPartDigest, "run");
   if (exists(begin.scriptTemp)) moveOver(begin.scriptTemp, "copyem.bat");
   removeIfThere(begin.backupTemp);
   appendJournal(encodeComplete());
 }
 
+void finishUndo(const Journal& journal) {
+  const JournalBegin& begin = journal.begin;
+  requireCommitted(begin, begin.asReadSize, begin.asReadDigest, "undo");
+  removeIfThere("copyem.bat");
+  rollBack(journal);
+}
+
+void abandonUndo(const std::string& temp) {
+  removeIfThere(temp);
+  appendJournal(encodeUndoStop());
+}
+
 void removeStrayTemporaries() {
-  for (const char* name : {uploadsTempName, scriptTempName, backupTempName, rebuildTempName}) {
+  for (const char* name :
+       {uploadsTempName, scriptTempName, backupTempName, rebuildTempName, undoTempName}) {
     removeIfThere(name);
   }
 }

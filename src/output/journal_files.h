@@ -32,6 +32,20 @@ void rollBack(const Journal& journal);
 // puts the move script in place and marks the journal complete.
 void finishCommitted(const Journal& journal);
 
+// Why a directory file no longer holds, where the journal says, every byte
+// the run appended to it; "" when it does.
+std::string dirMismatch(const JournalDir& dir);
+// Whether a file's first `size` bytes have the digest.
+bool beginsWith(const std::string& fileName, std::uint64_t size, const std::string& digest);
+
+// An undo past its commit point (the upload listing file holds again what
+// the run read): the directory files lose the run's bytes, copyem.bat and
+// the journal go.
+void finishUndo(const Journal& journal);
+// An undo cut short before its commit point: its temporary file goes, and
+// the journal again records a finished run.
+void abandonUndo(const std::string& temp);
+
 // Removes temporary files a run may have left, when no journal names them.
 void removeStrayTemporaries();
 

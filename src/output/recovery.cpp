@@ -19,7 +19,22 @@ void resolveUnfinishedRun(const RunSettings&) {
       removeStrayTemporaries();
       return;
     }
-    if (journal.complete) return;  // the record of the last run, kept for an undo
+    if (journal.complete) {
+      // The record of the last run, kept for an undo; an undo of it may
+      // have been cut short.
+      if (!journal.undoBegun) return;
+      moveCursor(12, 1);
+      if (journal.undoReady && statusOf(journal.undoTemp).kind == EntryKind::missing) {
+        finishUndo(journal);
+        printLine("An undo of the last run was cut short after its commit point;");
+        printLine("it has been finished.");
+      } else {
+        abandonUndo(journal.undoTemp);
+        printLine("An undo of the last run was cut short before it changed anything;");
+        printLine("it has been given up.");
+      }
+      return;
+    }
     moveCursor(12, 1);
     if (pastCommitPoint(journal)) {
       finishCommitted(journal);

@@ -51,5 +51,7 @@ void runStep(Step&& step) {
 
 // The whole run. Returns how it ended; never throws RunEnded.
 RunEnd runUtility();
+// marrowgate --undo: the last run undone, started where a run is started.
+RunEnd runUndo();
 
 }  // namespace mg

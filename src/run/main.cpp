@@ -25,6 +25,7 @@ constexpr const char* usage =
     "it), then writes uploads.bac, copyem.bat, the DIR files and the new Uploads.\n"
     "\n"
     "  -C, --directory=DIR  run as if started in DIR\n"
+    "      --undo           undo the last run, before its copyem.bat is carried out\n"
     "  -h, --help           show this help and exit\n"
     "  -V, --version        show the version and exit\n"
     "\n"
@@ -72,7 +73,7 @@ int main(int argc, char** argv) {
   mg::RunEnd how = mg::RunEnd::failure;
   std::string crash;
   try {
-    how = mg::runUtility();
+    how = options.undo ? mg::runUndo() : mg::runUtility();
   } catch (const std::exception& error) {
     mg::closeAllQuietly();
     crash = error.what();

@@ -11,6 +11,7 @@ const option longOptions[] = {
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, 'V'},
     {"directory", required_argument, nullptr, 'C'},
+    {"undo", no_argument, nullptr, 'u'},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -48,6 +49,9 @@ ParsedOptions parseOptions(const std::vector<std::string>& arguments) {
         break;
       case 'V':
         parsed.options.version = true;
+        break;
+      case 'u':
+        parsed.options.undo = true;
         break;
       case 'C':
         parsed.options.directory = optarg;

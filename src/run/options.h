@@ -11,6 +11,7 @@ struct Options {
   bool help = false;
   bool version = false;
   std::string directory;  // -C: the run goes as if started there; "" for here
+  bool undo = false;      // undo the last run instead of making one
 };
 
 struct ParsedOptions {

@@ -22,4 +22,8 @@ bool assignListings(const RunSettings& settings, const TargetDirTable& dirs, Lis
 void writeDistribution(const RunSettings& settings, const TargetDirTable& dirs,
                        ListingTable& table);
 
+// The other entry: undoes the last run from its journal. Returns when it
+// was undone or there was nothing to undo; ends the run otherwise.
+void undoLastRun(const RunSettings& settings);
+
 }  // namespace mg

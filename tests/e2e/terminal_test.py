@@ -20,6 +20,7 @@ class TerminalTest(unittest.TestCase):
         self.tree = fresh_sample()
         self.files = os.path.join(self.tree, "files")
         self.tmux = Tmux(BINARY, self.tree)
+        self.sample_dir3 = read(os.path.join(self.files, "DIR3"))
         self.tmux.wait_for(lambda rows: rows[1].startswith("$"))
 
     def tearDown(self):
@@ -61,6 +62,24 @@ class TerminalTest(unittest.TestCase):
             b"                                | DOS versions\r\n \r\n"))
         self.assertNotIn(b"PKZ204G", read(os.path.join(self.files, "Uploads")))
         self.assertIn(b"TETRIX.ZIP", read(os.path.join(self.files, "Uploads")))
+
+        # The operator typed the wrong DIR: one command puts it all back.
+        dir3 = read(os.path.join(self.files, "DIR3"))
+        self.assertNotEqual(dir3, self.sample_dir3)
+        undo = Tmux(BINARY + " --undo", self.tree)
+        try:
+            undo.wait_for(lambda r: r[1].startswith("$"))
+            undo.start()
+            rows = undo.wait_for(lambda r: "Press Y to undo" in "".join(r))
+            self.assertEqual(rows[5].rstrip(), "Undo the last run: 1 listing(s) go back into Uploads.")
+            self.assertEqual(rows[6].rstrip(), "  DIR3 loses 1 listing(s).")
+            undo.type("Y")
+            self.assertEqual(undo.wait_status(), 0)
+        finally:
+            undo.close()
+        self.assertEqual(read(os.path.join(self.files, "Uploads")), uploads)
+        self.assertEqual(read(os.path.join(self.files, "DIR3")), self.sample_dir3)
+        self.assertFalse(os.path.exists(os.path.join(self.files, "copyem.bat")))
 
     def test_esc_typed_ahead_leaves_the_screen_and_terminal_untouched(self):
         self.tmux.start(before="stty -g > .before; sleep 0.4; ", after="stty -g > .after")

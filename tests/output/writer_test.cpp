@@ -146,18 +146,6 @@ TEST_F(WriterRun, AppendsToTheDirectoryFileAsFoundAndKeepsTheUploadsName) {
 
 Journal readJournalFor(const ScratchDir& dir) { return decodeJournal(dir.read("files/MGATE.JNL")); }
 
-// Every file of the listing directory but the backup and the lock file: what
-// a run that fails must leave exactly as it found it.
-std::map<std::string, std::string> hostFiles(const ScratchDir& dir) {
-  std::map<std::string, std::string> files;
-  for (const auto& entry : std::filesystem::directory_iterator(dir.path() + "/files")) {
-    std::string name = entry.path().filename().string();
-    if (name == "uploads.bac" || name == "MGATE.LCK") continue;
-    files[name] = dir.read("files/" + name);
-  }
-  return files;
-}
-
 TEST_F(WriterRun, ADirectoryFileThatCannotBeWrittenStopsTheRunBeforeAnythingChanges) {
   FaultyDisk disk;
   disk.failOpenFor = "DIR3";

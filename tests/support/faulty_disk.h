@@ -40,8 +40,13 @@ class FaultyDisk : public PosixDisk {
     if (beforeRename && endsWith(to, renameTo)) beforeRename();
     return endsWith(to, failRenameTo) ? EIO : PosixDisk::rename(from, to);
   }
+  // Called with each write's number before it is made.
+  std::function<void(int)> onWrite;
+
   int write(int fd, const char* data, std::size_t size) override {
-    if (++writes == failWrite) {
+    ++writes;
+    if (onWrite) onWrite(writes);
+    if (writes == failWrite) {
       if (shortWrite) PosixDisk::write(fd, data, size / 2);
       return writeError;
     }

@@ -37,7 +37,7 @@ class StartDirectory {
 
 RunResult runWithKeys(const std::vector<std::string>& keys,
                       const std::vector<std::string>& typedAhead,
-                      const std::function<void(ScriptedConsole&)>& setUp) {
+                      const std::function<void(ScriptedConsole&)>& setUp, RunEnd (*entry)()) {
   StartDirectory start;
   ScriptedConsole console(keys);
   if (setUp) setUp(console);
@@ -45,7 +45,7 @@ RunResult runWithKeys(const std::vector<std::string>& keys,
   installConsole(console);
   RunEnd end = RunEnd::failure;
   try {
-    end = runUtility();
+    end = entry();
   } catch (...) {
     // As the program's entry does: whatever ends the run, its files (and
     // so its lock) are let go.
@@ -60,6 +60,10 @@ RunResult runWithKeys(const std::vector<std::string>& keys,
   return result;
 }
 
+RunResult undoWithKeys(const std::vector<std::string>& keys) {
+  return runWithKeys(keys, {}, {}, runUndo);
+}
+
 void HostTree::lay(const ScratchDir& dir) const {
   dir.write("srconfig", crlf({"Host BBS", "Sysop", "files,1,2"}));
   std::vector<std::string> data{std::to_string(dirNames.size())};
@@ -70,6 +74,16 @@ void HostTree::lay(const ScratchDir& dir) const {
   dir.write("Dirdata", crlf(data));
   dir.makeDir("files");
   dir.write("files/Uploads", uploads);
+}
+
+std::map<std::string, std::string> hostFiles(const ScratchDir& dir) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path() + "/files")) {
+    std::string name = entry.path().filename().string();
+    if (name == "uploads.bac" || name == "MGATE.LCK") continue;
+    files[name] = dir.read("files/" + name);
+  }
+  return files;
 }
 
 std::string firstLine(const std::string& name, const std::string& text) {

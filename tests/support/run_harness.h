@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -32,7 +33,10 @@ struct RunResult {
 // `typedAhead` are waiting before it starts.
 RunResult runWithKeys(const std::vector<std::string>& keys,
                       const std::vector<std::string>& typedAhead = {},
-                      const std::function<void(ScriptedConsole&)>& setUp = {});
+                      const std::function<void(ScriptedConsole&)>& setUp = {},
+                      RunEnd (*entry)() = runUtility);
+// marrowgate --undo, as runWithKeys runs a run.
+RunResult undoWithKeys(const std::vector<std::string>& keys);
 
 // A host tree: srconfig naming "files", Dirdata with the given DIRs, and
 // files/Uploads with the given contents.
@@ -42,6 +46,10 @@ struct HostTree {
   std::string uploadPath = "C:\\UP\\";
   void lay(const ScratchDir& dir) const;
 };
+
+// Every file of the tree's listing directory but the backup and the lock
+// file, by name: what a run that fails must leave exactly as it found it.
+std::map<std::string, std::string> hostFiles(const ScratchDir& dir);
 
 // "NAME.EXT" padded to 12, then a description: a first line.
 std::string firstLine(const std::string& name, const std::string& text = "  1024 01-01-93 A file");

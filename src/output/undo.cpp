@@ -1,0 +1,142 @@
+// Undo of the last run, from the record its journal kept: as long as the
+// move script has not been carried out, every file goes back to what it was
+// before the run, and what the host appended since stays.
+//
+// Everything is checked before anything is changed. The undo is journaled
+// like a run: its new upload listing file is written under a temporary name,
+// and its rename over the old one is the commit point; after it, the
+// directory files lose the run's bytes exactly as a rollback takes them.
+#include "output/host_appends.h"
+#include "output/journal_files.h"
+#include "platform/console.h"
+#include "platform/digest.h"
+#include "platform/files.h"
+#include "platform/step_failure.h"
+#include "run/driver.h"
+#include "run/phases.h"
+
+namespace mg {
+namespace {
+
+[[noreturn]] void stop(const std::string& what, const std::string& state) {
+  printLine("The undo stopped with an error:");
+  printLine(what);
+  printLine(state);
+  endRun(RunEnd::failure);
+}
+
+std::vector<std::string> problems(const Journal& journal, UploadSource& uploads) {
+  const JournalBegin& begin = journal.begin;
+  std::vector<std::string> found;
+  for (const JournalDir& dir : journal.dirs) {
+    std::string why = dirMismatch(dir);
+    if (!why.empty()) found.push_back(dir.name + " " + why + ".");
+  }
+  if (uploads.size < begin.runPartSize ||
+      digestHeld(uploads.file, begin.runPartSize) != begin.runPartDigest) {
+    found.push_back("Uploads no longer begins with what the run wrote.");
+  }
+  FileStatus backup = statusOf("uploads.bac");
+  if (backup.kind != EntryKind::file || backup.size != begin.asReadSize ||
+      !beginsWith("uploads.bac", begin.asReadSize, begin.asReadDigest)) {
+    found.push_back("uploads.bac is not the copy of Uploads that the run made.");
+  }
+  FileStatus script = statusOf("copyem.bat");
+  if (script.kind != EntryKind::file ||
+      digestOf(readWholeFile("copyem.bat")) != begin.scriptDigest) {
+    found.push_back("copyem.bat is missing or changed: it counts as carried out, and the files");
+    found.push_back("  it moved cannot be put back from here.");
+  }
+  return found;
+}
+
+void showPlan(const Journal& journal) {
+  printLine("Undo the last run: " + std::to_string(journal.begin.distributed) +
+            " listing(s) go back into Uploads.");
+  for (const JournalDir& dir : journal.dirs) {
+    printLine("  " + dir.name + " loses " + std::to_string(dir.listings) + " listing(s).");
+  }
+  printLine("copyem.bat will be removed.");
+  printLine("Undo only before copyem.bat is carried out: the files it moves cannot be");
+  printLine("put back from here.");
+  printLine("");
+  print("Press Y to undo the last run, any other key to leave everything as it is. ");
+}
+
+}  // namespace
+
+void undoLastRun(const RunSettings&) {
+  moveCursor(5, 1);
+  Journal journal;
+  UploadSource uploads;
+  try {
+    journal = readJournal();
+    if (!journal.valid || !journal.complete) {
+      printLine("There is no run to undo; nothing was changed.");
+      return;
+    }
+    uploads.path = journal.begin.uploadsPath;
+    uploads.file = holdForReading(uploads.path);
+    uploads.size = heldStatus(uploads.file).size;
+    uploads.digest = digestHeld(uploads.file, uploads.size);
+  } catch (const StepFailure& failure) {
+    stop(failure.what, "Nothing was changed.");
+  }
+  std::vector<std::string> found;
+  try {
+    found = problems(journal, uploads);
+  } catch (const StepFailure& failure) {
+    found.push_back(failure.what);
+  }
+  if (!found.empty()) {
+    printLine("The last run cannot be undone; nothing was changed:");
+    for (const std::string& line : found) printLine(line);
+    endRun(RunEnd::failure);
+  }
+
+  showPlan(journal);
+  std::string key = waitKey();
+  printLine("");
+  if (key != "Y" && key != "y") {
+    printLine("Nothing was changed.");
+    endRun(RunEnd::quit);
+  }
+
+  const JournalBegin& begin = journal.begin;
+  const std::string temp = parentDirectory(begin.uploadsPath) + "/" + undoTempName;
+  std::string since;
+  try {
+    appendJournal(encodeUndo(temp));
+    // What the upload listing file held before the run, then every byte
+    // after the run's own part: what the host appended during and since.
+    std::string before = readWholeFile("uploads.bac");
+    if (digestOf(before) != begin.asReadDigest) {
+      throw StepFailure{"uploads.bac was changed during the undo"};
+    }
+    const FileStatus like = heldStatus(uploads.file);
+    createFile(temp, before, &like);
+    hostAppends(uploads);  // fails when the file was rewritten meanwhile
+    since = readHeld(uploads.file, begin.runPartSize);
+    if (!since.empty()) appendToFile(temp, since);
+    appendJournal(encodeUndoReady());
+    moveOver(temp, begin.uploadsPath);
+  } catch (const StepFailure& failure) {
+    try {
+      abandonUndo(temp);
+    } catch (const StepFailure&) {
+      // The next start gives the undo up as well.
+    }
+    stop(failure.what, "Nothing was changed.");
+  }
+  try {
+    std::string gap = readHeld(uploads.file, begin.runPartSize + since.size());
+    if (!gap.empty()) appendToFile(begin.uploadsPath, gap);
+    finishUndo(journal);
+  } catch (const StepFailure& failure) {
+    stop(failure.what, "Uploads is back as it was; the next start finishes the undo.");
+  }
+  printLine("The last run has been undone: " + std::to_string(begin.distributed) +
+            " listing(s) are back in Uploads, copyem.bat is removed.");
+}
+
+}  // namespace mg

@@ -1,0 +1,157 @@
+// marrowgate --undo over the record of the last run.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+
+#include "support/faulty_disk.h"
+#include "support/run_harness.h"
+
+namespace mg {
+namespace {
+
+using namespace test;
+
+struct Crash {};
+
+class Undo : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    tree.uploads = crlf({a, b, continuationLine("b1"), c});
+    tree.lay(dir);
+    dir.write("files/DIR1", crlf({"OLD.ZIP     old"}) + "\x1a");
+    before = hostFiles(dir);
+  }
+  void runOnce() {
+    ASSERT_EQ(runWithKeys(keys({{"x"}, answer("1"), answer("2"), answer("")})).end, RunEnd::normal);
+    after = hostFiles(dir);
+  }
+  void hostAppends(const std::string& bytes) const {
+    std::ofstream(dir.path() + "/files/Uploads", std::ios::app | std::ios::binary) << bytes;
+  }
+
+  const std::string a = firstLine("A.ZIP"), b = firstLine("B.ZIP"), c = firstLine("C.ZIP");
+  ScratchDir dir;
+  HostTree tree;
+  std::map<std::string, std::string> before, after;
+};
+
+TEST_F(Undo, PutsEveryFileBackAsItWasBeforeTheRun) {
+  runOnce();
+  RunResult undo = undoWithKeys({"Y"});
+  EXPECT_EQ(undo.end, RunEnd::normal);
+  EXPECT_EQ(hostFiles(dir), before);
+  EXPECT_EQ(trimmed(undo.rows[5]), "Undo the last run: 2 listing(s) go back into Uploads.");
+  EXPECT_EQ(trimmed(undo.rows[6]), "  DIR1 loses 1 listing(s).");
+  EXPECT_EQ(trimmed(undo.rows[7]), "  DIR2 loses 1 listing(s).");
+  EXPECT_EQ(trimmed(undo.rows[8]), "copyem.bat will be removed.");
+
+  RunResult again = undoWithKeys({});
+  EXPECT_EQ(again.end, RunEnd::normal);
+  EXPECT_EQ(trimmed(again.rows[5]), "There is no run to undo; nothing was changed.");
+  EXPECT_EQ(hostFiles(dir), before);
+}
+
+TEST_F(Undo, KeepsWhatTheHostAppendedDuringAndAfterTheRun) {
+  const std::string during = firstLine("DURING.ZIP"), since = firstLine("SINCE.ZIP");
+  RunResult run = runWithKeys(keys({{"x"}, answer("1"), answer("2"), answer("")}), {},
+                              [&](ScriptedConsole& console) {
+                                console.whileWaitingFor(4, [&] { hostAppends(crlf({during})); });
+                              });
+  ASSERT_EQ(run.end, RunEnd::normal);
+  hostAppends(crlf({since}));
+  std::ofstream(dir.path() + "/files/DIR2", std::ios::app | std::ios::binary)
+      << crlf({"HOST.ZIP    the host's own"});
+  ASSERT_EQ(undoWithKeys({"y"}).end, RunEnd::normal);
+  EXPECT_EQ(dir.read("files/Uploads"), tree.uploads + crlf({during, since}));
+  EXPECT_EQ(dir.read("files/DIR2"), crlf({"HOST.ZIP    the host's own"}));
+  EXPECT_EQ(dir.read("files/DIR1"), before.at("DIR1"));
+}
+
+TEST_F(Undo, IsRefusedWithNothingChangedWhenAFileDoesNotMatch) {
+  const std::pair<const char*, std::function<void()>> changes[] = {
+      {"DIR1 does not hold",
+       [&] {
+         dir.write("files/DIR1", crlf({"OLD.ZIP     old", "X"}));
+       }},
+      {"copyem.bat is missing or changed", [&] { dir.write("files/copyem.bat", "echo on\r\n"); }},
+      {"copyem.bat is missing or changed",
+       [&] { std::filesystem::remove(dir.path() + "/files/copyem.bat"); }},
+      {"Uploads no longer begins", [&] { dir.write("files/Uploads", crlf({b})); }},
+      {"uploads.bac is not the copy", [&] { dir.write("files/uploads.bac", "x"); }},
+  };
+  runOnce();
+  const std::string backup = dir.read("files/uploads.bac");
+  for (const auto& [why, change] : changes) {
+    SCOPED_TRACE(why);
+    for (const auto& [name, bytes] : after) dir.write("files/" + name, bytes);
+    dir.write("files/uploads.bac", backup);
+    change();
+    const auto changed = hostFiles(dir);
+    RunResult undo = undoWithKeys({"Y"});
+    EXPECT_EQ(undo.end, RunEnd::failure);
+    std::string screen;
+    for (const std::string& row : undo.rows) screen += row;
+    EXPECT_NE(screen.find(why), std::string::npos) << screen;
+    EXPECT_EQ(hostFiles(dir), changed);
+  }
+}
+
+TEST_F(Undo, AnyKeyButYLeavesEverythingAsItIs) {
+  runOnce();
+  RunResult undo = undoWithKeys({"n"});
+  EXPECT_EQ(undo.end, RunEnd::quit);
+  EXPECT_EQ(hostFiles(dir), after);
+}
+
+// The undo cut short at each of its writes, as a kill would: the next start
+// leaves every file as the run left it or as before the run, never between.
+TEST_F(Undo, CutShortAnywhereItEndsOldOrNew) {
+  runOnce();
+  const auto journal = dir.read("files/MGATE.JNL");
+  const auto backup = dir.read("files/uploads.bac");
+  int writes = 0;
+  {
+    FaultyDisk counting;
+    DiskInstalled installed(counting);
+    ASSERT_EQ(undoWithKeys({"Y"}).end, RunEnd::normal);
+    writes = counting.writes;
+  }
+  ASSERT_GT(writes, 3);
+  int undone = 0;
+  for (int n = 1; n <= writes; ++n) {
+    SCOPED_TRACE("write " + std::to_string(n));
+    for (const auto& [name, bytes] : after) dir.write("files/" + name, bytes);
+    dir.write("files/uploads.bac", backup);
+    for (const auto& [name, bytes] : hostFiles(dir)) {
+      if (after.count(name) == 0) std::filesystem::remove(dir.path() + "/files/" + name);
+    }
+    {
+      FaultyDisk disk;
+      disk.onWrite = [n](int write) {
+        if (write == n) throw Crash{};
+      };
+      DiskInstalled installed(disk);
+      EXPECT_THROW(undoWithKeys({"Y"}), Crash);
+    }
+    ASSERT_EQ(runWithKeys(keys({{"x"}, {"q"}})).end, RunEnd::quit);  // the next start
+    auto now = hostFiles(dir);
+    if (now == before) {
+      ++undone;
+      continue;
+    }
+    // Given up: the journal again records the finished run, so the undo
+    // can be made once more.
+    now.erase("MGATE.JNL");
+    auto run = after;
+    run.erase("MGATE.JNL");
+    EXPECT_EQ(now, run);
+    ASSERT_EQ(undoWithKeys({"Y"}).end, RunEnd::normal);
+    EXPECT_EQ(hostFiles(dir), before);
+  }
+  EXPECT_GT(undone, 0);
+}
+
+}  // namespace
+}  // namespace mg
