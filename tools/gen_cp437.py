@@ -2,8 +2,56 @@
 """Writes src/platform/cp437_glyphs.cpp from the code page 437 table (byte, code point, glyph).
 
 Usage: tools/gen_cp437.py TABLE.tsv > src/platform/cp437_glyphs.cpp
+
+Besides each glyph's UTF-8 form it writes a one-character ASCII stand-in for
+every byte, for terminals whose charset lacks the glyph: one byte must stay
+one cell whatever the terminal can show.
 """
 import sys
+import unicodedata
+
+# Glyphs whose names say nothing an ASCII character could echo.
+SHAPES = {
+    0x263A: "o", 0x263B: "o", 0x2665: "*", 0x2666: "*", 0x2663: "*", 0x2660: "*",
+    0x2022: "*", 0x25D8: "*", 0x25CB: "o", 0x25D9: "o", 0x2642: "*", 0x2640: "*",
+    0x266A: "*", 0x266B: "*", 0x263C: "*", 0x25BA: ">", 0x25C4: "<", 0x2195: "|",
+    0x203C: "!", 0x00B6: "P", 0x00A7: "S", 0x25AC: "-", 0x21A8: "|", 0x2191: "^",
+    0x2193: "v", 0x2192: ">", 0x2190: "<", 0x221F: "L", 0x2194: "-", 0x25B2: "^",
+    0x25BC: "v", 0x2302: "^", 0x00A0: " ", 0x00AB: "<", 0x00BB: ">", 0x00B7: ".",
+    0x2219: ".", 0x221A: "v", 0x00B0: "o", 0x00B2: "2", 0x25A0: "#", 0x00F7: "/",
+    0x00B1: "+", 0x2265: ">", 0x2264: "<", 0x2248: "=", 0x2261: "=", 0x00BF: "?",
+    0x00A1: "!", 0x00A2: "c", 0x00A3: "L", 0x00A5: "Y", 0x20A7: "P", 0x0192: "f",
+    0x00AA: "a", 0x00BA: "o", 0x2310: "-", 0x00AC: "-", 0x00BD: "2", 0x00BC: "4",
+    0x221E: "8", 0x2229: "n", 0x2320: "|", 0x2321: "|", 0x00DF: "B", 0x00B5: "u",
+    0x00E6: "a", 0x00C6: "A", 0x03B1: "a", 0x0393: "G", 0x03C0: "p", 0x03A3: "S",
+    0x03C3: "s", 0x03C4: "t", 0x03A6: "F", 0x0398: "O", 0x03A9: "O", 0x03B4: "d",
+    0x03C6: "f", 0x03B5: "e",
+}
+
+
+def stand_in(point):
+    if 0x20 <= point < 0x7F:
+        return chr(point)
+    if point in SHAPES:
+        return SHAPES[point]
+    if 0x2500 <= point <= 0x257F:  # box drawing
+        name = unicodedata.name(chr(point))
+        horizontal, vertical = "HORIZONTAL" in name, "VERTICAL" in name
+        if horizontal and not vertical:
+            return "-"
+        if vertical and not horizontal:
+            return "|"
+        return "+"
+    if 0x2580 <= point <= 0x259F:  # blocks and shades
+        return "#"
+    base = unicodedata.normalize("NFKD", chr(point)).encode("ascii", "ignore").decode()
+    if len(base) >= 1 and base[0].isalpha():
+        return base[0]
+    return "?"
+
+
+def c_literal(data):
+    return "".join("\\x%02x" % b for b in data)
 
 
 def main(path):
@@ -21,10 +69,18 @@ def main(path):
     out.write("// The UTF-8 form of each byte's code page 437 glyph.\n")
     out.write("const char* const cp437Glyphs[256] = {\n")
     for byte in range(256):
-        encoded = chr(points[byte]).encode("utf-8")
-        literal = "".join("\\x%02x" % b for b in encoded)
-        out.write('    "%s",  // %d U+%04X\n' % (literal, byte, points[byte]))
-    out.write("};\n\n}  // namespace mg\n")
+        out.write('    "%s",  // %d U+%04X\n' % (c_literal(chr(points[byte]).encode("utf-8")), byte,
+                                               points[byte]))
+    out.write("};\n\n")
+    out.write("// A printable ASCII character that stands in for each glyph.\n")
+    out.write("const char cp437Ascii[257] =\n")
+    chars = "".join(stand_in(points[byte]) for byte in range(256))
+    assert all(0x20 <= ord(c) < 0x7F for c in chars) and len(chars) == 256
+    for start in range(0, 256, 32):
+        chunk = chars[start:start + 32].replace("\\", "\\\\").replace('"', '\\"')
+        chunk = chunk.replace("?", "\\?")  # no trigraphs
+        out.write('    "%s"\n' % chunk)
+    out.write("    ;\n\n}  // namespace mg\n")
 
 
 if __name__ == "__main__":

@@ -39,9 +39,13 @@ bool assignListings(const RunSettings& settings, const TargetDirTable& dirs, Lis
     std::string lastKey;
     for (;;) {
       if (lastKey == std::string(1, escKey)) {
-        runStep([&] { promptDirNumber(settings, dirs, listing); });
-        ++p;
-        break;
+        bool entered = true;
+        runStep([&] { entered = promptDirNumber(settings, dirs, listing); });
+        if (entered) {
+          ++p;
+          break;
+        }
+        lastKey.clear();  // back in this listing's key loop
       }
       runStep([] {
         moveCursor(8, 10);

@@ -1,5 +1,6 @@
 #include "assign/dir_prompt.h"
 
+#include <optional>
 #include <string>
 
 #include "assign/dir_entry.h"
@@ -19,14 +20,26 @@ void blankRow(int row, int width) {
 
 }  // namespace
 
-void promptDirNumber(const RunSettings& settings, const TargetDirTable& dirs, Listing& listing) {
+bool promptDirNumber(const RunSettings& settings, const TargetDirTable& dirs, Listing& listing) {
   runStep([] { moveCursor(promptRow, 1); });
   for (;;) {
     runStep([&] {
-      print("Choose DIR# to move this entry to (1-" + std::to_string(dirs.count) + "):");
+      // A count below 1 offers no DIR: "(1-0)", never "(1--3)".
+      const int highest = dirs.count < 0 ? 0 : dirs.count;
+      print("Choose DIR# to move this entry to (1-" + std::to_string(highest) + "):");
     });
-    std::string entry;
-    runStep([&] { entry = inputLine(); });
+    std::optional<std::string> typed = std::string();
+    runStep([&] { typed = inputLine(); });
+    if (!typed) {
+      // Esc on an empty entry: the listing stays as it was, and its key
+      // loop goes on, so that a stray Esc costs nothing.
+      runStep([] {
+        blankRow(promptRow, 78);
+        blankRow(hintRow, screenColumns);
+      });
+      return false;
+    }
+    const std::string& entry = *typed;
     EntryDecision decision = judgeEntry(entry, settings.uploadPath, dirs, listing);
     if (decision.verdict != EntryDecision::Verdict::refused) {
       applyEntry(decision, listing);
@@ -43,6 +56,7 @@ void promptDirNumber(const RunSettings& settings, const TargetDirTable& dirs, Li
     });
   }
   runStep([] { blankRow(promptRow, 78); });
+  return true;
 }
 
 }  // namespace mg

@@ -4,7 +4,9 @@
 
 namespace mg {
 
-// Asks on row 24 for the listing's DIR number until an entry is taken.
-void promptDirNumber(const RunSettings& settings, const TargetDirTable& dirs, Listing& listing);
+// Asks on row 24 for the listing's DIR number until an entry is taken, and
+// returns true; false when the operator left the prompt with Esc on an
+// empty entry, the listing unchanged.
+bool promptDirNumber(const RunSettings& settings, const TargetDirTable& dirs, Listing& listing);
 
 }  // namespace mg

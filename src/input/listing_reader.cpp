@@ -7,6 +7,7 @@
 #include "platform/digest.h"
 #include "platform/files.h"
 #include "run/driver.h"
+#include "run/error_report.h"
 #include "run/phases.h"
 
 namespace mg {
@@ -17,13 +18,17 @@ constexpr char ctrlZ = 26;
 // Without the whole upload listing file in the table, writing the run's
 // results would rewrite it without the listings not read: the run stops
 // here instead, before anything is written.
-[[noreturn]] void stopUnreadable(const std::string& failure, const std::string& directory) {
-  moveCursor(12, 1);
-  printLine("The upload listing file \"Uploads\" cannot be read in the directory");
-  printLine(directory);
-  printLine(failure);
-  printLine("Nothing has been written.");
-  endRun(RunEnd::failure);
+[[noreturn]] void stopUnreadable(const std::string& failure, const RunSettings& settings) {
+  if (settings.enterFailure.empty()) {
+    stopBeforeWriting({"The upload listing file \"Uploads\" cannot be read in the directory",
+                       settings.listingDirectoryPath, failure});
+  }
+  // The directory srconfig names comes first: it is where the file was
+  // meant to be, and the one the operator must put right.
+  stopBeforeWriting(
+      {"The listing directory that srconfig names cannot be entered:", settings.enterFailure,
+       "and \"Uploads\" cannot be read in the directory searched instead,",
+       settings.listingDirectoryPath, failure});
 }
 
 bool isBlankLine(std::string_view line) {
@@ -79,7 +84,7 @@ void readListings(RunSettings& settings, ListingTable& table) {
     source.file = holdForReading(source.path);
     bytes = readHeld(source.file, 0);
   } catch (const StepFailure& failure) {
-    stopUnreadable(failure.what, settings.listingDirectoryPath);
+    stopUnreadable(failure.what, settings);
   }
   source.size = bytes.size();
   source.digest = digestOf(bytes);

@@ -57,7 +57,7 @@ std::string pollKey() { return current().nextKey(screen, false); }
 
 std::string waitKey() { return current().nextKey(screen, true); }
 
-std::string inputLine() {
+std::optional<std::string> inputLine() {
   std::string entry;
   const int startColumn = screen.column;
   for (;;) {
@@ -65,6 +65,15 @@ std::string inputLine() {
     if (key.size() != 1) continue;  // extended keys do not edit the entry
     char c = key[0];
     if (c == enterKey) break;
+    if (c == escKey) {
+      if (entry.empty()) return std::nullopt;
+      mg::moveCursor(screen, screen.row, startColumn);
+      putText(screen, std::string(entry.size(), ' '));
+      mg::moveCursor(screen, screen.row, startColumn);
+      entry.clear();
+      changed();
+      continue;
+    }
     if (c == backspaceKey) {
       if (entry.empty()) continue;
       entry.pop_back();

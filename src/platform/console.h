@@ -3,6 +3,7 @@
 // (the terminal in the program, a script of keys in tests).
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -51,7 +52,8 @@ std::string pollKey();
 // consumed whole, so no scan code is left behind for a later read.
 std::string waitKey();
 // Reads a line typed at the cursor, echoing it; Backspace edits. The entry is
-// kept on its row: characters that would pass column 79 are refused.
-std::string inputLine();
+// kept on its row: characters that would pass column 79 are refused. Esc
+// clears what was typed; Esc on an empty entry leaves without one (nothing).
+std::optional<std::string> inputLine();
 
 }  // namespace mg

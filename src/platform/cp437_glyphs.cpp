@@ -263,4 +263,15 @@ const char* const cp437Glyphs[256] = {
     "\xc2\xa0",      // 255 U+00A0
 };
 
+// A printable ASCII character that stands in for each glyph.
+const char cp437Ascii[257] =
+    " oo******oo*****><|!PS-|^v><L-^v"
+    " !\"#$%&'()*+,-./0123456789:;<=>\?"
+    "@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_"
+    "`abcdefghijklmnopqrstuvwxyz{|}~^"
+    "CueaaaaceeeiiiAAEaAooouuyOUcLYPf"
+    "aiounNao\?--24!<>###||||++||+++++"
+    "+--|-+||++--|-+----++++++++#####"
+    "aBGpSsutFOOd8fen=+><||/=o..vn2# ";
+
 }  // namespace mg

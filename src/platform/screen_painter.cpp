@@ -1,27 +1,19 @@
 #include "platform/screen_painter.h"
 
-#include "platform/cp437_glyphs.h"
-
 namespace mg {
-namespace {
 
-void appendPosition(std::string& out, int row, int column) {
-  out += "\x1b[";
-  out += std::to_string(row);
-  out += ';';
-  out += std::to_string(column);
-  out += 'H';
+void ScreenPainter::invalidate() {
+  if (drawn_) fresh_ = true;
 }
 
-}  // namespace
-
 std::string ScreenPainter::paint(const Screen& screen) {
-  std::string out = drawn_ ? "" : "\x1b[0m";
+  std::string out = drawn_ ? "" : strings_.reset;
   bool changed = false;
-  if (screen.wholeClears != shownWholeClears_) {
+  if (screen.wholeClears != shownWholeClears_ || fresh_) {
     changed = true;
     shownWholeClears_ = screen.wholeClears;
-    out += "\x1b[H\x1b[2J";  // all of the terminal, also beyond 80x25
+    fresh_ = false;
+    out += strings_.clearAll;  // all of the terminal, also beyond 80x25
     shown_ = Screen();
     row_ = 1;
     column_ = 1;
@@ -36,11 +28,11 @@ std::string ScreenPainter::paint(const Screen& screen) {
       const int column = c + 1;
       if (row_ == row && column_ < column && column - column_ <= 3) {
         // Re-sending a few unchanged cells is shorter than a cursor move.
-        for (int k = column_; k < column; ++k) out += cp437Glyphs[want[k - 1]];
+        for (int k = column_; k < column; ++k) out += strings_.glyphs[want[k - 1]];
       } else if (row_ != row || column_ != column) {
-        appendPosition(out, row, column);
+        out += strings_.moveTo(row, column);
       }
-      out += cp437Glyphs[want[c]];
+      out += strings_.glyphs[want[c]];
       have[c] = want[c];
       row_ = row;
       column_ = column + 1;
@@ -49,12 +41,25 @@ std::string ScreenPainter::paint(const Screen& screen) {
   }
   if (!drawn_ && !changed) return "";
   if (row_ != screen.row || column_ != screen.column) {
-    appendPosition(out, screen.row, screen.column);
+    out += strings_.moveTo(screen.row, screen.column);
     row_ = screen.row;
     column_ = screen.column;
   }
   drawn_ = true;
   return out;
+}
+
+std::string ScreenPainter::leave(const Screen& screen) {
+  if (!drawn_) return "";
+  int lastUsed = 1;
+  for (int r = screenRows; r >= 1; --r) {
+    if (rowText(screen, r).find_first_not_of(' ') != std::string::npos) {
+      lastUsed = r;
+      break;
+    }
+  }
+  row_ = 0;
+  return strings_.moveTo(lastUsed, 1) + "\r\n" + strings_.showCursor;
 }
 
 }  // namespace mg

@@ -1,26 +1,37 @@
-// Turns the screen model into the bytes that bring a VT terminal from what
-// it shows to what the model holds: only changed cells, each as its code
-// page 437 glyph in UTF-8, so that no byte of the screen ever reaches the
+// Turns the screen model into the bytes that bring a terminal from what it
+// shows to what the model holds: only changed cells, each as its glyph in
+// the terminal's charset, so that no byte of the screen ever reaches the
 // terminal as a control code.
 #pragma once
 
 #include <string>
 
 #include "platform/screen.h"
+#include "platform/terminal_strings.h"
 
 namespace mg {
 
 class ScreenPainter {
  public:
+  explicit ScreenPainter(const TerminalStrings& strings) : strings_(strings) {}
   // The bytes to send; empty when nothing has ever been drawn and nothing
   // changed, so a run that shows nothing sends nothing.
   std::string paint(const Screen& screen);
   bool drawn() const { return drawn_; }
+  // The terminal no longer shows what was sent (a resize, a return from a
+  // suspend, Ctrl-L): the next paint draws everything afresh.
+  void invalidate();
+  // The bytes that end the session: the cursor on the row under the last
+  // row the screen uses, at its start, so that what comes next (the shell's
+  // prompt) stands under the screen and never over its text.
+  std::string leave(const Screen& screen);
 
  private:
+  const TerminalStrings& strings_;
   Screen shown_;  // what the terminal shows
   unsigned shownWholeClears_ = 0;
-  int row_ = 0;  // the terminal's cursor; 0 when unknown
+  bool fresh_ = false;  // clear all of the terminal before the next paint
+  int row_ = 0;         // the terminal's cursor; 0 when unknown
   int column_ = 0;
   bool drawn_ = false;
 };

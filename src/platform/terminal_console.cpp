@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 
 #include "platform/key_decoder.h"
 #include "platform/step_failure.h"
@@ -14,69 +15,115 @@
 namespace mg {
 namespace {
 
-// Short enough that a lone Esc feels immediate, long enough for the rest of
-// an escape sequence to arrive over a slow link.
-constexpr int escDelayMs = 20;
 constexpr auto frameInterval = std::chrono::milliseconds(50);
+constexpr char ctrlL = 12;
 
+// The handlers only note what happened and wake the wait; the work is done
+// at the next wait for a key.
 volatile sig_atomic_t interruptSeen = 0;
+volatile sig_atomic_t stopAsked = 0;
+volatile sig_atomic_t continued = 0;
+volatile sig_atomic_t resized = 0;
 int wakePipe[2] = {-1, -1};
 
-void onInterrupt(int) {
-  interruptSeen = 1;
+void wake() {
   int saved = errno;
   [[maybe_unused]] ssize_t n = write(wakePipe[1], "!", 1);
   errno = saved;
 }
 
+void onSignal(int sig) {
+  switch (sig) {
+    case SIGTSTP:
+      stopAsked = 1;
+      break;
+    case SIGCONT:
+      continued = 1;
+      break;
+    case SIGWINCH:
+      resized = 1;
+      break;
+    default:
+      interruptSeen = 1;
+  }
+  wake();
+}
+
+void catchSignals() {
+  struct sigaction action {};
+  action.sa_handler = onSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGTSTP, SIGCONT, SIGWINCH}) {
+    sigaction(sig, &action, nullptr);
+  }
+}
+
+bool windowSize(int& columns, int& rows) {
+  winsize size{};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_col == 0) return false;
+  columns = size.ws_col;
+  rows = size.ws_row;
+  return true;
+}
+
 }  // namespace
+
+int escDelayFrom(const char* value) {
+  if (value == nullptr || *value == '\0') return 20;
+  char* end = nullptr;
+  long ms = std::strtol(value, &end, 10);
+  if (*end != '\0' || ms < 1 || ms > 10000) return 20;
+  return static_cast<int>(ms);
+}
+
+TerminalConsole::TerminalConsole(TerminalStrings strings)
+    : strings_(std::move(strings)), painter_(strings_) {}
 
 std::string TerminalConsole::unusableReason() {
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
     return "marrowgate needs a terminal: standard input and output must both be one.";
   }
-  winsize size{};
-  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col != 0 &&
-      (size.ws_col < screenColumns || size.ws_row < screenRows)) {
+  int columns = 0, rows = 0;
+  if (windowSize(columns, rows) && (columns < screenColumns || rows < screenRows)) {
     return "marrowgate needs a terminal of at least 80 columns by 25 rows; this one has " +
-           std::to_string(size.ws_col) + " by " + std::to_string(size.ws_row) + ".";
+           std::to_string(columns) + " by " + std::to_string(rows) + ".";
   }
   return "";
 }
 
-void TerminalConsole::start() {
-  tcgetattr(STDIN_FILENO, &original_);
+void TerminalConsole::enterRawMode() {
   termios raw = original_;
   raw.c_iflag &=
       ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
   raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
-  // ISIG stays on, so Ctrl-C arrives as a signal even while the run is busy;
-  // suspend and quit are turned off, which would leave the terminal raw.
+  // ISIG stays on: Ctrl-C and Ctrl-Z arrive as signals even while the run
+  // is busy, and are acted on at the next wait (or after the writing).
   raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | IEXTEN);
   raw.c_cflag |= CS8;
   raw.c_cc[VMIN] = 1;
   raw.c_cc[VTIME] = 0;
-  raw.c_cc[VSUSP] = _POSIX_VDISABLE;
   raw.c_cc[VQUIT] = _POSIX_VDISABLE;
   // TCSANOW, not TCSAFLUSH: keys typed ahead must survive (the early escape).
   tcsetattr(STDIN_FILENO, TCSANOW, &raw);
-  started_ = true;
+}
 
+void TerminalConsole::start() {
+  tcgetattr(STDIN_FILENO, &original_);
+  enterRawMode();
+  started_ = true;
+  escDelayMs_ = escDelayFrom(std::getenv("ESCDELAY"));
   if (pipe(wakePipe) == 0) {
     fcntl(wakePipe[0], F_SETFL, O_NONBLOCK);
     fcntl(wakePipe[1], F_SETFL, O_NONBLOCK);
   }
-  struct sigaction action {};
-  action.sa_handler = onInterrupt;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_RESTART;
-  for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaction(sig, &action, nullptr);
+  catchSignals();
   lastFlush_ = std::chrono::steady_clock::now();
 }
 
 void TerminalConsole::finish(const Screen& screen) {
-  flush(screen);
-  if (painter_.drawn()) send("\x1b[?25h");
+  if (!small_) flush(screen);
+  send(painter_.leave(screen));
   if (started_) tcsetattr(STDIN_FILENO, TCSADRAIN, &original_);
   started_ = false;
 }
@@ -95,11 +142,54 @@ void TerminalConsole::send(const std::string& bytes) {
 
 void TerminalConsole::flush(const Screen& screen) {
   lastFlush_ = std::chrono::steady_clock::now();
-  send(painter_.paint(screen));
+  if (!small_) send(painter_.paint(screen));
 }
 
 void TerminalConsole::screenChanged(const Screen& screen) {
   if (std::chrono::steady_clock::now() - lastFlush_ >= frameInterval) flush(screen);
+}
+
+void TerminalConsole::suspend(const Screen& screen) {
+  flush(screen);
+  send(painter_.leave(screen));
+  tcsetattr(STDIN_FILENO, TCSADRAIN, &original_);
+  // The default action stops the process here; SIGCONT lets it go on.
+  signal(SIGTSTP, SIG_DFL);
+  raise(SIGTSTP);
+  catchSignals();
+  continued = 1;
+}
+
+void TerminalConsole::checkSize() {
+  int columns = 0, rows = 0;
+  if (!windowSize(columns, rows)) return;
+  const bool small = columns < screenColumns || rows < screenRows;
+  if (small) {
+    // Short, so that it fits on one line of a small window too.
+    send(strings_.clearAll + "Window too small: " + std::to_string(columns) + "x" +
+         std::to_string(rows) + ", needs 80x25");
+  }
+  small_ = small;
+  painter_.invalidate();
+}
+
+void TerminalConsole::handleRequests(const Screen& screen) {
+  if (interruptSeen) throw RunInterrupted{};
+  if (stopAsked) {
+    stopAsked = 0;
+    suspend(screen);
+  }
+  if (continued) {
+    continued = 0;
+    // The shell had the terminal, in its own mode, while the program was
+    // stopped.
+    enterRawMode();
+    resized = 1;  // the window may have changed meanwhile as well
+  }
+  if (resized) {
+    resized = 0;
+    checkSize();
+  }
 }
 
 bool TerminalConsole::readAvailable(int timeoutMs) {
@@ -124,16 +214,27 @@ bool TerminalConsole::readAvailable(int timeoutMs) {
 
 std::string TerminalConsole::nextKey(const Screen& screen, bool wait) {
   for (;;) {
-    if (interruptSeen) throw RunInterrupted{};
+    handleRequests(screen);
+    if (small_) {
+      // Keys wait, in order, until the window is large enough again.
+      if (!wait) return "";
+      readAvailable(-1);
+      continue;
+    }
     DecodedKey key = decodeKey(pending_, false);
     if (key.status == DecodedKey::Status::needMore) {
-      if (readAvailable(escDelayMs)) continue;
+      if (readAvailable(escDelayMs_)) continue;
       key = decodeKey(pending_, true);
     }
     if (key.status == DecodedKey::Status::key || key.status == DecodedKey::Status::dropped) {
       pending_.erase(0, key.used);
-      if (key.status == DecodedKey::Status::key) return key.text;
-      continue;
+      if (key.status == DecodedKey::Status::dropped) continue;
+      if (key.text == std::string(1, ctrlL)) {
+        painter_.invalidate();
+        flush(screen);
+        continue;
+      }
+      return key.text;
     }
     if (readAvailable(0)) continue;
     if (!wait) return "";

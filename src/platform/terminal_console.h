@@ -1,5 +1,7 @@
-// The console on a real terminal: raw mode, VT sequences, code page 437
-// glyphs sent as UTF-8.
+// The console on a real terminal: raw mode entered and left in one place,
+// control strings from the terminal's description, glyphs in its charset.
+// It survives what people do to a terminal: a resize, a suspend and
+// resume, Ctrl-L.
 #pragma once
 
 #include <termios.h>
@@ -9,21 +11,29 @@
 
 #include "platform/console.h"
 #include "platform/screen_painter.h"
+#include "platform/terminal_strings.h"
 
 namespace mg {
 
+// The wait after a lone ESC byte for the rest of an escape sequence, in
+// milliseconds, from ESCDELAY as ncurses programs read it: 20 when it is
+// unset or not a number from 1 to 10000.
+int escDelayFrom(const char* value);
+
 class TerminalConsole : public ConsoleBackend {
  public:
+  explicit TerminalConsole(TerminalStrings strings);
+
   // Why the program cannot run on its standard input and output, or "" when
   // both are a terminal of at least 80x25.
   static std::string unusableReason();
 
-  // Enters raw mode and takes over Ctrl-C, SIGTERM and SIGHUP. Sends nothing
-  // to the terminal: the early escape must leave it untouched.
+  // Enters raw mode and takes over Ctrl-C, SIGTERM, SIGHUP, the suspend
+  // signals and SIGWINCH. Sends nothing to the terminal: the early escape
+  // must leave it untouched.
   void start();
-  // Shows the last screen, leaves the terminal cursor where the screen's
-  // cursor stands, shows it, and puts the terminal back in the mode it was
-  // found in. Clears nothing.
+  // Shows the last screen, puts the cursor on the row under it, shows it,
+  // and puts the terminal back in the mode it was found in. Clears nothing.
   void finish(const Screen& screen);
 
   std::string nextKey(const Screen& screen, bool wait) override;
@@ -33,11 +43,20 @@ class TerminalConsole : public ConsoleBackend {
   void flush(const Screen& screen);
   void send(const std::string& bytes);
   bool readAvailable(int timeoutMs);
+  void enterRawMode();
+  // What the signal handlers asked for, done here at a wait, never inside
+  // a handler.
+  void handleRequests(const Screen& screen);
+  void suspend(const Screen& screen);
+  void checkSize();
 
+  TerminalStrings strings_;
   termios original_{};
   bool started_ = false;
+  bool small_ = false;   // the window is below 80x25: nothing is drawn, keys wait
   std::string pending_;  // bytes read but not yet decoded
   ScreenPainter painter_;
+  int escDelayMs_ = 20;
   std::chrono::steady_clock::time_point lastFlush_{};
 };
 

@@ -1,13 +1,29 @@
 #include "run/error_report.h"
 
+#include <string>
+
 #include "platform/console.h"
 #include "run/driver.h"
 
 namespace mg {
 
+namespace {
+
+// No line of an earlier screen may stand under a report, where it would
+// read as part of it.
+void blankRowsFrom(int row) {
+  for (int r = row; r <= screenRows; ++r) {
+    moveCursor(r, 1);
+    print(std::string(screenColumns, ' '));
+  }
+}
+
+}  // namespace
+
 void showErrorReport(std::string_view failure, std::string_view note) {
   // Below the waiting message and the "Processing:" line, which stay: they
   // tell which listing the run had reached.
+  blankRowsFrom(16);
   moveCursor(16, 1);
   printLine("The run stopped with an error:");
   printLine(failure);
@@ -16,6 +32,7 @@ void showErrorReport(std::string_view failure, std::string_view note) {
 }
 
 void stopBeforeWriting(std::initializer_list<std::string_view> lines) {
+  blankRowsFrom(12);
   moveCursor(12, 1);
   for (std::string_view line : lines) printLine(line);
   printLine("Nothing has been written.");

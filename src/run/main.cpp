@@ -1,4 +1,7 @@
+#include <langinfo.h>
+
 #include <cerrno>
+#include <clocale>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -8,6 +11,8 @@
 #include "platform/files.h"
 #include "platform/names.h"
 #include "platform/terminal_console.h"
+#include "platform/terminal_strings.h"
+#include "platform/terminfo_strings.h"
 #include "run/driver.h"
 #include "run/options.h"
 
@@ -26,8 +31,12 @@ constexpr const char* usage =
     "\n"
     "  -C, --directory=DIR  run as if started in DIR\n"
     "      --undo           undo the last run, before its copyem.bat is carried out\n"
+    "      --cp437          the terminal shows code page 437 itself: send its bytes\n"
     "  -h, --help           show this help and exit\n"
     "  -V, --version        show the version and exit\n"
+    "\n"
+    "Environment: ESCDELAY, the wait in milliseconds after a lone Esc for the rest\n"
+    "of a key's escape sequence (default 20); TERM and the locale's charset.\n"
     "\n"
     "Exit status: 0 done, 1 stopped by an error, 2 usage or no usable terminal,\n"
     "3 quit with nothing written.\n";
@@ -67,7 +76,17 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", reason.c_str());
     return static_cast<int>(mg::RunEnd::usage);
   }
-  mg::TerminalConsole terminal;
+  std::setlocale(LC_CTYPE, "");
+  mg::TerminalStrings strings = mg::vtStrings();
+  const std::string codeset = nl_langinfo(CODESET);
+  strings.glyphs =
+      mg::glyphsFor(options.cp437 ? mg::GlyphCharset::cp437 : mg::charsetFor(codeset), codeset);
+  reason = mg::loadTerminfo(strings);
+  if (!reason.empty()) {
+    std::fprintf(stderr, "%s\n", reason.c_str());
+    return static_cast<int>(mg::RunEnd::usage);
+  }
+  mg::TerminalConsole terminal(std::move(strings));
   mg::installConsole(terminal);
   terminal.start();
   mg::RunEnd how = mg::RunEnd::failure;

@@ -12,6 +12,7 @@ const option longOptions[] = {
     {"version", no_argument, nullptr, 'V'},
     {"directory", required_argument, nullptr, 'C'},
     {"undo", no_argument, nullptr, 'u'},
+    {"cp437", no_argument, nullptr, 'p'},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -49,6 +50,9 @@ ParsedOptions parseOptions(const std::vector<std::string>& arguments) {
         break;
       case 'V':
         parsed.options.version = true;
+        break;
+      case 'p':
+        parsed.options.cp437 = true;
         break;
       case 'u':
         parsed.options.undo = true;

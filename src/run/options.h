@@ -12,6 +12,7 @@ struct Options {
   bool version = false;
   std::string directory;  // -C: the run goes as if started there; "" for here
   bool undo = false;      // undo the last run instead of making one
+  bool cp437 = false;     // the terminal shows code page 437 itself
 };
 
 struct ParsedOptions {

@@ -130,6 +130,28 @@ TEST_F(AssignLoop, NoDirsToBrowseOffersOnlyTheKeepEntry) {
   EXPECT_EQ(uploadsNow(), tree.uploads);
 }
 
+TEST_F(AssignLoop, ANegativeCountPromptsForOneToZero) {
+  dir.write("Dirdata", crlf({"-3", "C:\\UP\\,0"}));
+  waitingAfter({esc});
+  EXPECT_EQ(trimmed(rowText(consoleScreen(), 24)), "Choose DIR# to move this entry to (1-0):");
+}
+
+TEST_F(AssignLoop, EscAtThePromptClearsTheEntryOrLeavesThePrompt) {
+  // Esc, "2", Esc clears it, then Esc on the empty entry: back in the key
+  // loop of the same listing, which is unchanged.
+  const Screen& screen = waitingAfter({esc, "2", esc, esc});
+  EXPECT_EQ(trimmed(rowText(screen, 24)), "");
+  EXPECT_EQ(trimmed(rowText(screen, 18)).substr(0, 5), "A.ZIP");
+  EXPECT_EQ(trimmed(rowText(screen, 8)),
+            std::string(9, ' ') + "Use up & down arrows to select DIR.  'Q' Quits!");
+  // Then the listing is answered as usual, and the next ones too.
+  RunResult run =
+      runWithKeys(keys({{"x"}, {esc, "2", esc, esc}, {down}, answer("3"), answer(""), answer("")}));
+  EXPECT_EQ(run.end, RunEnd::normal);
+  EXPECT_EQ(dir.read("files/DIR3"), crlf({firstLine("A.ZIP")}));
+  EXPECT_FALSE(dir.exists("files/DIR2"));
+}
+
 TEST_F(AssignLoop, AnUnsafeFileNameCanOnlyBeKept) {
   tree.uploads = crlf({firstLine("A&B.ZIP")});
   tree.lay(dir);

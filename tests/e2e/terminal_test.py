@@ -3,6 +3,7 @@ import os
 import shutil
 import subprocess
 import sys
+import time
 import unittest
 
 from tmux_session import Tmux, fresh_sample
@@ -123,6 +124,71 @@ class TerminalTest(unittest.TestCase):
         self.assertEqual(rows[1], " " * 19 + "Marrowgate Fast File Directory Manager")
         self.tmux.type("q")
         self.assertEqual(self.tmux.wait_status(), 3)
+
+    def test_a_resize_redraws_the_whole_screen(self):
+        self.tmux.start()
+        self.tmux.wait_for(lambda r: "Press a key to Begin" in r[12])
+        self.tmux.type("x")
+        self.tmux.wait_for(lambda r: r[18].startswith("PKZ204G.EXE"))
+        self.tmux.resize(60, 15)
+        rows = self.tmux.wait_for(lambda r: r[1] == "Window too small: 60x15, needs 80x25")
+        self.tmux.type("Down")  # held until the window is large enough
+        self.tmux.resize(80, 25)
+        rows = self.tmux.wait_for(lambda r: r[11].rstrip() == "          2: Games and Puzzles")
+        self.assertEqual(rows[1], " " * 19 + "Marrowgate Fast File Directory Manager")
+        self.assertTrue(rows[18].startswith("PKZ204G.EXE"))
+        self.assertIn("Press <ESC> to Select", rows[16])
+        self.tmux.type("C-l")  # a redraw changes nothing of what is shown
+        self.tmux.type("q")
+        self.assertEqual(self.tmux.wait_status(), 3)
+
+    def test_suspend_and_resume_from_the_shell(self):
+        self.tmux.start(before="stty -g > .before; ", after="")
+        self.tmux.wait_for(lambda r: "Press a key to Begin" in r[12])
+        self.tmux.type("x")
+        self.tmux.wait_for(lambda r: r[18].startswith("PKZ204G.EXE"))
+        self.tmux.type("C-z")
+        self.tmux.wait_for(lambda r: any("Stopped" in row for row in r))
+        self.tmux.type_text("stty -g > .during")
+        self.tmux.type("Enter")
+        self.tmux.wait_for(lambda r: os.path.exists(os.path.join(self.tree, ".during")))
+        time.sleep(0.2)
+        self.assertEqual(read(os.path.join(self.tree, ".before")),
+                         read(os.path.join(self.tree, ".during")))
+        os.remove(self.tmux.status_file)  # the shell's list went on when the job stopped
+        self.tmux.type_text("fg; echo $? > .status")
+        self.tmux.type("Enter")
+        rows = self.tmux.wait_for(
+            lambda r: r[1] == " " * 19 + "Marrowgate Fast File Directory Manager"
+            and r[18].startswith("PKZ204G.EXE"))
+        self.tmux.type("Down")
+        self.tmux.wait_for(lambda r: r[11].rstrip() == "          2: Games and Puzzles")
+        self.tmux.type("q")
+        self.assertEqual(self.tmux.wait_status(), 3)
+
+    def test_a_terminal_that_cannot_move_the_cursor_is_refused(self):
+        self.tmux.start(before="TERM=dumb ", after="")
+        self.assertEqual(self.tmux.wait_status(), 2)
+        rows = self.tmux.screen()
+        self.assertIn("cannot draw on the terminal \"dumb\"", "".join(rows))
+        self.assertNotIn("Marrowgate", "".join(rows))
+
+    def test_the_shell_prompt_comes_under_the_screen(self):
+        tall = Tmux(BINARY, self.tree, width=80, height=32)
+        try:
+            tall.wait_for(lambda rows: rows[1].startswith("$"))
+            os.remove(os.path.join(self.files, "Uploads"))
+            tall.start(after="")
+            self.assertEqual(tall.wait_status(), 1)
+            rows = tall.wait_for(lambda r: any(row.startswith("$") for row in r[2:]), )
+            rows = tall.screen(height=32)
+            self.assertEqual(rows[15].rstrip(), "Nothing has been written.")
+            self.assertEqual(rows[14].rstrip()[-25:], "No such file or directory")
+            for row in range(16, 33):  # the loading screen's row 16 line is gone too
+                self.assertNotIn("Press <ESC>", rows[row])
+            self.assertTrue(rows[16].startswith("$"), rows[16])
+        finally:
+            tall.close()
 
     def test_a_small_terminal_or_no_terminal_is_refused(self):
         small = Tmux(BINARY, self.tree, width=79, height=25)

@@ -23,7 +23,7 @@ class Tmux:
         self.status_file = os.path.join(cwd, ".status")
         subprocess.run(["tmux", "-f", "/dev/null", "new-session", "-d", "-s", self.name,
                         "-x", str(width), "-y", str(height), "-c", cwd,
-                        "env PS1='$ ' bash --norc --noprofile"], check=True)
+                        "env PS1='$ ' LC_ALL=C.UTF-8 bash --norc --noprofile"], check=True)
 
     def close(self):
         subprocess.run(["tmux", "kill-session", "-t", self.name], stderr=subprocess.DEVNULL)
@@ -42,12 +42,16 @@ class Tmux:
         self.type_text(command)
         self.type("Enter")
 
-    def screen(self):
+    def screen(self, height=25):
         out = subprocess.run(["tmux", "capture-pane", "-p", "-t", self.name],
                              check=True, capture_output=True, text=True).stdout
-        rows = out.split("\n")[:25]
-        rows += [""] * (25 - len(rows))
-        return [""] + rows  # rows[1] .. rows[25]
+        rows = out.split("\n")[:height]
+        rows += [""] * (height - len(rows))
+        return [""] + rows  # rows[1] .. rows[height]
+
+    def resize(self, width, height):
+        subprocess.run(["tmux", "resize-window", "-t", self.name, "-x", str(width),
+                        "-y", str(height)], check=True)
 
     def wait_for(self, predicate, timeout=10.0):
         deadline = time.time() + timeout

@@ -23,18 +23,31 @@ TEST(InputLine, EchoesEditsAndKeepsTheEntryOnItsRow) {
 
   moveCursor(24, 42);
   console.type(std::string(60, '7'));
-  std::string entry = inputLine();
-  EXPECT_EQ(entry, std::string(38, '7'));  // columns 42 to 79
+  EXPECT_EQ(inputLine(), std::string(38, '7'));  // columns 42 to 79
   EXPECT_EQ(rowText(consoleScreen(), 25), std::string(80, ' '));
 }
 
 TEST(InputLine, ControlBytesAreNotEchoed) {
   ScriptedConsole console;
   installConsole(console);
-  console.add(std::string(1, escKey));
   console.add("\t");
+  console.add(std::string(1, '\x01'));
   console.type("5");
   EXPECT_EQ(inputLine(), "5");
+}
+
+TEST(InputLine, EscClearsTheEntryAndOnAnEmptyOneLeaves) {
+  ScriptedConsole console;
+  installConsole(console);
+  moveCursor(24, 42);
+  console.type("12", false);
+  console.add(std::string(1, escKey));
+  console.type("7");
+  EXPECT_EQ(inputLine(), "7");
+  EXPECT_EQ(rowText(consoleScreen(), 24).substr(41, 3), "7  ");
+  moveCursor(24, 42);
+  console.add(std::string(1, escKey));
+  EXPECT_EQ(inputLine(), std::nullopt);
 }
 
 TEST(Keys, WaitKeyTakesAnExtendedKeyWhole) {

@@ -8,7 +8,8 @@ namespace mg {
 namespace {
 
 TEST(ScreenPainter, SendsNothingUntilSomethingIsDrawn) {
-  ScreenPainter painter;
+  const TerminalStrings strings = vtStrings();
+  ScreenPainter painter(strings);
   Screen screen;
   moveCursor(screen, 5, 5);
   EXPECT_EQ(painter.paint(screen), "");
@@ -16,7 +17,8 @@ TEST(ScreenPainter, SendsNothingUntilSomethingIsDrawn) {
 }
 
 TEST(ScreenPainter, SendsOnlyTheCellsThatChanged) {
-  ScreenPainter painter;
+  const TerminalStrings strings = vtStrings();
+  ScreenPainter painter(strings);
   Screen screen;
   clearViewport(screen);
   moveCursor(screen, 1, 20);
@@ -38,7 +40,8 @@ TEST(ScreenPainter, SendsOnlyTheCellsThatChanged) {
 }
 
 TEST(ScreenPainter, NoByteOfTheScreenReachesTheTerminalAsAControlCode) {
-  ScreenPainter painter;
+  const TerminalStrings strings = vtStrings();
+  ScreenPainter painter(strings);
   Screen screen;
   for (int b = 0; b < 256; ++b) {
     moveCursor(screen, 1 + b / 80, 1 + b % 80);

@@ -1,0 +1,39 @@
+// Everything the screen painter sends, as strings: the form of each byte's
+// glyph in the terminal's charset, and the few control strings it uses.
+// Filled at start from the terminal's description (or the fixed VT forms),
+// so that the painter itself knows no terminal.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace mg {
+
+struct TerminalStrings {
+  std::array<std::string, 256> glyphs;  // each one cell wide, never a control code
+  std::string reset;                    // all attributes off
+  std::string clearAll;                 // home, then clear all of the terminal
+  std::string showCursor;
+  std::function<std::string(int row, int column)> moveTo;  // from 1
+};
+
+// The fixed VT sequences and UTF-8 glyphs.
+TerminalStrings vtStrings();
+
+enum class GlyphCharset {
+  utf8,   // code page 437 glyphs in UTF-8
+  cp437,  // the terminal is code page 437 itself: bytes 128 to 255 as they are
+  other,  // the locale's charset, through iconv; a stand-in where it lacks a glyph
+};
+
+// Which glyphs a locale's charset (nl_langinfo(CODESET)) gets: UTF-8, and the
+// C locale's ASCII (a UTF-8 terminal with no locale set is the common case),
+// get UTF-8.
+GlyphCharset charsetFor(std::string_view codeset);
+
+// The glyph table. For `other`, `codeset` names the charset.
+std::array<std::string, 256> glyphsFor(GlyphCharset charset, std::string_view codeset = {});
+
+}  // namespace mg
