@@ -57,6 +57,18 @@ TEST_F(WholeRun, AMissingUploadsEndsTheRunWithAMessageAndNothingWritten) {
   }
 }
 
+TEST_F(WholeRun, AListingDirectoryThatCannotBeEnteredIsNamedFirst) {
+  dir.write("srconfig", crlf({"Host BBS", "Sysop", "C:\\NOWHERE,1"}));
+  RunResult run = runWithKeys({});
+  EXPECT_EQ(run.end, RunEnd::failure);
+  EXPECT_EQ(trimmed(run.rows[12]), "The listing directory that srconfig names cannot be entered:");
+  EXPECT_NE(run.rows[13].find("\"C:\\NOWHERE\": No such file or directory"), std::string::npos)
+      << run.rows[13];
+  EXPECT_EQ(trimmed(run.rows[15]), dir.path());
+  EXPECT_EQ(trimmed(run.rows[17]), "Nothing has been written.");
+  EXPECT_EQ(trimmed(run.rows[18]), "");  // the loading screen's panel line is gone
+}
+
 TEST_F(WholeRun, WithoutSrconfigTheStartDirectoryHoldsEverything) {
   std::remove((dir.path() + "/srconfig").c_str());
   dir.write("Uploads", crlf({firstLine("HERE.ZIP")}));
