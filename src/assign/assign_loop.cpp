@@ -16,7 +16,8 @@ constexpr char ctrlC = 3;
 // The last two characters of the number with a blank in front (" 7", "12",
 // "00" for 100), ":", a blank, and the name.
 std::string browserLine(const TargetDirTable& dirs, int k) {
-  std::string number = " " + std::to_string(k);
+  std::string number = std::to_string(k);
+  number.insert(number.begin(), ' ');
   std::string line = number.substr(number.size() - 2) + ": ";
   if (k >= 0 && static_cast<std::size_t>(k) < dirs.dirs.size()) {
     line += dirs.dirs[static_cast<std::size_t>(k)].name;

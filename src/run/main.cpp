@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr const char* version = "marrowgate 1.1\n";
+constexpr const char* version = "marrowgate " MARROWGATE_VERSION "\n";
 
 constexpr const char* usage =
     "Usage: marrowgate [OPTION]...\n"

@@ -159,7 +159,7 @@ TEST(SafeName, OnlyPathsThatMakeASoundMoveDestination) {
 
 TEST(DirEntry, UnsoundPathsRefuseEveryDirButKeepingStillWorks) {
   TargetDirTable dirs = twelveDirs();
-  dirs.dirs[3].path = "\\";
+  dirs.dirs[3].path.assign(1, '\\');
   const Listing listing{"GOOD.ZIP    1 file", {}, 0, {}, {}};
   EXPECT_EQ(judgeEntry("3", up, dirs, listing).verdict, Verdict::refused);
   EXPECT_NE(judgeEntry("3", up, dirs, listing).hint.find("DIR 3"), std::string::npos);

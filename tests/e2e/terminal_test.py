@@ -55,7 +55,7 @@ class TerminalTest(unittest.TestCase):
         rows = self.tmux.screen()
         self.assertEqual(rows[5].rstrip(), "         Moving all files as directed. Please wait")
         self.assertEqual(read(os.path.join(self.files, "uploads.bac")), uploads)
-        self.assertIn(b"move BBS\\UPLOADS\\PKZ204G.EXE  \\BBS\\TEXT\r\n",
+        self.assertIn(b"move C:\\BBS\\UPLOADS\\PKZ204G.EXE  C:\\BBS\\TEXT\r\n",
                       read(os.path.join(self.files, "copyem.bat")))
         self.assertTrue(read(os.path.join(self.files, "DIR3")).endswith(
             b"PKZ204G.EXE   202574 02-01-93 PKZip 2.04g compression utility\r\n"

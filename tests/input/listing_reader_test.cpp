@@ -76,7 +76,8 @@ TEST(ReadListings, GroupsContinuationLinesWithTheirFirstLine) {
 
 TEST(ReadListings, KeepsEveryListingAndLineBeyondTheOldLimits) {
   std::vector<std::string> lines;
-  for (int i = 1; i <= 600; ++i) lines.push_back(firstLine("F" + std::to_string(i) + ".ZIP"));
+  for (int i = 1; i <= 600; ++i)
+    lines.push_back(firstLine(std::string("F").append(std::to_string(i)) + ".ZIP"));
   for (int j = 1; j <= 8; ++j) lines.push_back(continuationLine("line " + std::to_string(j)));
   ListingTable table = readFrom(crlf(lines));
   ASSERT_EQ(last(table), 600);

@@ -70,8 +70,9 @@ TEST_F(LiveHost, AFileChangedAnyOtherWayIsLeftAsItIs) {
                      (dir.path() + "/files/Uploads").c_str());
        }},
   };
-  for (const auto& [how, change] : changes) {
+  for (const auto& [how, changeOfCase] : changes) {
     SCOPED_TRACE(how);
+    const std::function<void()>& change = changeOfCase;  // a lambda may not capture a binding
     tree.lay(dir);
     std::remove((dir.path() + "/files/DIR1").c_str());
     RunResult run = runWithKeys(typed, {}, [&](ScriptedConsole& console) {
