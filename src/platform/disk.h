@@ -45,6 +45,9 @@ inline bool sameFile(const FileStatus& a, const FileStatus& b) {
 class Disk {
  public:
   virtual ~Disk() = default;
+  // Whether a name may begin with a drive letter ("C:"): on Windows it names
+  // a drive; on POSIX it names no directory at all.
+  virtual bool takesDriveLetters() const = 0;
   virtual int kind(const std::string& path, EntryKind& kind) = 0;
   virtual int list(const std::string& directory, std::vector<std::string>& names) = 0;
   virtual int open(const std::string& path, OpenMode mode, int& fd) = 0;
@@ -79,40 +82,15 @@ class Disk {
   virtual int truncate(int fd, std::uint64_t size) = 0;
 };
 
-class PosixDisk : public Disk {
- public:
-  int kind(const std::string& path, EntryKind& kind) override;
-  int list(const std::string& directory, std::vector<std::string>& names) override;
-  int open(const std::string& path, OpenMode mode, int& fd) override;
-  int read(int fd, char* buffer, std::size_t capacity, std::size_t& got) override;
-  int readAt(int fd, std::uint64_t offset, char* buffer, std::size_t capacity,
-             std::size_t& got) override;
-  int write(int fd, const char* data, std::size_t size) override;
-  int sync(int fd) override;
-  int close(int fd) override;
-  int status(int fd, FileStatus& status) override;
-  int statPath(const std::string& path, FileStatus& status) override;
-  int setOwner(int fd, unsigned owner, unsigned group) override;
-  int setMode(int fd, unsigned mode) override;
-  int lock(int fd) override;
-  int rename(const std::string& from, const std::string& to) override;
-  int remove(const std::string& path) override;
-  int changeDirectory(const std::string& path) override;
-  int currentDirectory(std::string& path) override;
-  int syncDirectory(const std::string& path) override;
-  int realPath(const std::string& path, std::string& real) override;
-  int freeSpace(const std::string& directory, std::uint64_t& bytes) override;
-  int probeWritable(const std::string& path) override;
-  int truncate(int fd, std::uint64_t size) override;
-};
-
 // The directory part of a system path: "." for a bare name.
 std::string parentDirectory(const std::string& path);
 // The last part of a system path.
 std::string baseName(const std::string& path);
 
-// The disk the files layer uses; a PosixDisk unless a test installed another.
+// This system's own disk (platform/posix or platform/win32).
+Disk& systemDisk();
+// The disk the files layer uses: the system's, unless a test installed another.
 Disk& currentDisk();
-void installDisk(Disk* disk);  // nullptr puts the PosixDisk back
+void installDisk(Disk* disk);  // nullptr puts the system's back
 
 }  // namespace mg

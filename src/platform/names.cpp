@@ -22,7 +22,7 @@ bool sameIgnoringCase(std::string_view a, std::string_view b) {
 
 std::string join(const std::string& base, const std::string& part) {
   if (base.empty()) return part;
-  return base.back() == '/' ? base + part : base + "/" + part;
+  return base.back() == '/' || base.back() == ':' ? base + part : base + "/" + part;
 }
 
 }  // namespace
@@ -34,13 +34,25 @@ ResolvedName resolveName(std::string_view name, bool mayBeNew) {
     result.error = ENOENT;
     return result;
   }
-  if (!parts.empty() && parts[0].size() == 2 && parts[0][1] == ':') {
-    result.error = ENOENT;
-    return result;
-  }
   Disk& disk = currentDisk();
   std::string path = isSeparator(name[0]) ? "/" : "";
-  for (std::size_t i = 0; i < parts.size(); ++i) {
+  std::size_t first = 0;
+  if (!parts.empty() && parts[0].size() == 2 && parts[0][1] == ':') {
+    if (!disk.takesDriveLetters()) {
+      result.error = ENOENT;
+      return result;
+    }
+    // "C:\X" starts at the drive's root; "C:X" at the drive's current
+    // directory, as the host's command interpreter reads it.
+    path = parts[0] + (name.size() > 2 && isSeparator(name[2]) ? "/" : "");
+    first = 1;
+    if (parts.size() == 1) {
+      result.path = path;
+      result.exists = true;
+      return result;
+    }
+  }
+  for (std::size_t i = first; i < parts.size(); ++i) {
     const std::string& part = parts[i];
     const bool lastPart = i + 1 == parts.size();
     std::string candidate = join(path, part);

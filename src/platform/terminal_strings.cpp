@@ -1,7 +1,5 @@
 #include "platform/terminal_strings.h"
 
-#include <iconv.h>
-
 #include <cctype>
 
 #include "platform/cp437_glyphs.h"
@@ -16,25 +14,6 @@ std::string upper(std::string_view text) {
 }
 
 bool isControl(int byte) { return byte < 32 || byte == 127; }
-
-// One glyph through iconv; "" when the charset has no form for it.
-std::string convert(iconv_t converter, const char* utf8) {
-  std::string in = utf8;
-  char out[16];
-  char* inPtr = in.data();
-  std::size_t inLeft = in.size();
-  char* outPtr = out;
-  std::size_t outLeft = sizeof out;
-  iconv(converter, nullptr, nullptr, nullptr, nullptr);
-  if (iconv(converter, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<std::size_t>(-1)) {
-    return "";
-  }
-  std::string result(out, static_cast<std::size_t>(outPtr - out));
-  for (char c : result) {
-    if (isControl(static_cast<unsigned char>(c))) return "";
-  }
-  return result;
-}
 
 }  // namespace
 
@@ -74,17 +53,15 @@ std::array<std::string, 256> glyphsFor(GlyphCharset charset, std::string_view co
         glyphs[static_cast<std::size_t>(byte)] = std::string(1, static_cast<char>(byte));
       }
       break;
-    case GlyphCharset::other: {
-      iconv_t converter = iconv_open(std::string(codeset).c_str(), "UTF-8");
-      if (converter == reinterpret_cast<iconv_t>(-1)) break;  // stand-ins throughout
+    case GlyphCharset::other:
       for (int byte = 0; byte < 256; ++byte) {
         if (byte >= 32 && byte < 127) continue;
-        std::string form = convert(converter, cp437Glyphs[byte]);
-        if (!form.empty()) glyphs[static_cast<std::size_t>(byte)] = form;
+        std::string form = glyphInCharset(codeset, cp437Glyphs[byte]);
+        bool control = form.empty();
+        for (char c : form) control = control || isControl(static_cast<unsigned char>(c));
+        if (!control) glyphs[static_cast<std::size_t>(byte)] = form;
       }
-      iconv_close(converter);
       break;
-    }
   }
   return glyphs;
 }

@@ -36,4 +36,8 @@ GlyphCharset charsetFor(std::string_view codeset);
 // The glyph table. For `other`, `codeset` names the charset.
 std::array<std::string, 256> glyphsFor(GlyphCharset charset, std::string_view codeset = {});
 
+// One glyph, given in UTF-8, in the named charset; "" when the charset has
+// no form for it. Each system converts in its own way.
+std::string glyphInCharset(std::string_view codeset, const char* utf8);
+
 }  // namespace mg

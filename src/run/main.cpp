@@ -1,7 +1,4 @@
-#include <langinfo.h>
-
 #include <cerrno>
-#include <clocale>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -10,9 +7,7 @@
 #include "platform/disk.h"
 #include "platform/files.h"
 #include "platform/names.h"
-#include "platform/terminal_console.h"
-#include "platform/terminal_strings.h"
-#include "platform/terminfo_strings.h"
+#include "platform/system_console.h"
 #include "run/driver.h"
 #include "run/options.h"
 
@@ -71,22 +66,14 @@ int main(int argc, char** argv) {
       return static_cast<int>(mg::RunEnd::usage);
     }
   }
-  std::string reason = mg::TerminalConsole::unusableReason();
-  if (!reason.empty()) {
+  std::string reason;
+  std::unique_ptr<mg::SystemConsole> console =
+      mg::openSystemConsole(mg::ConsoleOptions{options.cp437}, reason);
+  if (!console) {
     std::fprintf(stderr, "%s\n", reason.c_str());
     return static_cast<int>(mg::RunEnd::usage);
   }
-  std::setlocale(LC_CTYPE, "");
-  mg::TerminalStrings strings = mg::vtStrings();
-  const std::string codeset = nl_langinfo(CODESET);
-  strings.glyphs =
-      mg::glyphsFor(options.cp437 ? mg::GlyphCharset::cp437 : mg::charsetFor(codeset), codeset);
-  reason = mg::loadTerminfo(strings);
-  if (!reason.empty()) {
-    std::fprintf(stderr, "%s\n", reason.c_str());
-    return static_cast<int>(mg::RunEnd::usage);
-  }
-  mg::TerminalConsole terminal(std::move(strings));
+  mg::SystemConsole& terminal = *console;
   mg::installConsole(terminal);
   terminal.start();
   mg::RunEnd how = mg::RunEnd::failure;

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/cp437_glyphs.h"
-#include "platform/terminal_console.h"
+#include "platform/posix/terminal_console.h"
 
 namespace mg {
 namespace {

@@ -9,8 +9,8 @@
 #include <chrono>
 #include <string>
 
-#include "platform/console.h"
 #include "platform/screen_painter.h"
+#include "platform/system_console.h"
 #include "platform/terminal_strings.h"
 
 namespace mg {
@@ -20,7 +20,7 @@ namespace mg {
 // unset or not a number from 1 to 10000.
 int escDelayFrom(const char* value);
 
-class TerminalConsole : public ConsoleBackend {
+class TerminalConsole : public SystemConsole {
  public:
   explicit TerminalConsole(TerminalStrings strings);
 
@@ -31,10 +31,10 @@ class TerminalConsole : public ConsoleBackend {
   // Enters raw mode and takes over Ctrl-C, SIGTERM, SIGHUP, the suspend
   // signals and SIGWINCH. Sends nothing to the terminal: the early escape
   // must leave it untouched.
-  void start();
+  void start() override;
   // Shows the last screen, puts the cursor on the row under it, shows it,
   // and puts the terminal back in the mode it was found in. Clears nothing.
-  void finish(const Screen& screen);
+  void finish(const Screen& screen) override;
 
   std::string nextKey(const Screen& screen, bool wait) override;
   void screenChanged(const Screen& screen) override;

@@ -1,3 +1,5 @@
+#include "platform/posix/posix_disk.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,15 +10,10 @@
 #include <climits>
 #include <cstdlib>
 
-#include "platform/disk.h"
-
 namespace mg {
 namespace {
 
 int errnoOr(int result) { return result < 0 ? errno : 0; }
-
-PosixDisk posixDisk;
-Disk* installed = &posixDisk;
 
 void fill(const struct stat& info, FileStatus& status) {
   status.kind = S_ISREG(info.st_mode)   ? EntryKind::file
@@ -48,19 +45,12 @@ int openRegular(const std::string& path, int flags, int& fd) {
 
 }  // namespace
 
-Disk& currentDisk() { return *installed; }
-void installDisk(Disk* disk) { installed = disk != nullptr ? disk : &posixDisk; }
-
-std::string parentDirectory(const std::string& path) {
-  auto slash = path.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
+Disk& systemDisk() {
+  static PosixDisk disk;
+  return disk;
 }
 
-std::string baseName(const std::string& path) {
-  auto slash = path.find_last_of('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
+bool PosixDisk::takesDriveLetters() const { return false; }
 
 int PosixDisk::kind(const std::string& path, EntryKind& kind) {
   struct stat info {};

@@ -1,4 +1,4 @@
-#include "platform/terminfo_strings.h"
+#include "platform/posix/terminfo_strings.h"
 
 #include <term.h>
 #include <unistd.h>

@@ -1,0 +1,32 @@
+// The console of this system, on the program's standard input and output:
+// a terminal on POSIX, the Windows console on Windows. The program's entry
+// opens it; the phases only ever see the console header.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/console.h"
+
+namespace mg {
+
+class SystemConsole : public ConsoleBackend {
+ public:
+  // Takes the console over. Sends nothing: the early escape must leave it
+  // untouched.
+  virtual void start() = 0;
+  // Shows the last screen, puts the cursor on the row under it, and gives
+  // the console back as it was found. Clears nothing.
+  virtual void finish(const Screen& screen) = 0;
+};
+
+struct ConsoleOptions {
+  bool cp437 = false;  // the terminal shows code page 437 itself
+};
+
+// The console, or nothing with the reason it cannot serve (not a console, a
+// window smaller than 80x25, a terminal that cannot move the cursor).
+std::unique_ptr<SystemConsole> openSystemConsole(const ConsoleOptions& options,
+                                                 std::string& whyNot);
+
+}  // namespace mg
