@@ -130,6 +130,7 @@ class WriterRun : public ::testing::Test {
 };
 
 TEST_F(WriterRun, AppendsToTheDirectoryFileAsFoundAndKeepsTheUploadsName) {
+  if (!caseSensitiveFileSystem()) GTEST_SKIP() << "names that differ in case are one name here";
   dir.write("files/dir2", crlf({"OLD.ZIP     old"}));
   std::rename((dir.path() + "/files/Uploads").c_str(), (dir.path() + "/files/uploads").c_str());
   RunResult result = run("2", "");
@@ -171,7 +172,8 @@ TEST_F(WriterRun, AFailedCommitRollsEveryFileBack) {
   EXPECT_EQ(result.end, RunEnd::failure);
   EXPECT_EQ(hostFiles(dir), before);
   EXPECT_EQ(dir.read("files/uploads.bac"), tree.uploads);
-  EXPECT_NE(result.rows[17].find("Input/output error"), std::string::npos) << result.rows[17];
+  const std::string report = result.rows[17] + result.rows[18];
+  EXPECT_NE(report.find("Input/output error"), std::string::npos) << report;
   EXPECT_NE((result.rows[19] + result.rows[20]).find("rolled back"), std::string::npos);
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "support/run_harness.h"
 
 namespace mg {
@@ -48,7 +50,7 @@ TEST_F(WholeRun, AMissingUploadsEndsTheRunWithAMessageAndNothingWritten) {
   EXPECT_EQ(trimmed(run.rows[10]), std::string(24, ' ') + "Reading Directory Entries");
   EXPECT_EQ(trimmed(run.rows[12]),
             "The upload listing file \"Uploads\" cannot be read in the directory");
-  EXPECT_EQ(trimmed(run.rows[13]), dir.path() + "/files");
+  EXPECT_EQ(trimmed(run.rows[13]), (std::filesystem::path(dir.path()) / "files").string());
   EXPECT_NE(run.rows[14].find("No such file"), std::string::npos);
   EXPECT_EQ(trimmed(run.rows[15]), "Nothing has been written.");
   for (const char* f :

@@ -76,6 +76,8 @@ void HostTree::lay(const ScratchDir& dir) const {
   dir.write("files/Uploads", uploads);
 }
 
+bool caseSensitiveFileSystem() { return !systemDisk().takesDriveLetters(); }
+
 std::map<std::string, std::string> hostFiles(const ScratchDir& dir) {
   std::map<std::string, std::string> files;
   for (const auto& entry : std::filesystem::directory_iterator(dir.path() + "/files")) {

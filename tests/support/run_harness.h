@@ -47,6 +47,10 @@ struct HostTree {
   void lay(const ScratchDir& dir) const;
 };
 
+// Whether the scratch directories' file system tells names apart by case
+// (POSIX) or not (Windows).
+bool caseSensitiveFileSystem();
+
 // Every file of the tree's listing directory but the backup and the lock
 // file, by name: what a run that fails must leave exactly as it found it.
 std::map<std::string, std::string> hostFiles(const ScratchDir& dir);

@@ -1,10 +1,8 @@
 #include "support/scratch_dir.h"
 
-#include <unistd.h>
-
-#include <climits>
 #include <cstdlib>
 #include <filesystem>
+#include <random>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -12,17 +10,21 @@
 namespace mg::test {
 
 ScratchDir::ScratchDir() {
-  char cwd[PATH_MAX];
-  if (getcwd(cwd, sizeof cwd) != nullptr) previous_ = cwd;
-  std::string pattern = (std::filesystem::temp_directory_path() / "marrowgate-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-  path_ = pattern;
-  if (chdir(path_.c_str()) != 0) throw std::runtime_error("chdir failed");
+  previous_ = std::filesystem::current_path().string();
+  static std::mt19937_64 random{std::random_device{}()};
+  for (int attempt = 0; path_.empty(); ++attempt) {
+    auto candidate = std::filesystem::temp_directory_path() /
+                     ("marrowgate-" + std::to_string(random() % 100000000));
+    // create_directory is false for a name that exists: another test's.
+    if (std::filesystem::create_directory(candidate)) path_ = candidate.string();
+    if (attempt > 100) throw std::runtime_error("no scratch directory could be made");
+  }
+  std::filesystem::current_path(path_);
 }
 
 ScratchDir::~ScratchDir() {
-  if (!previous_.empty() && chdir(previous_.c_str()) != 0) std::abort();
   std::error_code ignored;
+  std::filesystem::current_path(previous_, ignored);
   std::filesystem::remove_all(path_, ignored);
 }
 

@@ -1,0 +1,229 @@
+#include "platform/win32/win32_console.h"
+
+#include <windows.h>
+
+#include "platform/console_key_record.h"
+#include "platform/cp437_glyphs.h"
+#include "platform/step_failure.h"
+
+namespace mg {
+namespace {
+
+constexpr unsigned long long frameIntervalMs = 50;
+constexpr char ctrlL = 12;
+
+// Set by the control handler, which runs on a thread of its own: the work
+// is done at the next wait for a key, so the writing phase is never cut.
+volatile LONG interrupted = 0;
+HANDLE wakeEvent = nullptr;
+
+BOOL WINAPI onControl(DWORD event) {
+  switch (event) {
+    case CTRL_C_EVENT:
+    case CTRL_BREAK_EVENT:
+    case CTRL_CLOSE_EVENT:
+      InterlockedExchange(&interrupted, 1);
+      if (wakeEvent != nullptr) SetEvent(wakeEvent);
+      return TRUE;
+    default:
+      return FALSE;
+  }
+}
+
+int oemByte(wchar_t c) {
+  if (c == 0) return 0;
+  if (c < 128) return c;
+  char byte = 0;
+  BOOL lost = FALSE;
+  if (WideCharToMultiByte(CP_OEMCP, 0, &c, 1, &byte, 1, nullptr, &lost) != 1 || lost) return 0;
+  return static_cast<unsigned char>(byte);
+}
+
+bool windowSize(HANDLE out, int& columns, int& rows) {
+  CONSOLE_SCREEN_BUFFER_INFO info;
+  if (!GetConsoleScreenBufferInfo(out, &info)) return false;
+  columns = info.srWindow.Right - info.srWindow.Left + 1;
+  rows = info.srWindow.Bottom - info.srWindow.Top + 1;
+  return true;
+}
+
+}  // namespace
+
+Win32Console::Win32Console(TerminalStrings strings, bool cp437)
+    : strings_(std::move(strings)), painter_(strings_), cp437_(cp437) {}
+
+std::string Win32Console::unusableReason() {
+  HANDLE in = GetStdHandle(STD_INPUT_HANDLE);
+  HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
+  DWORD mode = 0;
+  if (!GetConsoleMode(in, &mode) || !GetConsoleMode(out, &mode)) {
+    return "marrowgate needs a console: standard input and output must both be one.";
+  }
+  int columns = 0, rows = 0;
+  if (windowSize(out, columns, rows) && (columns < screenColumns || rows < screenRows)) {
+    return "marrowgate needs a console window of at least 80 columns by 25 rows; this one has " +
+           std::to_string(columns) + " by " + std::to_string(rows) + ".";
+  }
+  return "";
+}
+
+void Win32Console::start() {
+  in_ = GetStdHandle(STD_INPUT_HANDLE);
+  out_ = GetStdHandle(STD_OUTPUT_HANDLE);
+  GetConsoleMode(in_, &inMode_);
+  GetConsoleMode(out_, &outMode_);
+  inCodePage_ = GetConsoleCP();
+  outCodePage_ = GetConsoleOutputCP();
+  // Keys one by one, with no echo; Ctrl-C still goes to the control
+  // handler; window size changes come as records.
+  SetConsoleMode(in_, (inMode_ & ~static_cast<DWORD>(ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT |
+                                                     ENABLE_QUICK_EDIT_MODE)) |
+                          ENABLE_PROCESSED_INPUT | ENABLE_WINDOW_INPUT | ENABLE_EXTENDED_FLAGS);
+  vt_ = SetConsoleMode(out_, outMode_ | ENABLE_PROCESSED_OUTPUT |
+                                 ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0;
+  if (vt_) SetConsoleOutputCP(cp437_ ? 437 : CP_UTF8);
+  wakeEvent = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+  SetConsoleCtrlHandler(onControl, TRUE);
+  started_ = true;
+  lastFlushMs_ = GetTickCount64();
+}
+
+void Win32Console::finish(const Screen& screen) {
+  if (!small_) flush(screen);
+  if (vt_) {
+    send(painter_.leave(screen));
+  } else if (drawnCells_) {
+    int last = 1;
+    for (int r = screenRows; r >= 1; --r) {
+      if (rowText(screen, r).find_first_not_of(' ') != std::string::npos) {
+        last = r;
+        break;
+      }
+    }
+    SetConsoleCursorPosition(out_, COORD{0, static_cast<SHORT>(last < screenRows ? last : last - 1)});
+  }
+  if (started_) {
+    SetConsoleMode(in_, inMode_);
+    SetConsoleMode(out_, outMode_);
+    SetConsoleCP(inCodePage_);
+    SetConsoleOutputCP(outCodePage_);
+    SetConsoleCtrlHandler(onControl, FALSE);
+  }
+  started_ = false;
+}
+
+void Win32Console::send(const std::string& bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    DWORD n = 0;
+    if (!WriteFile(out_, bytes.data() + done, static_cast<DWORD>(bytes.size() - done), &n,
+                   nullptr) ||
+        n == 0) {
+      return;  // drawing never fails a step: the files matter more
+    }
+    done += n;
+  }
+}
+
+// Where the console takes no VT sequences: the whole model, cell by cell.
+void Win32Console::drawCells(const Screen& screen) {
+  static wchar_t glyphs[256] = {};
+  if (glyphs[65] == 0) {
+    for (int byte = 0; byte < 256; ++byte) {
+      wchar_t c = L'?';
+      MultiByteToWideChar(CP_UTF8, 0, cp437Glyphs[byte], -1, &c, 1);
+      glyphs[byte] = c;
+    }
+  }
+  CHAR_INFO cells[screenRows * screenColumns];
+  for (int r = 0; r < screenRows; ++r) {
+    for (int c = 0; c < screenColumns; ++c) {
+      CHAR_INFO& cell = cells[r * screenColumns + c];
+      cell.Char.UnicodeChar = glyphs[screen.cells[r][c]];
+      cell.Attributes = FOREGROUND_RED | FOREGROUND_GREEN | FOREGROUND_BLUE;
+    }
+  }
+  SMALL_RECT area{0, 0, screenColumns - 1, screenRows - 1};
+  WriteConsoleOutputW(out_, cells, COORD{screenColumns, screenRows}, COORD{0, 0}, &area);
+  SetConsoleCursorPosition(out_, COORD{static_cast<SHORT>(screen.column - 1),
+                                       static_cast<SHORT>(screen.row - 1)});
+  drawnCells_ = true;
+}
+
+void Win32Console::flush(const Screen& screen) {
+  lastFlushMs_ = GetTickCount64();
+  if (small_) return;
+  if (vt_) {
+    send(painter_.paint(screen));
+  } else if (drawnCells_ || screen.wholeClears > 0) {
+    drawCells(screen);
+  }
+}
+
+void Win32Console::screenChanged(const Screen& screen) {
+  if (GetTickCount64() - lastFlushMs_ >= frameIntervalMs) flush(screen);
+}
+
+void Win32Console::checkSize() {
+  int columns = 0, rows = 0;
+  if (!windowSize(out_, columns, rows)) return;
+  const bool small = columns < screenColumns || rows < screenRows;
+  if (small && vt_) {
+    send(strings_.clearAll + "Window too small: " + std::to_string(columns) + "x" +
+         std::to_string(rows) + ", needs 80x25");
+  }
+  small_ = small;
+  painter_.invalidate();
+}
+
+bool Win32Console::readRecords(unsigned long timeoutMs) {
+  HANDLE handles[2] = {in_, wakeEvent};
+  DWORD which = WaitForMultipleObjects(2, handles, FALSE, timeoutMs);
+  if (interrupted) throw RunInterrupted{};
+  if (which != WAIT_OBJECT_0) return false;
+  DWORD available = 0;
+  if (!GetNumberOfConsoleInputEvents(in_, &available) || available == 0) return false;
+  INPUT_RECORD records[64];
+  DWORD got = 0;
+  if (!ReadConsoleInputW(in_, records, 64, &got)) throw RunInterrupted{};  // the console is gone
+  bool any = false;
+  for (DWORD i = 0; i < got; ++i) {
+    const INPUT_RECORD& record = records[i];
+    if (record.EventType == WINDOW_BUFFER_SIZE_EVENT) {
+      checkSize();
+      any = true;
+    } else if (record.EventType == KEY_EVENT) {
+      const KEY_EVENT_RECORD& key = record.Event.KeyEvent;
+      std::string text = keyText(KeyRecord{key.bKeyDown != 0, key.wVirtualKeyCode,
+                                           key.wVirtualScanCode, oemByte(key.uChar.UnicodeChar)});
+      for (WORD n = 0; !text.empty() && n < (key.wRepeatCount ? key.wRepeatCount : 1); ++n) {
+        keys_.push_back(text);
+        any = true;
+      }
+    }
+  }
+  return any;
+}
+
+std::string Win32Console::nextKey(const Screen& screen, bool wait) {
+  for (;;) {
+    if (interrupted) throw RunInterrupted{};
+    if (!small_ && !keys_.empty()) {
+      std::string key = std::move(keys_.front());
+      keys_.pop_front();
+      if (key == std::string(1, ctrlL)) {
+        painter_.invalidate();
+        drawnCells_ = drawnCells_ || !vt_;
+        flush(screen);
+        continue;
+      }
+      return key;
+    }
+    if (readRecords(0)) continue;
+    if (!wait) return "";
+    flush(screen);
+    readRecords(INFINITE);
+  }
+}
+
+}  // namespace mg
