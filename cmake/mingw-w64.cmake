@@ -14,5 +14,8 @@ set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
 # Debian's wine64 package keeps its loader outside PATH.
 find_program(WINE64 NAMES wine64 PATHS /usr/lib/wine NO_CMAKE_FIND_ROOT_PATH)
 if(WINE64)
-  set(CMAKE_CROSSCOMPILING_EMULATOR ${WINE64})
+  # A Wine prefix of the build's own, quiet, so that tests start from the
+  # same Windows every time and touch nobody's ~/.wine.
+  set(CMAKE_CROSSCOMPILING_EMULATOR
+      env WINEPREFIX=${CMAKE_BINARY_DIR}/wine WINEDEBUG=-all ${WINE64})
 endif()

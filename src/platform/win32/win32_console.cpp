@@ -39,6 +39,11 @@ int oemByte(wchar_t c) {
   return static_cast<unsigned char>(byte);
 }
 
+bool underWine() {
+  HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+  return ntdll != nullptr && GetProcAddress(ntdll, "wine_get_version") != nullptr;
+}
+
 bool windowSize(HANDLE out, int& columns, int& rows) {
   CONSOLE_SCREEN_BUFFER_INFO info;
   if (!GetConsoleScreenBufferInfo(out, &info)) return false;
@@ -79,8 +84,11 @@ void Win32Console::start() {
   SetConsoleMode(in_, (inMode_ & ~static_cast<DWORD>(ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT |
                                                      ENABLE_QUICK_EDIT_MODE)) |
                           ENABLE_PROCESSED_INPUT | ENABLE_WINDOW_INPUT | ENABLE_EXTENDED_FLAGS);
-  vt_ = SetConsoleMode(out_, outMode_ | ENABLE_PROCESSED_OUTPUT |
-                                 ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0;
+  // Wine's console takes VT sequences but, drawing on a terminal of its own,
+  // breaks rows apart where it counts 80 bytes of them; its cell calls it
+  // draws right. Windows' own console draws VT output as sent.
+  vt_ = !underWine() && SetConsoleMode(out_, outMode_ | ENABLE_PROCESSED_OUTPUT |
+                                                 ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0;
   if (vt_) SetConsoleOutputCP(cp437_ ? 437 : CP_UTF8);
   wakeEvent = CreateEventW(nullptr, FALSE, FALSE, nullptr);
   SetConsoleCtrlHandler(onControl, TRUE);
@@ -100,7 +108,8 @@ void Win32Console::finish(const Screen& screen) {
         break;
       }
     }
-    SetConsoleCursorPosition(out_, COORD{0, static_cast<SHORT>(last < screenRows ? last : last - 1)});
+    SetConsoleCursorPosition(out_,
+                             COORD{0, static_cast<SHORT>(last < screenRows ? last : last - 1)});
   }
   if (started_) {
     SetConsoleMode(in_, inMode_);
@@ -113,11 +122,19 @@ void Win32Console::finish(const Screen& screen) {
 }
 
 void Win32Console::send(const std::string& bytes) {
+  // Through the console's own wide-character call: the text is in UTF-8
+  // (or, with --cp437, in code page 437) and goes over as UTF-16.
+  if (bytes.empty()) return;
+  const UINT codePage = cp437_ ? 437 : CP_UTF8;
+  const int size = static_cast<int>(bytes.size());
+  int length = MultiByteToWideChar(codePage, 0, bytes.data(), size, nullptr, 0);
+  std::wstring text(static_cast<std::size_t>(length), L'\0');
+  MultiByteToWideChar(codePage, 0, bytes.data(), size, text.data(), length);
   std::size_t done = 0;
-  while (done < bytes.size()) {
+  while (done < text.size()) {
     DWORD n = 0;
-    if (!WriteFile(out_, bytes.data() + done, static_cast<DWORD>(bytes.size() - done), &n,
-                   nullptr) ||
+    if (!WriteConsoleW(out_, text.data() + done, static_cast<DWORD>(text.size() - done), &n,
+                       nullptr) ||
         n == 0) {
       return;  // drawing never fails a step: the files matter more
     }
@@ -145,8 +162,8 @@ void Win32Console::drawCells(const Screen& screen) {
   }
   SMALL_RECT area{0, 0, screenColumns - 1, screenRows - 1};
   WriteConsoleOutputW(out_, cells, COORD{screenColumns, screenRows}, COORD{0, 0}, &area);
-  SetConsoleCursorPosition(out_, COORD{static_cast<SHORT>(screen.column - 1),
-                                       static_cast<SHORT>(screen.row - 1)});
+  SetConsoleCursorPosition(
+      out_, COORD{static_cast<SHORT>(screen.column - 1), static_cast<SHORT>(screen.row - 1)});
   drawnCells_ = true;
 }
 

@@ -67,8 +67,8 @@ HANDLE openForQuery(const std::string& path, DWORD flags) {
 }
 
 void fill(const BY_HANDLE_FILE_INFORMATION& info, FileStatus& status) {
-  status.kind = (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ? EntryKind::directory
-                                                                   : EntryKind::file;
+  status.kind =
+      (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ? EntryKind::directory : EntryKind::file;
   status.size = (std::uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow;
   status.device = info.dwVolumeSerialNumber;
   status.inode = (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow;
@@ -141,7 +141,8 @@ int Win32Disk::open(const std::string& path, OpenMode mode, int& fd) {
       flags |= FILE_FLAG_OPEN_REPARSE_POINT;
       break;
   }
-  HANDLE handle = CreateFileW(wide(path).c_str(), access, share, nullptr, disposition, flags, nullptr);
+  HANDLE handle =
+      CreateFileW(wide(path).c_str(), access, share, nullptr, disposition, flags, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
     int error = lastError();
     // Opening a directory for writing is refused as access denied.

@@ -1,0 +1,133 @@
+"""marrowgate.exe under Wine in a real 80x25 terminal (tmux), over a copy of
+the sample tree: the screens, a DIR entry, a normal end, the files byte for
+byte as the Linux build writes them; then the copyem.bat it wrote, carried
+out by Wine's cmd on a mapped drive, moves every distributed file into its
+DIR's folder and leaves every kept one."""
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+
+from pty_run import drive
+from tmux_session import Tmux, fresh_sample
+
+EXE = None     # marrowgate.exe
+WINE = None    # the Wine loader (with its environment), as CTest runs the unit tests
+LINUX = None   # the Linux build, whose files are the reference
+DRIVE = "m"
+
+# Distribute the first listing to DIR 3 and the fourth to DIR 2; keep the rest.
+ANSWERS = {0: "3", 3: "2"}
+
+
+def read(path):
+    with open(path, "rb") as f:
+        return f.read()
+
+
+def lay_tree():
+    """The sample tree with Dirdata on drive M:, which maps to `root`, and
+    the uploaded files themselves in M:\\BBS\\UPLOADS."""
+    tree = fresh_sample()
+    dirdata = read(os.path.join(tree, "Dirdata")).replace(b"C:\\", DRIVE.upper().encode() + b":\\")
+    with open(os.path.join(tree, "Dirdata"), "wb") as f:
+        f.write(dirdata)
+    for folder in ("UPLOADS", "UTIL", "GAMES", "TEXT", "COMM"):
+        os.makedirs(os.path.join(tree, "BBS", folder))
+    names = []
+    for line in read(os.path.join(tree, "files", "Uploads")).split(b"\r\n"):
+        if line[:1] not in (b"", b" "):
+            name = line[:12].decode().strip()
+            names.append(name)
+            with open(os.path.join(tree, "BBS", "UPLOADS", name), "w") as f:
+                f.write("the file %s\n" % name)
+    return tree, names
+
+
+def keys_for(count):
+    keys = b"x"
+    for i in range(count):
+        keys += b"\x1b" + ANSWERS.get(i, "").encode() + b"\r"
+    return keys
+
+
+class WineTest(unittest.TestCase):
+    def test_a_whole_run_and_its_move_script(self):
+        tree, names = lay_tree()
+        reference = tempfile.mkdtemp(prefix="marrowgate-ref-")
+        shutil.copytree(tree, reference, dirs_exist_ok=True)
+        tmux = Tmux(" ".join(WINE + [EXE]), tree)
+        try:
+            # The Linux build over an identical tree gives the files to match.
+            status, _, _ = drive(LINUX, reference, keys_for(len(names)), timeout=30)
+            self.assertEqual(status, 0)
+
+            tmux.wait_for(lambda r: r[1].startswith("$"))
+            tmux.start()
+            rows = tmux.wait_for(lambda r: "Press a key to Begin" in r[12], timeout=120)
+            self.assertEqual(rows[1], " " * 19 + "Marrowgate Fast File Directory Manager")
+            self.assertIn(" 12  directory file", rows[6])
+            tmux.type("x")
+            rows = tmux.wait_for(lambda r: r[18].startswith("PKZ204G.EXE"))
+            self.assertEqual(rows[11].rstrip(), "          1: Utilities")
+            tmux.type("Down")
+            tmux.wait_for(lambda r: r[11].rstrip() == "          2: Games and Puzzles")
+            for i in range(len(names)):
+                tmux.type("Escape")
+                tmux.wait_for(lambda r: r[24].startswith("Choose DIR#"))
+                if i in ANSWERS:
+                    tmux.type_text(ANSWERS[i])
+                tmux.type("Enter")
+            self.assertEqual(tmux.wait_status(timeout=60), 0)
+            rows = tmux.screen()
+            self.assertEqual(rows[5].rstrip(), "         Moving all files as directed. Please wait")
+
+            for name in ("Uploads", "uploads.bac", "copyem.bat", "DIR1", "DIR2", "DIR3", "DIR4"):
+                self.assertEqual(read(os.path.join(tree, "files", name)),
+                                 read(os.path.join(reference, "files", name)), name)
+
+            # The move script, carried out by the host's command interpreter.
+            prefix = os.environ.get("WINEPREFIX", os.path.expanduser("~/.wine"))
+            for word in WINE:  # the prefix CTest gives Wine, when it gives one
+                if word.startswith("WINEPREFIX="):
+                    prefix = word.split("=", 1)[1]
+            link = os.path.join(prefix, "dosdevices", DRIVE + ":")
+            if os.path.lexists(link):
+                os.remove(link)
+            os.symlink(tree, link)
+            try:
+                with open(os.path.join(tree, "files", "delete.bat"), "w") as f:
+                    f.write("@echo off\r\n")
+                result = subprocess.run(WINE + ["cmd", "/c", "copyem.bat"],
+                                        cwd=os.path.join(tree, "files"), capture_output=True,
+                                        timeout=120)
+            finally:
+                os.remove(link)
+            # The "CD\" line before a drive-letter upload path is refused
+            # ("Path not found") and changes nothing; the move lines name
+            # whole paths.
+            output = result.stdout.decode("cp437", "replace")
+            self.assertIn("move M:\\BBS\\UPLOADS\\PKZ204G.EXE  M:\\BBS\\TEXT", output)
+            moved = {names[0]: "TEXT", names[3]: "GAMES"}
+            for name in names:
+                target = moved.get(name)
+                where = os.path.join(tree, "BBS", target or "UPLOADS", name)
+                self.assertTrue(os.path.exists(where), "%s is not in %s" % (name, where))
+                if target:
+                    self.assertFalse(os.path.exists(os.path.join(tree, "BBS", "UPLOADS", name)))
+        finally:
+            tmux.close()
+            shutil.rmtree(tree, ignore_errors=True)
+            shutil.rmtree(reference, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    EXE = os.path.abspath(sys.argv.pop(1))
+    LINUX = os.path.abspath(sys.argv.pop(1))
+    WINE = sys.argv.pop(1).split(";")
+    if shutil.which("tmux") is None or not os.path.exists(LINUX):
+        print("tmux or the Linux build is missing: skipped")
+        sys.exit(77)
+    unittest.main()
