@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <cstring>
+
 #include "platform/console_key_record.h"
 #include "platform/cp437_glyphs.h"
 #include "platform/step_failure.h"
@@ -147,9 +149,11 @@ void Win32Console::drawCells(const Screen& screen) {
   static wchar_t glyphs[256] = {};
   if (glyphs[65] == 0) {
     for (int byte = 0; byte < 256; ++byte) {
-      wchar_t c = L'?';
-      MultiByteToWideChar(CP_UTF8, 0, cp437Glyphs[byte], -1, &c, 1);
-      glyphs[byte] = c;
+      // Every code page 437 glyph is one UTF-16 unit.
+      wchar_t c[2] = {L'?', 0};
+      const char* glyph = cp437Glyphs[byte];
+      MultiByteToWideChar(CP_UTF8, 0, glyph, static_cast<int>(std::strlen(glyph)), c, 2);
+      glyphs[byte] = c[0];
     }
   }
   CHAR_INFO cells[screenRows * screenColumns];
