@@ -22,10 +22,11 @@ for f in copyem.bat DIR1 DIR2 DIR3 DIR4 Uploads uploads.bac; do
 done
 cat <<EOF
 
-What next: on the host, carry out copyem.bat in $scratch/files with the
-host's command interpreter (on DOS or Windows: "copyem" in that folder).
-Its move lines take each distributed file from the upload path to its DIR's
-path; its "CD\" line changes nothing there, as the paths have a drive letter.
-Changed your mind before that? "$root/build/marrowgate -C $scratch --undo"
-puts every file back.
+What next: on the host, carry out copyem.bat in
+  $scratch/files
+with the host's command interpreter ("copyem" there, on DOS or Windows).
+Its move lines take each distributed file from the upload path to its
+DIR's path; its "CD\\" line changes nothing, as the paths have a drive letter.
+To take the run back before that:
+  $root/build/marrowgate -C $scratch --undo
 EOF
