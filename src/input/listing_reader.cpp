@@ -6,6 +6,7 @@
 #include "platform/console.h"
 #include "platform/digest.h"
 #include "platform/files.h"
+#include "platform/quick_hash.h"
 #include "run/driver.h"
 #include "run/error_report.h"
 #include "run/phases.h"
@@ -88,6 +89,7 @@ void readListings(RunSettings& settings, ListingTable& table) {
   }
   source.size = bytes.size();
   source.digest = digestOf(bytes);
+  source.quickHash = quickHashOf(bytes);
   std::string_view text = bytes;
   std::size_t end = text.find(ctrlZ);
   if (end != std::string::npos) {

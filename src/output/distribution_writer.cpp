@@ -151,7 +151,7 @@ class Transaction {
   // A copy of the upload listing file exactly as it was read: an undo puts
   // it back, and anything appended since goes into the new file instead.
   void writeBackup() {
-    if (copyHeld(source_.file, source_.size, begin_.backupTemp) != source_.digest) {
+    if (copyHeld(source_.file, source_.size, begin_.backupTemp, Hash::quick) != source_.quickHash) {
       throw StepFailure{"\"" + source_.path + "\" was rewritten by another program during the run"};
     }
     moveOver(begin_.backupTemp, "uploads.bac");

@@ -20,7 +20,9 @@ std::string hostAppends(UploadSource& source) {
     changed(source, "replaced by another file");
   }
   if (held.size < source.size) changed(source, "cut short");
-  if (digestHeld(source.file, source.size) != source.digest) changed(source, "rewritten");
+  if (hashHeld(source.file, source.size, Hash::quick) != source.quickHash) {
+    changed(source, "rewritten");
+  }
   return readHeld(source.file, source.size);
 }
 

@@ -3,12 +3,12 @@
 #include <charconv>
 #include <optional>
 
-#include "platform/digest.h"
+#include "platform/quick_hash.h"
 
 namespace mg {
 namespace {
 
-constexpr const char* formatVersion = "1";
+constexpr const char* formatVersion = "2";
 
 class Fields {
  public:
@@ -24,7 +24,7 @@ class Fields {
   Fields& add(int n) { return add(std::to_string(n)); }
 
   std::string record(std::string_view kind) const {
-    return std::string(kind) + " " + std::to_string(payload_.size()) + " " + digestOf(payload_) +
+    return std::string(kind) + " " + std::to_string(payload_.size()) + " " + quickHashOf(payload_) +
            "\n" + payload_ + "\n";
   }
 
@@ -155,7 +155,7 @@ Journal decodeJournal(const std::string& bytes) {
     std::string_view digest = header.substr(secondBlank + 1);
     if (!size || rest.size() < newline + 1 + *size + 1) break;
     std::string_view payload = rest.substr(newline + 1, *size);
-    if (rest[newline + 1 + *size] != '\n' || digestOf(payload) != digest) break;
+    if (rest[newline + 1 + *size] != '\n' || quickHashOf(payload) != digest) break;
     rest.remove_prefix(newline + 1 + *size + 1);
     const std::uint64_t wholeSize = bytes.size() - rest.size();
 

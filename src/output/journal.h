@@ -5,7 +5,7 @@
 // The file is a sequence of records, each appended and flushed to disk
 // before the change it describes:
 //
-//   <kind> <payload length> <SHA-256 of the payload, hex>\n<payload>\n
+//   <kind> <payload length> <quick hash of the payload, hex>\n<payload>\n
 //
 // and a payload is a sequence of fields "<length>:<bytes>;". A record cut
 // short by a crash, or whose digest fails, ends the journal: it was never

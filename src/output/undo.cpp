@@ -33,7 +33,7 @@ std::vector<std::string> problems(const Journal& journal, UploadSource& uploads)
     if (!why.empty()) found.push_back(dir.name + " " + why + ".");
   }
   if (uploads.size < begin.runPartSize ||
-      digestHeld(uploads.file, begin.runPartSize) != begin.runPartDigest) {
+      hashHeld(uploads.file, begin.runPartSize, Hash::sha256) != begin.runPartDigest) {
     found.push_back("Uploads no longer begins with what the run wrote.");
   }
   FileStatus backup = statusOf("uploads.bac");
@@ -78,7 +78,7 @@ void undoLastRun(const RunSettings&) {
     uploads.path = journal.begin.uploadsPath;
     uploads.file = holdForReading(uploads.path);
     uploads.size = heldStatus(uploads.file).size;
-    uploads.digest = digestHeld(uploads.file, uploads.size);
+    uploads.quickHash = hashHeld(uploads.file, uploads.size, Hash::quick);
   } catch (const StepFailure& failure) {
     stop(failure.what, "Nothing was changed.");
   }

@@ -4,6 +4,7 @@
 
 #include "platform/digest.h"
 #include "platform/names.h"
+#include "platform/quick_hash.h"
 #include "platform/step_failure.h"
 
 namespace mg {
@@ -463,9 +464,11 @@ std::string readHeld(HeldFile& file, std::uint64_t offset) {
   return readFrom(open.fd, offset, open.name);
 }
 
-std::string digestHeld(HeldFile& file, std::uint64_t size) { return copyHeld(file, size, {}); }
+std::string hashHeld(HeldFile& file, std::uint64_t size, Hash kind) {
+  return copyHeld(file, size, {}, kind);
+}
 
-std::string copyHeld(HeldFile& file, std::uint64_t size, std::string_view toName) {
+std::string copyHeld(HeldFile& file, std::uint64_t size, std::string_view toName, Hash kind) {
   OpenFile& open = openFile(file.id, "read");
   Disk& disk = currentDisk();
   Descriptor out;
@@ -475,6 +478,7 @@ std::string copyHeld(HeldFile& file, std::uint64_t size, std::string_view toName
       fail("cannot create", toName, error);
   }
   Digest digest;
+  QuickHash quick;
   std::string chunk(chunkSize, '\0');
   std::uint64_t offset = 0;
   while (offset < size) {
@@ -485,7 +489,11 @@ std::string copyHeld(HeldFile& file, std::uint64_t size, std::string_view toName
       fail("cannot read", open.name, error);
     }
     if (got == 0) break;
-    digest.add(std::string_view(chunk.data(), got));
+    if (kind == Hash::sha256) {
+      digest.add(std::string_view(chunk.data(), got));
+    } else {
+      quick.add(std::string_view(chunk.data(), got));
+    }
     if (out.fd >= 0) {
       if (int error = disk.write(out.fd, chunk.data(), got)) fail("cannot write to", toName, error);
     }
@@ -495,7 +503,7 @@ std::string copyHeld(HeldFile& file, std::uint64_t size, std::string_view toName
     if (int error = disk.sync(out.fd)) fail("cannot flush to disk", toName, error);
     if (int error = out.close()) fail("cannot close", toName, error);
   }
-  return digest.hex();
+  return kind == Hash::sha256 ? digest.hex() : quick.hex();
 }
 
 bool takeLock(std::string_view fileName) {

@@ -69,7 +69,8 @@ struct UploadSource {
   HeldFile file;
   std::string path;        // the system path it was read under
   std::uint64_t size = 0;  // the bytes read
-  std::string digest;      // of those bytes
+  std::string digest;      // of those bytes: SHA-256, kept in the journal
+  std::string quickHash;   // of the same bytes, for the checks within the run
   // The bytes from the first Ctrl-Z on: no listing is read from them, and
   // they go back into the new upload listing file unchanged.
   std::string afterCtrlZ;

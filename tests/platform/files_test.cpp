@@ -7,6 +7,7 @@
 #include "platform/console.h"
 #include "platform/digest.h"
 #include "platform/names.h"
+#include "platform/quick_hash.h"
 #include "platform/scripted_console.h"
 #include "platform/step_failure.h"
 #include "support/faulty_disk.h"
@@ -188,7 +189,8 @@ TEST(Files, AHeldFileShowsWhatIsAppendedEvenAfterItsNameIsReplaced) {
   dir.write("Uploads", "read");
   HeldFile held = holdForReading("uploads");
   EXPECT_EQ(readHeld(held, 0), "read");
-  EXPECT_EQ(digestHeld(held, 4), digestOf("read"));
+  EXPECT_EQ(hashHeld(held, 4, Hash::sha256), digestOf("read"));
+  EXPECT_EQ(hashHeld(held, 4, Hash::quick), quickHashOf("read"));
   appendToFile("Uploads", "+more");
   EXPECT_EQ(readHeld(held, 4), "+more");
   createFile("new", "replacement");
@@ -221,6 +223,24 @@ TEST(Files, AnOpenFileTakesWholePiecesAndCanBeCutBack) {
   flushToDisk(file);
   closeFile(file);
   EXPECT_EQ(dir.read("DIR1"), "old\r\nnew");
+}
+
+TEST(QuickHash, PiecesAndTheWholeAgreeAndNeighboursDiffer) {
+  std::string text(1000, '\0');
+  for (std::size_t i = 0; i < text.size(); ++i) text[i] = static_cast<char>(i * 7 + 3);
+  for (std::size_t step : {1u, 3u, 7u, 8u, 13u}) {
+    QuickHash pieces;
+    for (std::size_t i = 0; i < text.size(); i += step) pieces.add(text.substr(i, step));
+    EXPECT_EQ(pieces.hex(), quickHashOf(text)) << step;
+  }
+  // A byte changed, moved, added or cut changes the hash.
+  std::string changed = text;
+  changed[500] ^= 1;
+  EXPECT_NE(quickHashOf(changed), quickHashOf(text));
+  EXPECT_NE(quickHashOf(text + '\0'), quickHashOf(text));
+  EXPECT_NE(quickHashOf(text.substr(1)), quickHashOf(text));
+  EXPECT_NE(quickHashOf(""), quickHashOf(std::string(1, '\0')));
+  EXPECT_EQ(quickHashOf("").size(), 16u);
 }
 
 TEST(Digest, KnownAnswers) {
