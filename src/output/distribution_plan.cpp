@@ -13,10 +13,9 @@ DistributionPlan planDistribution(const RunSettings& settings, const TargetDirTa
   if (!settings.uploadPath.empty()) {
     addLine(plan.moveScript, "CD\\" + withoutLastCharacter(settings.uploadPath, "the upload path"));
   }
-  const Listing& before = table.slots[0];
-  addListingLines(plan.ownPart, "", before);
   // Slot 0 has no first line, so no blank line ends its lines either.
-  if (!before.continuation.empty()) plan.ownPart.resize(plan.ownPart.size() - 3);
+  const Listing& before = table.slots[0];
+  addContinuationLines(plan.ownPart, before);
   for (const std::string& line : before.trailing) addLine(plan.ownPart, line);
 
   for (int k = 1; k <= last(table); ++k) {

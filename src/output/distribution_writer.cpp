@@ -53,7 +53,7 @@ struct Outcome {
 
 class Transaction {
  public:
-  Transaction(const DistributionPlan& plan, const ListingTable& table, UploadSource& source,
+  Transaction(const DistributionPlan& plan, const ListingTable& table, const UploadSource& source,
               Outcome& outcome)
       : plan_(plan), table_(table), source_(source), outcome_(outcome) {}
 
@@ -81,7 +81,7 @@ class Transaction {
     begin_.distributed = plan_.distributed;
 
     // The record of the last run, kept for an undo, gives way to this one.
-    if (statusOf(journalName).kind != EntryKind::missing) deleteFile(journalName);
+    discardJournal();
     outcome_.stage = Stage::journaled;
     createFile(journalName, encodeBegin(begin_));
     syncDirectoryOf(pathForWriting(journalName));
@@ -100,11 +100,7 @@ class Transaction {
 
     // The host may have appended since the first look: carry that too, and
     // look once more as close to the rename as can be.
-    std::string later = hostAppends(source_);
-    if (later.compare(0, appended.size(), appended) != 0) {
-      throw StepFailure{"\"" + source_.path +
-                        "\" was rewritten by another program during the run; it is left as it is"};
-    }
+    std::string later = hostAppends(source_, appended);
     if (later.size() > appended.size()) {
       appendToFile(begin_.uploadsTemp, std::string_view(later).substr(appended.size()));
     }
@@ -127,8 +123,8 @@ class Transaction {
       Journal journal = readJournal();
       if (journal.valid) {
         rollBack(journal);
-      } else if (statusOf(journalName).kind != EntryKind::missing) {
-        deleteFile(journalName);  // its first record never reached the disk
+      } else {
+        discardJournal();  // its first record never reached the disk
       }
       outcome_.rollback =
           "The run was rolled back: every file is as it was before the run; uploads.bac holds "
@@ -200,7 +196,7 @@ class Transaction {
 
   const DistributionPlan& plan_;
   const ListingTable& table_;
-  UploadSource& source_;
+  const UploadSource& source_;
   Outcome& outcome_;
   JournalBegin begin_;
 };
@@ -208,7 +204,7 @@ class Transaction {
 }  // namespace
 
 void writeDistribution(const RunSettings& settings, const TargetDirTable& dirs,
-                       ListingTable& table) {
+                       const ListingTable& table) {
   Outcome outcome;
   setReportNote([&outcome] { return outcome.note(); });
 

@@ -6,14 +6,14 @@
 namespace mg {
 namespace {
 
-[[noreturn]] void changed(const UploadSource& source, const std::string& how) {
+[[noreturn]] void changed(const UploadSource& source, const char* how) {
   throw StepFailure{"\"" + source.path + "\" was " + how +
                     " by another program during the run; it is left as it is"};
 }
 
 }  // namespace
 
-std::string hostAppends(UploadSource& source) {
+std::string hostAppends(const UploadSource& source, std::string_view seenBefore) {
   FileStatus held = heldStatus(source.file);
   FileStatus named = statusOf(source.path);
   if (named.kind == EntryKind::missing || !sameFile(held, named)) {
@@ -23,7 +23,9 @@ std::string hostAppends(UploadSource& source) {
   if (hashHeld(source.file, source.size, Hash::quick) != source.quickHash) {
     changed(source, "rewritten");
   }
-  return readHeld(source.file, source.size);
+  std::string appended = readHeld(source.file, source.size);
+  if (appended.compare(0, seenBefore.size(), seenBefore) != 0) changed(source, "rewritten");
+  return appended;
 }
 
 }  // namespace mg

@@ -12,7 +12,8 @@ namespace mg {
 
 // The bytes appended since the reading. Fails, leaving the file alone, when
 // the name now stands for another file, or the bytes read are no longer its
-// beginning (cut short, rewritten).
-std::string hostAppends(UploadSource& source);
+// beginning (cut short, rewritten), or the appended bytes no longer begin
+// with those an earlier look found (`seenBefore`).
+std::string hostAppends(const UploadSource& source, std::string_view seenBefore = {});
 
 }  // namespace mg

@@ -199,7 +199,8 @@ void abandonUndo(const std::string& temp) {
   appendJournal(encodeUndoStop());
 }
 
-void removeStrayTemporaries() {
+void discardJournal() {
+  removeIfThere(journalName);
   for (const char* name :
        {uploadsTempName, scriptTempName, backupTempName, rebuildTempName, undoTempName}) {
     removeIfThere(name);

@@ -46,7 +46,10 @@ void finishUndo(const Journal& journal);
 // the journal again records a finished run.
 void abandonUndo(const std::string& temp);
 
-// Removes temporary files a run may have left, when no journal names them.
-void removeStrayTemporaries();
+// Removes the journal, when there is one, and any temporary file a run may
+// have left under the fixed names: for a journal whose first record never
+// reached the disk (it was never in force), and for the record of a
+// finished run that a new run replaces.
+void discardJournal();
 
 }  // namespace mg

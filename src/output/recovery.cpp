@@ -15,8 +15,7 @@ void resolveUnfinishedRun(const RunSettings&) {
     if (!journal.valid) {
       // No journal, or one whose first record never reached the disk: that
       // run had changed nothing.
-      if (statusOf(journalName).kind != EntryKind::missing) deleteFile(journalName);
-      removeStrayTemporaries();
+      discardJournal();
       return;
     }
     if (journal.complete) {

@@ -27,20 +27,24 @@ void addLine(std::string& out, std::string_view line) {
 }
 
 std::uint64_t listingSize(std::string_view firstLine, const Listing& listing) {
-  std::uint64_t size = firstLine.empty() ? 0 : firstLine.size() + 2;
+  std::uint64_t size = firstLine.size() + 2;
   for (const std::string& line : listing.continuation) size += line.size() + 2;
   for (const InnerLine& line : listing.inner) size += line.text.size() + 2;
   if (!listing.continuation.empty()) size += 3;
   return size;
 }
 
-void addListingLines(std::string& out, std::string_view firstLine, const Listing& listing) {
-  if (!firstLine.empty()) addLine(out, firstLine);
+void addContinuationLines(std::string& out, const Listing& listing) {
   auto inner = listing.inner.begin();
   for (std::size_t n = 0; n < listing.continuation.size(); ++n) {
     for (; inner != listing.inner.end() && inner->after == n; ++inner) addLine(out, inner->text);
     addLine(out, listing.continuation[n]);
   }
+}
+
+void addListingLines(std::string& out, std::string_view firstLine, const Listing& listing) {
+  addLine(out, firstLine);
+  addContinuationLines(out, listing);
   if (!listing.continuation.empty()) addLine(out, " ");
 }
 

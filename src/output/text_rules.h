@@ -22,10 +22,11 @@ std::string moveLine(std::string_view uploadPath, const Listing& listing, const 
 // Appends a line and its CR LF.
 void addLine(std::string& out, std::string_view line);
 
-// The first line (from `firstLine`; none when it is empty), the continuation
-// lines with the listing's inner lines in their places, and one line of a
-// single blank after them when there are continuation lines. The lines that
-// trail the listing are not among them.
+// The continuation lines with the listing's inner lines in their places.
+void addContinuationLines(std::string& out, const Listing& listing);
+// The first line (from `firstLine`), the continuation lines, and one line of
+// a single blank after them when there are continuation lines. The lines
+// that trail the listing are not among them.
 void addListingLines(std::string& out, std::string_view firstLine, const Listing& listing);
 // The bytes addListingLines adds.
 std::uint64_t listingSize(std::string_view firstLine, const Listing& listing);

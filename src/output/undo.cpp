@@ -25,7 +25,7 @@ namespace {
   endRun(RunEnd::failure);
 }
 
-std::vector<std::string> problems(const Journal& journal, UploadSource& uploads) {
+std::vector<std::string> problems(const Journal& journal, const UploadSource& uploads) {
   const JournalBegin& begin = journal.begin;
   std::vector<std::string> found;
   for (const JournalDir& dir : journal.dirs) {

@@ -452,23 +452,23 @@ HeldFile holdForReading(std::string_view fileName) {
   return HeldFile{open(fileName, OpenMode::read).id};
 }
 
-FileStatus heldStatus(HeldFile& file) {
+FileStatus heldStatus(const HeldFile& file) {
   OpenFile& open = openFile(file.id, "look at a file");
   FileStatus status;
   if (int error = currentDisk().status(open.fd, status)) fail("cannot look at", open.name, error);
   return status;
 }
 
-std::string readHeld(HeldFile& file, std::uint64_t offset) {
+std::string readHeld(const HeldFile& file, std::uint64_t offset) {
   OpenFile& open = openFile(file.id, "read");
   return readFrom(open.fd, offset, open.name);
 }
 
-std::string hashHeld(HeldFile& file, std::uint64_t size, Hash kind) {
+std::string hashHeld(const HeldFile& file, std::uint64_t size, Hash kind) {
   return copyHeld(file, size, {}, kind);
 }
 
-std::string copyHeld(HeldFile& file, std::uint64_t size, std::string_view toName, Hash kind) {
+std::string copyHeld(const HeldFile& file, std::uint64_t size, std::string_view toName, Hash kind) {
   OpenFile& open = openFile(file.id, "read");
   Disk& disk = currentDisk();
   Descriptor out;

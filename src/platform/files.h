@@ -104,18 +104,18 @@ struct HeldFile {
   int id = 0;
 };
 HeldFile holdForReading(std::string_view fileName);
-FileStatus heldStatus(HeldFile& file);
+FileStatus heldStatus(const HeldFile& file);
 // The bytes from `offset` to the file's end as it stands now.
-std::string readHeld(HeldFile& file, std::uint64_t offset);
+std::string readHeld(const HeldFile& file, std::uint64_t offset);
 enum class Hash {
   sha256,  // digest.h: for what the journal keeps
   quick,   // quick_hash.h: for checks within a run
 };
 // The hash of the first `size` bytes, as they stand now.
-std::string hashHeld(HeldFile& file, std::uint64_t size, Hash kind);
+std::string hashHeld(const HeldFile& file, std::uint64_t size, Hash kind);
 // Copies the first `size` bytes into a new file, created as createFile
 // creates one and flushed to disk, and returns their hash.
-std::string copyHeld(HeldFile& file, std::uint64_t size, std::string_view toName, Hash kind);
+std::string copyHeld(const HeldFile& file, std::uint64_t size, std::string_view toName, Hash kind);
 
 // --- The run lock --------------------------------------------------------
 

@@ -20,7 +20,7 @@ void showIntroduction(int dirCount, int listingCount);
 // True when the operator quit.
 bool assignListings(const RunSettings& settings, const TargetDirTable& dirs, ListingTable& table);
 void writeDistribution(const RunSettings& settings, const TargetDirTable& dirs,
-                       ListingTable& table);
+                       const ListingTable& table);
 
 // The other entry: undoes the last run from its journal. Returns when it
 // was undone or there was nothing to undo; ends the run otherwise.

@@ -75,12 +75,7 @@ TEST(HostText, NoLineButTheDistributedListingsLeavesTheUploadListingFile) {
     HostTree tree;
     tree.uploads = c.uploads;
     tree.lay(dir);
-    std::vector<std::string> typed{"x"};
-    for (const std::string& entry : c.entries) {
-      auto keysFor = answer(entry);
-      typed.insert(typed.end(), keysFor.begin(), keysFor.end());
-    }
-    RunResult run = runWithKeys(typed);
+    RunResult run = runWithKeys(answers(c.entries));
     ASSERT_EQ(run.end, RunEnd::normal);
     EXPECT_EQ(run.keysLeft, 0u);
     EXPECT_EQ(dir.exists("files/DIR1") ? dir.read("files/DIR1") : "", c.dir1);

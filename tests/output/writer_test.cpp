@@ -93,12 +93,7 @@ TEST(Writer, WritesEveryFileByteForByte) {
     tree.uploadPath = wc.uploadPath;
     tree.uploads = crlf(wc.uploads);
     tree.lay(dir);
-    std::vector<std::string> typed{"x"};
-    for (const std::string& entry : wc.entries) {
-      auto keysFor = answer(entry);
-      typed.insert(typed.end(), keysFor.begin(), keysFor.end());
-    }
-    RunResult run = runWithKeys(typed);
+    RunResult run = runWithKeys(answers(wc.entries));
     EXPECT_EQ(run.end, RunEnd::normal);
     EXPECT_EQ(run.keysLeft, 0u);
     EXPECT_EQ(dir.read("files/copyem.bat"), wc.copyem);

@@ -21,6 +21,15 @@ std::vector<std::string> keys(std::initializer_list<std::vector<std::string>> gr
   return result;
 }
 
+std::vector<std::string> answers(const std::vector<std::string>& entries) {
+  std::vector<std::string> result{"x"};
+  for (const std::string& entry : entries) {
+    auto keysFor = answer(entry);
+    result.insert(result.end(), keysFor.begin(), keysFor.end());
+  }
+  return result;
+}
+
 namespace {
 
 // Puts the start directory back, also when the run ends by an exception.

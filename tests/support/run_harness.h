@@ -16,6 +16,8 @@ namespace mg::test {
 // The keys that answer one listing: Esc, the entry, Enter.
 std::vector<std::string> answer(const std::string& entry);
 std::vector<std::string> keys(std::initializer_list<std::vector<std::string>> groups);
+// "x" for the introduction, then each entry answered as `answer` does.
+std::vector<std::string> answers(const std::vector<std::string>& entries);
 
 const std::string esc(1, 27);
 const std::string enter(1, 13);
