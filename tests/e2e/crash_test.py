@@ -70,7 +70,7 @@ class CrashTest(unittest.TestCase):
             status, took, _ = drive(BINARY, root, keys)
             self.assertEqual(status, 0)
             self.assertEqual(read(os.path.join(root, "files", "Uploads")), new)
-            self.assertEqual(state(root), new_state(new, expected_dirs))
+            self.assertEqual(differences(state(root), new_state(new, expected_dirs)), [])
         finally:
             shutil.rmtree(root)
 
@@ -91,7 +91,7 @@ class CrashTest(unittest.TestCase):
                     self.assertFalse(os.path.exists(os.path.join(root, "files", "MGATE.JNL")))
                 else:
                     outcomes["new"] += 1
-                    self.assertEqual(now, new_state(new, expected_dirs))
+                    self.assertEqual(differences(now, new_state(new, expected_dirs)), [])
                 leftovers = [n for n in os.listdir(os.path.join(root, "files")) if n.endswith(".TMP")]
                 self.assertEqual(leftovers, [])
             finally:
@@ -104,6 +104,13 @@ def state(root):
     files = os.path.join(root, "files")
     return {name: read(os.path.join(files, name)) for name in sorted(os.listdir(files))
             if name not in ("uploads.bac", "MGATE.LCK", "MGATE.JNL")}
+
+
+def differences(now, wanted):
+    """The names of the files that are missing, extra or not byte for byte
+    the same: a failure names them, instead of diffing megabytes of text."""
+    names = sorted(set(now) | set(wanted))
+    return [n for n in names if now.get(n) != wanted.get(n)]
 
 
 def new_state(new_uploads, expected):

@@ -9,7 +9,7 @@ import tempfile
 import time
 import unittest
 
-from crash_test import make_tree, read, state
+from crash_test import differences, make_tree, new_state, read, state
 from pty_run import drive, spawn
 
 BINARY = None  # the binary under test: the first argument
@@ -42,7 +42,7 @@ class LiveHostTest(unittest.TestCase):
             os.kill(pid, signal.SIGKILL)
             os.waitpid(pid, 0)
             os.close(master)
-            self.assertEqual(state(root), before)
+            self.assertEqual(differences(state(root), before), [])
             status, _, _ = drive(BINARY, root, b"xq")
             self.assertEqual(status, 3)
         finally:
@@ -83,13 +83,12 @@ class LiveHostTest(unittest.TestCase):
             status, _, screen = drive(BINARY, tree, keys)
             self.assertEqual(status, 1)
             self.assertIn(b"not enough room", screen)
-            self.assertEqual(state(tree), before)
+            self.assertEqual(differences(state(tree), before), [])
             # With room again, a second run does the whole job, once.
             os.remove(filler)
             status, _, screen = drive(BINARY, tree, keys)
             self.assertEqual(status, 0, screen[-600:])
-            from crash_test import new_state
-            self.assertEqual(state(tree), new_state(new, expected))
+            self.assertEqual(differences(state(tree), new_state(new, expected)), [])
         finally:
             subprocess.run(["umount", mount])
             os.rmdir(mount)

@@ -7,7 +7,7 @@ import subprocess
 import sys
 import unittest
 
-from crash_test import make_tree, new_state, read, state
+from crash_test import differences, make_tree, new_state, read, state
 from pty_run import drive
 from tmux_session import fresh_sample
 
@@ -38,8 +38,8 @@ class SignalTest(unittest.TestCase):
                                      sig=signal.SIGTERM)
                 self.assertIn(status, (0, 3))
                 outcomes[status] += 1
-                self.assertEqual(state(root),
-                                 before if status == 3 else new_state(new, expected_dirs))
+                wanted = before if status == 3 else new_state(new, expected_dirs)
+                self.assertEqual(differences(state(root), wanted), [])
             finally:
                 shutil.rmtree(root)
         print("runs that quit: %d, that finished: %d" % (outcomes[3], outcomes[0]))
