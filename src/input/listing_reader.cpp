@@ -32,8 +32,10 @@ constexpr char ctrlZ = 26;
        settings.listingDirectoryPath, failure});
 }
 
+// Only code 32 makes a separator: a line that holds a tab (or anything
+// else) is the host's text and stays where it stands.
 bool isBlankLine(std::string_view line) {
-  return line.find_first_not_of(" \t") == std::string_view::npos;
+  return line.find_first_not_of(' ') == std::string_view::npos;
 }
 
 // Lines the format does not take wait in `pending` until the next line says

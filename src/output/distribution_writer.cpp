@@ -13,6 +13,7 @@
 #include "input/safe_name.h"
 #include "output/distribution_check.h"
 #include "output/distribution_plan.h"
+#include "output/file_splice.h"
 #include "output/host_appends.h"
 #include "output/journal.h"
 #include "output/journal_files.h"
@@ -33,9 +34,12 @@ enum class Stage { nothingChanged, journaled, committed };
 
 struct Outcome {
   Stage stage = Stage::nothingChanged;
-  std::string rollback;  // how the rollback after a failure went
-  int arrived = 0;       // listings the host appended during the run
+  std::string rollback;     // how the rollback after a failure went
+  std::string unconfirmed;  // past the commit point: what could not be finished
+  int arrived = 0;          // listings the host appended during the run
   bool ownerKept = true;
+  bool oldScriptKept = false;
+  bool finishedAnyway = false;  // the failing call had done its work
 
   std::string note() const {
     switch (stage) {
@@ -46,10 +50,24 @@ struct Outcome {
       case Stage::committed:
         break;
     }
-    return "Uploads was replaced and the DIR files hold their listings; the next start "
-           "finishes what is left (copyem.bat).";
+    if (finishedAnyway) {
+      return "The call that failed had done its work: the run's results are all in place, "
+             "Uploads replaced and the DIR files holding their listings.";
+    }
+    return "The run's results are in place: Uploads was replaced and the DIR files hold their "
+           "listings. What is left could not be confirmed on disk: " +
+           unconfirmed + " The next start finishes it.";
   }
 };
+
+// Whether copyem.bat is still the one the last run wrote: then carrying it
+// out cannot be seen from here, and it is kept rather than thrown away.
+std::string pendingScriptDigest() {
+  Journal last = readJournal();
+  if (!last.valid || !last.complete || statusOf(scriptName).kind != EntryKind::file) return {};
+  std::string digest = digestOf(readWholeFile(scriptName));
+  return digest == last.begin.scriptDigest ? digest : std::string();
+}
 
 class Transaction {
  public:
@@ -65,66 +83,86 @@ class Transaction {
     Digest runPart;
     runPart.add(plan_.ownPart);
     runPart.add(source_.afterCtrlZ);
-    preflight(plan_, bytesToWrite(runPartSize, appended));
+    preflight(plan_, source_, bytesToWrite(runPartSize, appended));
     const std::string target = realPathOf(source_.path);
     const FileStatus like = heldStatus(source_.file);
-    begin_.uploadsPath = target;
-    begin_.uploadsTemp = parentDirectory(target) + "/" + uploadsTempName;
-    begin_.scriptTemp = scriptTempName;
-    begin_.backupTemp = backupTempName;
-    begin_.asReadSize = source_.size;
-    begin_.asReadDigest = source_.digest;
-    begin_.runPartSize = runPartSize;
-    begin_.runPartDigest = runPart.hex();
-    begin_.scriptDigest = digestOf(plan_.moveScript);
-    begin_.kept = plan_.kept;
-    begin_.distributed = plan_.distributed;
+    JournalBegin& begin = journal_.begin;
+    begin.uploadsName = source_.path;
+    begin.asReadSize = source_.size;
+    begin.asReadDigest = source_.digest;
+    begin.runPartSize = runPartSize;
+    begin.runPartDigest = runPart.hex();
+    begin.scriptDigest = digestOf(plan_.moveScript);
+    begin.kept = plan_.kept;
+    begin.distributed = plan_.distributed;
+    begin.oldScriptDigest = pendingScriptDigest();
+    begin.oldScriptKept = !begin.oldScriptDigest.empty();
+    outcome_.oldScriptKept = begin.oldScriptKept;
+    const std::string uploadsTemp = parentDirectory(target) + "/" + uploadsTempName;
+    const std::string secondName = parentDirectory(target) + "/" + oldUploadsName;
 
     // The record of the last run, kept for an undo, gives way to this one.
     discardJournal();
+    removeIfPresent(uploadsTemp);
+    removeIfPresent(secondName);
     outcome_.stage = Stage::journaled;
-    createFile(journalName, encodeBegin(begin_));
+    createFile(journalName, encodeBegin(begin));
     syncDirectoryOf(pathForWriting(journalName));
 
     writeBackup();
-    outcome_.ownerKept = createFile(begin_.uploadsTemp, plan_.ownPart, &like);
+    outcome_.ownerKept = createFile(uploadsTemp, plan_.ownPart, &like);
     if (!source_.afterCtrlZ.empty() || !appended.empty()) {
-      appendToFile(begin_.uploadsTemp, source_.afterCtrlZ + appended);
+      appendToFile(uploadsTemp, source_.afterCtrlZ + appended);
     }
-    createFile(begin_.scriptTemp, plan_.moveScript);
-    syncDirectoryOf(begin_.uploadsTemp);
-    syncDirectoryOf(pathForWriting(begin_.scriptTemp));
+    createFile(scriptTempName, plan_.moveScript);
+    syncDirectoryOf(uploadsTemp);
+    syncDirectoryOf(pathForWriting(scriptTempName));
     appendJournal(encodeReady());
+    journal_.valid = journal_.ready = true;
 
-    for (const auto& [d, append] : plan_.dirs) appendToDirFile(d, append, dirBytes(table_, append));
+    // Every directory file's record in one write, on disk before the first
+    // of them changes.
+    std::string records;
+    for (const auto& [d, append] : plan_.dirs) {
+      journal_.dirs.push_back(dirRecord(d, append));
+      records += encodeDir(journal_.dirs.back());
+    }
+    if (!records.empty()) appendJournal(records);
+    for (const JournalDir& dir : journal_.dirs) appendToDirFile(dir);
 
     // The host may have appended since the first look: carry that too, and
     // look once more as close to the rename as can be.
     std::string later = hostAppends(source_, appended);
     if (later.size() > appended.size()) {
-      appendToFile(begin_.uploadsTemp, std::string_view(later).substr(appended.size()));
+      appendToFile(uploadsTemp, std::string_view(later).substr(appended.size()));
     }
-    moveOver(begin_.uploadsTemp, target);
+    try {
+      linkFile(target, secondName);
+    } catch (const StepFailure&) {
+      // A file system without hard links: the old file is still read
+      // through the open file as long as this process lives.
+    }
+    journal_.committing = true;
+    journal_.carried = later.size();
+    appendJournal(encodeCommit(journal_.carried));
+    renameOver(uploadsTemp, target);
     outcome_.stage = Stage::committed;
 
-    // Bytes that reached the old file between the last look and the rename
-    // are still found through the open file.
-    std::string gap = readHeld(source_.file, source_.size + later.size());
-    if (!gap.empty()) appendToFile(target, gap);
-    outcome_.arrived = countListings(later + gap);
-
-    moveOver(begin_.scriptTemp, "copyem.bat");
-    appendJournal(encodeComplete());
+    outcome_.arrived = countListings(later + readHeld(source_.file, source_.size + later.size()));
+    resolve(journal_, Resolution::finishRun, &source_.file);
   }
 
-  // After a failure before the commit point: every file back as it was.
-  void rollBackAfterFailure() {
+  // After a failure before the commit point, the files say which side of
+  // it the run is on: a rename that reported a failure may have happened.
+  void resolveAfterFailure() {
     try {
       Journal journal = readJournal();
-      if (journal.valid) {
-        rollBack(journal);
-      } else {
-        discardJournal();  // its first record never reached the disk
+      const Resolution resolution = resolutionOf(journal);
+      resolve(journal, resolution, &source_.file);
+      if (resolution == Resolution::finishRun) {
+        outcome_.stage = Stage::committed;
+        outcome_.finishedAnyway = true;
+        return;
       }
       outcome_.rollback =
           "The run was rolled back: every file is as it was before the run; uploads.bac holds "
@@ -147,43 +185,67 @@ class Transaction {
   // A copy of the upload listing file exactly as it was read: an undo puts
   // it back, and anything appended since goes into the new file instead.
   void writeBackup() {
-    if (copyHeld(source_.file, source_.size, begin_.backupTemp, Hash::quick) != source_.quickHash) {
+    if (copyHeld(source_.file, source_.size, backupTempName, Hash::quick) != source_.quickHash) {
       throw StepFailure{"\"" + source_.path + "\" was rewritten by another program during the run"};
     }
-    moveOver(begin_.backupTemp, "uploads.bac");
+    moveOver(backupTempName, "uploads.bac");
     printLine("        1 file(s) copied.");
   }
 
-  void appendToDirFile(int d, const DirAppend& append, std::string bytes) {
+  JournalDir dirRecord(int d, const DirAppend& append) const {
     JournalDir record;
     record.name = directoryFileName(d);
-    record.path = pathForWriting(record.name);
-    record.existed = statusOf(record.name).kind == EntryKind::file;
+    const FileStatus status = statusOf(record.name);
+    record.existed = status.kind == EntryKind::file;
+    if (record.existed) record.name = nameAsFound(record.name);
     record.listings = static_cast<int>(append.slots.size());
-    record.bytes = std::move(bytes);
-    // A missing file is recorded before it is created, so that a rollback
-    // knows to remove it again.
-    if (!record.existed) appendJournal(encodeDir(record));
+    record.bytes = dirBytes(table_, append);
+    if (record.existed) {
+      FileEnd end = endOfFile(record.name);
+      record.sizeBefore = end.size;
+      std::string last = end.lastBytes;
+      // A Ctrl-Z that ends the old file is dropped, as DOS appending
+      // does, and a last line without its end gets one: the first listing
+      // must start a line of its own, in view of the host's readers.
+      record.ctrlZDropped = !last.empty() && last.back() == ctrlZ;
+      if (record.ctrlZDropped) last.pop_back();
+      if (!last.empty() && (!record.ctrlZDropped || end.size > 1) && last.back() != '\n') {
+        record.bytes.insert(0, "\r\n");
+      }
+    }
+    return record;
+  }
+
+  static std::string nameAsFound(const std::string& name) {
+    std::string path = resolvedPath(name);
+    auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+  }
+
+  void appendToDirFile(const JournalDir& record) {
+    if (!record.existed) {
+      // Created as a new file of its own: never through a link, never over
+      // a file another program made meanwhile.
+      createFile(record.name, record.bytes);
+      syncDirectoryOf(pathForWriting(record.name));
+      return;
+    }
+    if (record.ctrlZDropped) {
+      // Cutting the Ctrl-Z off in place would cut off whatever the host
+      // appended behind it in the same moment.
+      spliceFile(record.name, Splice{record.sizeBefore - 1, 1, record.bytes, record.bytes},
+                 [&](std::string_view bytes) {
+                   return bytes[static_cast<std::size_t>(record.sizeBefore - 1)] == ctrlZ
+                              ? std::string()
+                              : "was changed by another program during the run";
+                 });
+      return;
+    }
     File file = openForAppend(record.name);
     try {
-      FileEnd end = endOf(file);
-      if (!record.existed && end.size != 0) {
-        throw StepFailure{"\"" + record.name + "\" was created by another program during the run"};
+      if (endOf(file).size != record.sizeBefore) {
+        throw StepFailure{"\"" + record.name + "\" was changed by another program during the run"};
       }
-      if (record.existed) {
-        record.sizeBefore = end.size;
-        std::string last = end.lastBytes;
-        // A Ctrl-Z that ends the old file is dropped, as DOS appending
-        // does, and a last line without its end gets one: the first listing
-        // must start a line of its own, in view of the host's readers.
-        record.ctrlZDropped = !last.empty() && last.back() == ctrlZ;
-        if (record.ctrlZDropped) last.pop_back();
-        if (!last.empty() && (!record.ctrlZDropped || end.size > 1) && last.back() != '\n') {
-          record.bytes.insert(0, "\r\n");
-        }
-        appendJournal(encodeDir(record));
-      }
-      if (record.ctrlZDropped) cutBack(file, end.size - 1);
       writeBytes(file, record.bytes);
       flushToDisk(file);
     } catch (const StepFailure&) {
@@ -191,14 +253,13 @@ class Transaction {
       throw;
     }
     closeFile(file);
-    if (!record.existed) syncDirectoryOf(record.path);
   }
 
   const DistributionPlan& plan_;
   const ListingTable& table_;
   const UploadSource& source_;
   Outcome& outcome_;
-  JournalBegin begin_;
+  Journal journal_;
 };
 
 }  // namespace
@@ -239,8 +300,12 @@ void writeDistribution(const RunSettings& settings, const TargetDirTable& dirs,
     try {
       moveCursor(7, 1);
       transaction.run();
-    } catch (const StepFailure&) {
-      if (outcome.stage == Stage::journaled) transaction.rollBackAfterFailure();
+    } catch (const StepFailure& failure) {
+      if (outcome.stage == Stage::journaled) {
+        transaction.resolveAfterFailure();
+      } else if (outcome.stage == Stage::committed && outcome.unconfirmed.empty()) {
+        outcome.unconfirmed = failure.what + ".";
+      }
       throw;
     }
   });
@@ -248,9 +313,14 @@ void writeDistribution(const RunSettings& settings, const TargetDirTable& dirs,
     moveCursor(16, 10);
     printLine("Listings that arrived during the run and wait in Uploads: " +
               std::to_string(outcome.arrived));
+    int row = 17;
     if (!outcome.ownerKept) {
-      moveCursor(17, 10);
+      moveCursor(row++, 10);
       printLine("Uploads could not be given back its owner; its permissions were kept.");
+    }
+    if (outcome.oldScriptKept) {
+      moveCursor(row, 10);
+      printLine("copyem.bat of the last run was still here: it is kept as copyem.old.");
     }
   });
   // Every result is written by now: going back to the listing directory

@@ -8,7 +8,7 @@
 namespace mg {
 namespace {
 
-constexpr const char* formatVersion = "2";
+constexpr const char* formatVersion = "3";
 
 class Fields {
  public:
@@ -48,7 +48,8 @@ class Reader {
     auto colon = rest_.find(':');
     if (colon == std::string_view::npos) return std::nullopt;
     auto size = number(rest_.substr(0, colon));
-    if (!size || rest_.size() < colon + 1 + *size + 1 || rest_[colon + 1 + *size] != ';') {
+    // rest_.size() > colon here, so the subtraction cannot wrap.
+    if (!size || *size >= rest_.size() - colon - 1 || rest_[colon + 1 + *size] != ';') {
       return std::nullopt;
     }
     std::string field(rest_.substr(colon + 1, *size));
@@ -83,31 +84,49 @@ class Reader {
   std::string_view rest_;
 };
 
-bool decodeBegin(std::string_view payload, JournalBegin& b) {
+// Version 2 named the upload listing file by its absolute path and gave
+// each directory file a path of its own; an unfinished run it left is
+// recovered all the same: an absolute name resolves to itself.
+bool decodeBegin(std::string_view payload, Journal& journal) {
   Reader r(payload);
-  std::string version;
-  return r.text(version) && version == formatVersion && r.text(b.uploadsPath) &&
-         r.text(b.uploadsTemp) && r.text(b.scriptTemp) && r.text(b.backupTemp) &&
-         r.size(b.asReadSize) && r.text(b.asReadDigest) && r.size(b.runPartSize) &&
-         r.text(b.runPartDigest) && r.text(b.scriptDigest) && r.count(b.kept) &&
-         r.count(b.distributed);
+  JournalBegin& b = journal.begin;
+  std::string version, unused;
+  if (!r.text(version)) return false;
+  if (version == "2") {
+    journal.version = 2;
+    return r.text(b.uploadsName) && r.text(unused) && r.text(unused) && r.text(unused) &&
+           r.size(b.asReadSize) && r.text(b.asReadDigest) && r.size(b.runPartSize) &&
+           r.text(b.runPartDigest) && r.text(b.scriptDigest) && r.count(b.kept) &&
+           r.count(b.distributed);
+  }
+  journal.version = 3;
+  return version == formatVersion && r.text(b.uploadsName) && r.size(b.asReadSize) &&
+         r.text(b.asReadDigest) && r.size(b.runPartSize) && r.text(b.runPartDigest) &&
+         r.text(b.scriptDigest) && r.count(b.kept) && r.count(b.distributed) &&
+         r.flag(b.oldScriptKept) && r.text(b.oldScriptDigest);
 }
 
-bool decodeDir(std::string_view payload, JournalDir& d) {
+bool decodeDir(std::string_view payload, int version, JournalDir& d) {
   Reader r(payload);
-  return r.text(d.name) && r.text(d.path) && r.flag(d.existed) && r.size(d.sizeBefore) &&
-         r.flag(d.ctrlZDropped) && r.text(d.bytes) && r.count(d.listings);
+  std::string unused;
+  return r.text(d.name) && (version != 2 || r.text(unused)) && r.flag(d.existed) &&
+         r.size(d.sizeBefore) && r.flag(d.ctrlZDropped) && r.text(d.bytes) && r.count(d.listings);
 }
+
+bool decodeSize(std::string_view payload, std::uint64_t& size) {
+  return Reader(payload).size(size);
+}
+
+// No record the program writes comes near this: a bigger size field was
+// not written by it.
+constexpr std::uint64_t largestRecord = std::uint64_t{1} << 40;
 
 }  // namespace
 
 std::string encodeBegin(const JournalBegin& b) {
   return Fields()
       .add(std::string_view(formatVersion))
-      .add(b.uploadsPath)
-      .add(b.uploadsTemp)
-      .add(b.scriptTemp)
-      .add(b.backupTemp)
+      .add(b.uploadsName)
       .add(b.asReadSize)
       .add(b.asReadDigest)
       .add(b.runPartSize)
@@ -115,6 +134,8 @@ std::string encodeBegin(const JournalBegin& b) {
       .add(b.scriptDigest)
       .add(b.kept)
       .add(b.distributed)
+      .add(b.oldScriptKept)
+      .add(b.oldScriptDigest)
       .record("begin");
 }
 
@@ -123,7 +144,6 @@ std::string encodeReady() { return Fields().record("ready"); }
 std::string encodeDir(const JournalDir& d) {
   return Fields()
       .add(d.name)
-      .add(d.path)
       .add(d.existed)
       .add(d.sizeBefore)
       .add(d.ctrlZDropped)
@@ -132,62 +152,99 @@ std::string encodeDir(const JournalDir& d) {
       .record("dir");
 }
 
+std::string encodeCommit(std::uint64_t carried) { return Fields().add(carried).record("commit"); }
+std::string encodeRollback() { return Fields().record("rollback"); }
 std::string encodeRestored(const std::string& name) {
   return Fields().add(name).record("restored");
 }
 std::string encodeComplete() { return Fields().record("complete"); }
-std::string encodeUndo(const std::string& temp) { return Fields().add(temp).record("undo"); }
-std::string encodeUndoReady() { return Fields().record("undoready"); }
+std::string encodeUndo() { return Fields().record("undo"); }
+std::string encodeUndoReady(std::uint64_t carried) {
+  return Fields().add(carried).record("undoready");
+}
 std::string encodeUndoStop() { return Fields().record("undostop"); }
 
 Journal decodeJournal(const std::string& bytes) {
   Journal journal;
   std::string_view rest = bytes;
-  for (;;) {
+  int index = 0;
+  std::size_t recordStart = 0;
+  auto damaged = [&](const std::string& why) {
+    journal.damage = "record " + std::to_string(index + 1) + " (at byte " +
+                     std::to_string(recordStart) + ") " + why;
+  };
+  for (;; ++index) {
+    recordStart = bytes.size() - rest.size();
     auto newline = rest.find('\n');
-    if (newline == std::string_view::npos) break;
+    if (newline == std::string_view::npos) break;  // a header cut short
     std::string_view header = rest.substr(0, newline);
     auto firstBlank = header.find(' ');
-    auto secondBlank = header.find(' ', firstBlank + 1);
-    if (firstBlank == std::string_view::npos || secondBlank == std::string_view::npos) break;
+    auto secondBlank =
+        firstBlank == std::string_view::npos ? firstBlank : header.find(' ', firstBlank + 1);
+    if (secondBlank == std::string_view::npos) {
+      damaged("has no valid header");
+      break;
+    }
     std::string_view kind = header.substr(0, firstBlank);
     auto size = number(header.substr(firstBlank + 1, secondBlank - firstBlank - 1));
-    std::string_view digest = header.substr(secondBlank + 1);
-    if (!size || rest.size() < newline + 1 + *size + 1) break;
-    std::string_view payload = rest.substr(newline + 1, *size);
-    if (rest[newline + 1 + *size] != '\n' || quickHashOf(payload) != digest) break;
-    rest.remove_prefix(newline + 1 + *size + 1);
-    const std::uint64_t wholeSize = bytes.size() - rest.size();
-
+    std::string_view check = header.substr(secondBlank + 1);
+    if (!size || *size > largestRecord) {
+      damaged("has a length field that no record of this program holds");
+      break;
+    }
+    // Subtractions on sizes known to fit: the checks cannot wrap.
+    const std::size_t available = rest.size() - newline - 1;
+    if (*size >= available) break;  // its payload cut short
+    const auto payloadSize = static_cast<std::size_t>(*size);
+    std::string_view payload = rest.substr(newline + 1, payloadSize);
+    const bool whole = rest[newline + 1 + payloadSize] == '\n' && quickHashOf(payload) == check;
+    const std::size_t extent = newline + 1 + payloadSize + 1;
+    if (!whole) {
+      // Only the last bytes of the file can be a write cut short; the first
+      // record is never taken as one once it is all there.
+      if (index == 0 || extent < rest.size()) damaged("fails its check");
+      break;
+    }
+    rest.remove_prefix(extent);
+    bool understood = true;
     if (!journal.valid) {
-      if (kind != "begin" || !decodeBegin(payload, journal.begin)) break;
-      journal.valid = true;
+      understood = kind == "begin" && decodeBegin(payload, journal);
+      journal.valid = understood;
     } else if (kind == "ready") {
       journal.ready = true;
     } else if (kind == "dir") {
       JournalDir dir;
-      if (!decodeDir(payload, dir)) break;
+      understood = decodeDir(payload, journal.version, dir);
       journal.dirs.push_back(std::move(dir));
+    } else if (kind == "commit") {
+      journal.committing = true;
+      understood = decodeSize(payload, journal.carried);
+    } else if (kind == "rollback") {
+      journal.rollingBack = true;
     } else if (kind == "restored") {
       auto name = Reader(payload).text();
-      if (!name) break;
-      journal.restored.push_back(*name);
+      understood = name.has_value();
+      if (name) journal.restored.push_back(*name);
     } else if (kind == "complete") {
       journal.complete = true;
     } else if (kind == "undo") {
-      auto temp = Reader(payload).text();
-      if (!temp) break;
       journal.undoBegun = true;
-      journal.undoTemp = *temp;
+      journal.undoReady = false;
     } else if (kind == "undoready") {
       journal.undoReady = true;
+      // Version 2 carried the host's bytes in the file itself.
+      if (journal.version != 2) understood = decodeSize(payload, journal.undoCarried);
     } else if (kind == "undostop") {
       journal.undoBegun = false;
       journal.undoReady = false;
     } else {
+      understood = false;
+    }
+    if (!understood) {
+      damaged("is not one this program writes");
       break;
     }
-    journal.wholeSize = wholeSize;
+    journal.wholeSize = bytes.size() - rest.size();
   }
   return journal;
 }

@@ -7,23 +7,35 @@
 //
 //   <kind> <payload length> <quick hash of the payload, hex>\n<payload>\n
 //
-// and a payload is a sequence of fields "<length>:<bytes>;". A record cut
-// short by a crash, or whose digest fails, ends the journal: it was never
-// in force, since the change it announces only comes after it is on disk.
+// and a payload is a sequence of fields "<length>:<bytes>;". A last record
+// cut short by a crash was never in force: the change it announces only
+// comes after it is on disk. Any other record that fails its check means
+// the file was damaged, and nothing can be decided from it.
 //
-//   begin     what the run will do: the upload listing file, the temporary
-//             names, the digests that tell old from new
-//   ready     the temporary files are written and flushed
-//   dir       one directory file, right before the run appends to it: its
-//             length before, whether a Ctrl-Z was dropped from its end, and
-//             the bytes it gains
+// Every file is named by its name in the listing directory, never by a path
+// of its own: a journal in a copy of the tree acts on the copy's files. The
+// temporary files have fixed names beside the file they replace (for a
+// linked upload listing file, beside the link's target, found again through
+// the link whenever the journal is used).
+//
+//   begin     what the run will do: the upload listing file, the digests
+//             that tell old from new, whether copyem.bat of the last run is
+//             kept as copyem.old
+//   ready     the temporary files are written and on disk
+//   dir       one directory file, before the run appends to it: its length
+//             before, whether a Ctrl-Z was dropped from its end, and the
+//             bytes it gains (several such records go in one write)
+//   commit    the host's bytes carried into the new upload listing file;
+//             the rename over the old one comes next
+//   rollback  a rollback begins; from here on the run is never finished
 //   restored  a directory file put back by a rollback
 //   complete  the run's results are all in place; the journal now only
 //             records the last run, for an undo
-//   undo      an undo of that run begins: its temporary file
-//   undoready the undo's new upload listing file is written and flushed;
-//             its rename over the old one is the undo's commit point
-//   undostop  an undo that never reached its commit point was given up
+//   undo      an undo of that run begins
+//   undoready the undo's new upload listing file is written and on disk,
+//             with the host's bytes it carries; its rename over the old one
+//             is the undo's commit point
+//   undostop  an undo that never reached its commit point is given up
 //
 // Once an undo is past its commit point, it ends like a rollback: every
 // directory file loses the run's bytes and the journal goes, so that there
@@ -43,12 +55,15 @@ constexpr const char* scriptTempName = "MGATE-CO.TMP";
 constexpr const char* backupTempName = "MGATE-BK.TMP";
 constexpr const char* rebuildTempName = "MGATE-RB.TMP";
 constexpr const char* undoTempName = "MGATE-UN.TMP";
+// A second name of the old upload listing file, made right before the
+// rename that replaces it: what the host appended to it in the last moment
+// is still found there after a crash.
+constexpr const char* oldUploadsName = "MGATE-OL.TMP";
+constexpr const char* scriptName = "copyem.bat";
+constexpr const char* oldScriptName = "copyem.old";
 
 struct JournalBegin {
-  std::string uploadsPath;  // the file that is replaced (a link's target)
-  std::string uploadsTemp;  // beside it
-  std::string scriptTemp;
-  std::string backupTemp;
+  std::string uploadsName;       // as it stands in the listing directory (may be a link)
   std::uint64_t asReadSize = 0;  // the upload listing file as read: uploads.bac
   std::string asReadDigest;
   // The new file's run part: the run's own lines and the old Ctrl-Z tail.
@@ -58,11 +73,13 @@ struct JournalBegin {
   std::string scriptDigest;  // copyem.bat as written
   int kept = 0;
   int distributed = 0;
+  // copyem.bat was still the last run's: it goes to copyem.old.
+  bool oldScriptKept = false;
+  std::string oldScriptDigest;
 };
 
 struct JournalDir {
-  std::string name;  // "DIR3"
-  std::string path;
+  std::string name;  // "DIR3", as it stands in the listing directory
   bool existed = false;
   std::uint64_t sizeBefore = 0;
   bool ctrlZDropped = false;
@@ -72,27 +89,37 @@ struct JournalDir {
 
 struct Journal {
   bool valid = false;  // a whole begin record was read
+  int version = 0;
   JournalBegin begin;
   bool ready = false;
   std::vector<JournalDir> dirs;
+  bool committing = false;
+  std::uint64_t carried = 0;  // host bytes in the new upload listing file
+  bool rollingBack = false;
   std::vector<std::string> restored;  // names of directory files put back
   bool complete = false;
   bool undoBegun = false;
-  std::string undoTemp;
   bool undoReady = false;
+  std::uint64_t undoCarried = 0;
   std::uint64_t wholeSize = 0;  // the bytes of the whole records read
+  // Why the file cannot be read as a journal ("" when it can): a record
+  // that fails its check where a crash cannot have cut it.
+  std::string damage;
 };
 
 std::string encodeBegin(const JournalBegin& begin);
 std::string encodeReady();
 std::string encodeDir(const JournalDir& dir);
+std::string encodeCommit(std::uint64_t carried);
+std::string encodeRollback();
 std::string encodeRestored(const std::string& name);
 std::string encodeComplete();
-std::string encodeUndo(const std::string& temp);
-std::string encodeUndoReady();
+std::string encodeUndo();
+std::string encodeUndoReady(std::uint64_t carried);
 std::string encodeUndoStop();
 
-// Reads records up to the first that is cut short or damaged.
+// Reads records up to a last one cut short; `damage` says when a record
+// fails in any other way.
 Journal decodeJournal(const std::string& bytes);
 
 }  // namespace mg

@@ -1,5 +1,6 @@
 #include "output/journal_files.h"
 
+#include "output/file_splice.h"
 #include "platform/digest.h"
 #include "platform/files.h"
 #include "platform/step_failure.h"
@@ -11,27 +12,52 @@ constexpr char ctrlZ = 26;
 
 bool exists(const std::string& name) { return statusOf(name).kind != EntryKind::missing; }
 
-void removeIfThere(const std::string& name) {
-  if (exists(name) || statusOf(name).symbolicLink) deleteFile(name);
-}
-
 // How one directory file stands against its journal record.
 struct DirCheck {
   enum class Verdict { restore, alreadyRestored, mismatch } verdict = Verdict::restore;
   std::string why;
-  std::string content;  // the file's bytes up to the run's
-  std::string rest;     // bytes another writer added after the run's
-  FileStatus status;
+  std::uint64_t runBytes = 0;  // how many of the run's bytes the file holds
 };
+
+std::uint64_t baseOf(const JournalDir& dir) {
+  return dir.sizeBefore - (dir.ctrlZDropped && dir.sizeBefore > 0 ? 1 : 0);
+}
 
 // With `whole`, only the run's bytes in full count (an undo of a finished
 // run); otherwise a write cut short counts too (a rollback).
+DirCheck checkBytes(const JournalDir& dir, std::string_view bytes, bool whole) {
+  DirCheck result;
+  const std::uint64_t base = baseOf(dir);
+  if (bytes.size() < base) {
+    result.verdict = DirCheck::Verdict::mismatch;
+    result.why = "is shorter than before the run";
+    return result;
+  }
+  std::string_view after = bytes.substr(static_cast<std::size_t>(base));
+  std::string_view run = dir.bytes;
+  if (after.substr(0, run.size()) == run) {
+    result.runBytes = run.size();
+  } else if (!whole && run.substr(0, after.size()) == after) {
+    // The run's write was cut short: only part of its bytes reached the disk.
+    result.runBytes = after.size();
+  } else if (!whole && dir.ctrlZDropped && after == std::string_view(&ctrlZ, 1)) {
+    result.verdict = DirCheck::Verdict::alreadyRestored;
+  } else {
+    result.verdict = DirCheck::Verdict::mismatch;
+    result.why =
+        "does not hold the run's listings after its first " + std::to_string(base) + " bytes";
+  }
+  return result;
+}
+
 DirCheck check(const JournalDir& dir, bool whole) {
   DirCheck result;
-  const std::uint64_t base = dir.sizeBefore - (dir.ctrlZDropped ? 1 : 0);
-  result.status = statusOf(dir.path);
-  if (result.status.kind == EntryKind::missing) {
-    if (dir.existed || whole) {
+  const FileStatus status = statusOf(dir.name);
+  if (status.kind == EntryKind::missing) {
+    if (status.symbolicLink) {
+      result.verdict = DirCheck::Verdict::mismatch;
+      result.why = "is a symbolic link that leads nowhere";
+    } else if (dir.existed || whole) {
       result.verdict = DirCheck::Verdict::mismatch;
       result.why = "is missing";
     } else {
@@ -39,55 +65,32 @@ DirCheck check(const JournalDir& dir, bool whole) {
     }
     return result;
   }
-  if (result.status.kind != EntryKind::file) {
+  if (status.kind != EntryKind::file) {
     result.verdict = DirCheck::Verdict::mismatch;
     result.why = "is not a regular file";
     return result;
   }
-  std::string bytes = readWholeFile(dir.path);
-  if (bytes.size() < base) {
+  if (!dir.existed && status.symbolicLink) {
     result.verdict = DirCheck::Verdict::mismatch;
-    result.why = "is shorter than before the run";
+    result.why = "is a symbolic link, which the run did not create";
     return result;
   }
-  std::string_view after = std::string_view(bytes).substr(static_cast<std::size_t>(base));
-  std::string_view run = dir.bytes;
-  if (after.substr(0, run.size()) == run) {
-    result.rest = std::string(after.substr(run.size()));
-  } else if (!whole && run.substr(0, after.size()) == after) {
-    // The run's write was cut short: only part of its bytes reached the disk.
-  } else if (!whole && dir.ctrlZDropped && after == std::string_view(&ctrlZ, 1)) {
-    result.verdict = DirCheck::Verdict::alreadyRestored;
-  } else {
-    result.verdict = DirCheck::Verdict::mismatch;
-    result.why =
-        "does not hold the run's listings after its first " + std::to_string(base) + " bytes";
-    return result;
-  }
-  bytes.resize(static_cast<std::size_t>(base));
-  result.content = std::move(bytes);
-  return result;
+  return checkBytes(dir, readWholeFile(dir.name), whole);
 }
 
 void restore(const JournalDir& dir, const DirCheck& state) {
-  if (state.rest.empty()) {
-    if (!dir.existed && state.content.empty() && !dir.ctrlZDropped) {
-      deleteFile(dir.path);
-      return;
-    }
-    cutBackFile(dir.path, state.content.size(),
-                dir.ctrlZDropped ? std::string_view(&ctrlZ, 1) : std::string_view());
+  if (!dir.existed) {
+    removeCreatedFile(dir.name, state.runBytes);
     return;
   }
-  // Another writer appended after the run's bytes: the file is rebuilt
-  // whole and renamed into place, so that a crash now cannot lose what it
-  // wrote. Its bytes stay readable: the dropped Ctrl-Z is not put back in
-  // front of them.
-  std::string rebuilt = state.content + state.rest;
-  std::string temp = parentDirectory(pathForWriting(dir.path)) + "/" + rebuildTempName;
-  removeIfThere(temp);
-  createFile(temp, rebuilt, &state.status);
-  moveOver(temp, dir.path);
+  // The dropped Ctrl-Z comes back only where nothing follows: in front of
+  // another writer's bytes it would hide them from the host's readers.
+  Splice splice{baseOf(dir), state.runBytes, {}, {}};
+  if (dir.ctrlZDropped) splice.insertAtEnd = std::string(1, ctrlZ);
+  spliceFile(dir.name, splice, [&](std::string_view bytes) {
+    DirCheck again = checkBytes(dir, bytes, false);
+    return again.runBytes == state.runBytes ? std::string() : "changed during the rollback";
+  });
 }
 
 bool restoredBefore(const Journal& journal, const std::string& name) {
@@ -97,32 +100,50 @@ bool restoredBefore(const Journal& journal, const std::string& name) {
   return false;
 }
 
-}  // namespace
+std::string digestOfFile(const std::string& name) { return digestOf(readWholeFile(name)); }
 
-void appendJournal(const std::string& record) { appendToFile(journalName, record); }
-
-Journal readJournal() {
-  if (statusOf(journalName).kind == EntryKind::missing) return Journal{};
-  std::string bytes = readWholeFile(journalName);
-  Journal journal = decodeJournal(bytes);
-  if (journal.valid && bytes.size() > journal.wholeSize) {
-    // A record cut short by a crash: records appended from now on must
-    // follow the last whole one, or no reader would ever reach them.
-    cutBackFile(journalName, journal.wholeSize);
+// Past a commit point, what is finished must be the file the commit put in
+// place; anything else is not this journal's to change.
+void requireCommitted(const Journal& journal, std::uint64_t size, const std::string& digest,
+                      const char* what) {
+  if (!beginsWith(uploadsTarget(journal), size, digest)) {
+    throw StepFailure{std::string("cannot finish the unfinished ") + what + ": \"" +
+                      journal.begin.uploadsName + "\" is not the upload listing file it wrote. " +
+                      "Nothing was changed; " + journalName + " records the last run."};
   }
-  return journal;
 }
 
-bool pastCommitPoint(const Journal& journal) {
-  return journal.ready && !exists(journal.begin.uploadsTemp);
+// Bytes the host appended to the old upload listing file after the last
+// look before the rename, found through the file still held open or its
+// second name: they go to the end of the new file, once.
+void carryGap(const Journal& journal, const HeldFile* old, std::uint64_t oldFrom,
+              std::uint64_t newAt) {
+  const std::string second = besideUploads(journal, oldUploadsName);
+  std::string gap;
+  if (old != nullptr) {
+    gap = readHeld(*old, oldFrom);
+  } else if (exists(second)) {
+    std::string bytes = readWholeFile(second);
+    if (bytes.size() > oldFrom) gap = bytes.substr(static_cast<std::size_t>(oldFrom));
+  }
+  if (!gap.empty()) {
+    const std::string target = uploadsTarget(journal);
+    std::string now = readWholeFile(target);
+    const bool carried =
+        now.size() >= newAt && now.compare(static_cast<std::size_t>(newAt), gap.size(), gap) == 0;
+    if (!carried) appendToFile(target, gap);
+  }
+  removeIfPresent(second);
 }
+
+void syncListingDirectory() { syncDirectoryOf(pathForWriting(journalName)); }
 
 void rollBack(const Journal& journal) {
   std::vector<DirCheck> checks;
   std::string mismatches;
   for (const JournalDir& dir : journal.dirs) {
     if (restoredBefore(journal, dir.name)) {
-      checks.push_back(DirCheck{DirCheck::Verdict::alreadyRestored, {}, {}, {}, {}});
+      checks.push_back(DirCheck{DirCheck::Verdict::alreadyRestored, {}, 0});
       continue;
     }
     checks.push_back(check(dir, false));
@@ -135,21 +156,131 @@ void rollBack(const Journal& journal) {
     throw StepFailure{"cannot roll back the unfinished run: " + mismatches + ". " +
                       "Nothing was changed; " + journalName + " records what that run appended."};
   }
+  // Recorded before any evidence of the run goes, so that a rollback cut
+  // short is never taken for a run past its commit point.
+  if (!journal.rollingBack) appendJournal(encodeRollback());
   for (std::size_t i = 0; i < journal.dirs.size(); ++i) {
     if (checks[i].verdict != DirCheck::Verdict::restore) continue;
     restore(journal.dirs[i], checks[i]);
-    try {
-      appendJournal(encodeRestored(journal.dirs[i].name));
-    } catch (const StepFailure&) {
-      // Only saves work if this rollback is itself cut short; a restored
-      // file is recognised again without it.
-    }
+    appendJournal(encodeRestored(journal.dirs[i].name));
   }
-  removeIfThere(journal.begin.uploadsTemp);
-  removeIfThere(journal.begin.scriptTemp);
-  removeIfThere(journal.begin.backupTemp);
+  for (const char* name : {uploadsTempName, oldUploadsName, undoTempName, rebuildTempName}) {
+    removeIfPresent(besideUploads(journal, name));
+  }
+  for (const char* name : {scriptTempName, backupTempName, rebuildTempName}) removeIfPresent(name);
+  syncDirectoryOf(besideUploads(journal, uploadsTempName));
+  syncListingDirectory();
   deleteFile(journalName);
-  syncDirectoryOf(pathForWriting(journalName));
+  syncListingDirectory();
+}
+
+void finishRun(const Journal& journal, const HeldFile* old) {
+  const JournalBegin& begin = journal.begin;
+  requireCommitted(journal, begin.runPartSize, begin.runPartDigest, "run");
+  carryGap(journal, old, begin.asReadSize + journal.carried, begin.runPartSize + journal.carried);
+  if (exists(scriptTempName)) {
+    if (begin.oldScriptKept && exists(scriptName) &&
+        digestOfFile(scriptName) == begin.oldScriptDigest) {
+      renameOver(scriptName, oldScriptName);
+    }
+    renameOver(scriptTempName, scriptName);
+  }
+  removeIfPresent(backupTempName);
+  syncDirectoryOf(uploadsTarget(journal));
+  syncListingDirectory();
+  appendJournal(encodeComplete());
+}
+
+void finishUndo(const Journal& journal, const HeldFile* old) {
+  const JournalBegin& begin = journal.begin;
+  requireCommitted(journal, begin.asReadSize, begin.asReadDigest, "undo");
+  carryGap(journal, old, begin.runPartSize + journal.undoCarried,
+           begin.asReadSize + journal.undoCarried);
+  if (exists(scriptName) && digestOfFile(scriptName) == begin.scriptDigest) deleteFile(scriptName);
+  if (begin.oldScriptKept && !exists(scriptName) && exists(oldScriptName) &&
+      digestOfFile(oldScriptName) == begin.oldScriptDigest) {
+    renameOver(oldScriptName, scriptName);
+  }
+  syncListingDirectory();
+  rollBack(journal);
+}
+
+void giveUpUndo(const Journal& journal) {
+  // Recorded first: with the temporary file gone and no record of why,
+  // the next start would take the undo for one past its commit point.
+  appendJournal(encodeUndoStop());
+  removeIfPresent(besideUploads(journal, undoTempName));
+  removeIfPresent(besideUploads(journal, oldUploadsName));
+  syncDirectoryOf(besideUploads(journal, undoTempName));
+}
+
+}  // namespace
+
+void appendJournal(const std::string& record) { appendToFile(journalName, record); }
+
+Journal readJournal() {
+  if (statusOf(journalName).kind == EntryKind::missing) return Journal{};
+  std::string bytes = readWholeFile(journalName);
+  Journal journal = decodeJournal(bytes);
+  if (journal.damage.empty() && journal.valid && bytes.size() > journal.wholeSize) {
+    cutBackFile(journalName, journal.wholeSize);
+  }
+  return journal;
+}
+
+std::string uploadsTarget(const Journal& journal) {
+  const std::string& name = journal.begin.uploadsName;
+  return statusOf(name).symbolicLink ? realPathOf(name) : resolvedPath(name);
+}
+
+std::string besideUploads(const Journal& journal, const char* name) {
+  std::string target;
+  try {
+    target = uploadsTarget(journal);
+  } catch (const StepFailure&) {
+    // No upload listing file to be beside: its temporary files, if any,
+    // can only be in the listing directory.
+    return name;
+  }
+  return parentDirectory(target) + "/" + name;
+}
+
+Resolution resolutionOf(const Journal& journal) {
+  if (!journal.valid) return Resolution::none;
+  if (journal.complete) {
+    if (!journal.undoBegun) return Resolution::finished;
+    return journal.undoReady && !exists(besideUploads(journal, undoTempName))
+               ? Resolution::finishUndo
+               : Resolution::giveUpUndo;
+  }
+  if (journal.rollingBack || !journal.ready) return Resolution::rollBack;
+  return exists(besideUploads(journal, uploadsTempName)) ? Resolution::rollBack
+                                                         : Resolution::finishRun;
+}
+
+void resolve(const Journal& journal, Resolution resolution, const HeldFile* oldUploads) {
+  switch (resolution) {
+    case Resolution::none:
+      discardJournal();
+      return;
+    case Resolution::rollBack:
+      rollBack(journal);
+      return;
+    case Resolution::finishRun:
+      finishRun(journal, oldUploads);
+      return;
+    case Resolution::finished:
+      // An undo given up may have left its files when power failed.
+      removeIfPresent(besideUploads(journal, undoTempName));
+      removeIfPresent(besideUploads(journal, oldUploadsName));
+      return;
+    case Resolution::finishUndo:
+      finishUndo(journal, oldUploads);
+      return;
+    case Resolution::giveUpUndo:
+      giveUpUndo(journal);
+      return;
+  }
 }
 
 std::string dirMismatch(const JournalDir& dir) {
@@ -164,46 +295,11 @@ bool beginsWith(const std::string& fileName, std::uint64_t size, const std::stri
          digestOf(std::string_view(bytes).substr(0, static_cast<std::size_t>(size))) == digest;
 }
 
-namespace {
-
-// Past a commit point, what is finished must be the file the commit put in
-// place; anything else is not this journal's to change.
-void requireCommitted(const JournalBegin& begin, std::uint64_t size, const std::string& digest,
-                      const char* what) {
-  if (!beginsWith(begin.uploadsPath, size, digest)) {
-    throw StepFailure{std::string("cannot finish the unfinished ") + what + ": \"" +
-                      begin.uploadsPath + "\" is not the upload listing file it wrote. Nothing " +
-                      "was changed; " + journalName + " records the last run."};
-  }
-}
-
-}  // namespace
-
-void finishCommitted(const Journal& journal) {
-  const JournalBegin& begin = journal.begin;
-  requireCommitted(begin, begin.runPartSize, begin.runPartDigest, "run");
-  if (exists(begin.scriptTemp)) moveOver(begin.scriptTemp, "copyem.bat");
-  removeIfThere(begin.backupTemp);
-  appendJournal(encodeComplete());
-}
-
-void finishUndo(const Journal& journal) {
-  const JournalBegin& begin = journal.begin;
-  requireCommitted(begin, begin.asReadSize, begin.asReadDigest, "undo");
-  removeIfThere("copyem.bat");
-  rollBack(journal);
-}
-
-void abandonUndo(const std::string& temp) {
-  removeIfThere(temp);
-  appendJournal(encodeUndoStop());
-}
-
 void discardJournal() {
-  removeIfThere(journalName);
-  for (const char* name :
-       {uploadsTempName, scriptTempName, backupTempName, rebuildTempName, undoTempName}) {
-    removeIfThere(name);
+  removeIfPresent(journalName);
+  for (const char* name : {uploadsTempName, scriptTempName, backupTempName, rebuildTempName,
+                           undoTempName, oldUploadsName}) {
+    removeIfPresent(name);
   }
 }
 

@@ -1,50 +1,53 @@
 // What the journal's records mean for the files they name: rolling a run
-// back, finishing one past its commit point. The same code serves a failure
-// inside the run and a run found unfinished at the next start, so both end
-// in the same files.
+// back, finishing one past its commit point, finishing or giving up an
+// undo. The same code serves a failure inside the run or the undo and what
+// either left at the next start, so all of them end in the same files.
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "output/journal.h"
+#include "platform/files.h"
 
 namespace mg {
 
 // Appends a record to the journal and flushes it to disk.
 void appendJournal(const std::string& record);
 // The journal as it stands on disk; `valid` false when there is none or it
-// never got its first record.
+// never got its first record. A last record cut short is cut off, so that
+// records appended from now on follow the last whole one.
 Journal readJournal();
 
-// The commit point is the rename of the new upload listing file over the
-// old one: once the temporary file is gone, the rename has happened.
-bool pastCommitPoint(const Journal& journal);
+// Which side of its commit point a journal's run (or undo) stands on. Read
+// from the files themselves: the temporary file that the commit renames
+// is there until the commit, and every step that removes one records
+// first, on disk, what it is about to do.
+enum class Resolution {
+  none,        // no journal in force
+  rollBack,    // a run that never reached its commit point
+  finishRun,   // a run past its commit point
+  finished,    // the record of a finished run, kept for an undo
+  finishUndo,  // an undo past its commit point
+  giveUpUndo,  // an undo that never reached it
+};
+Resolution resolutionOf(const Journal& journal);
 
-// Checks every directory file the journal names, then puts each back as it
-// was before the run (bytes another writer appended after the run's stay),
-// removes the temporary files and the journal. When a directory file does
-// not hold the run's bytes where the journal says, nothing is changed and
-// the failure names each such file.
-void rollBack(const Journal& journal);
+// Carries out what `resolutionOf` decided. `oldUploads`, when given, is the
+// old upload listing file still held open by the run or undo that renamed
+// over it.
+void resolve(const Journal& journal, Resolution resolution, const HeldFile* oldUploads = nullptr);
 
-// Past the commit point: checks that the upload listing file is the run's,
-// puts the move script in place and marks the journal complete.
-void finishCommitted(const Journal& journal);
+// The system path of the file the upload listing file's name leads to now
+// (a link followed), and of a temporary name beside it.
+std::string uploadsTarget(const Journal& journal);
+std::string besideUploads(const Journal& journal, const char* name);
 
 // Why a directory file no longer holds, where the journal says, every byte
 // the run appended to it; "" when it does.
 std::string dirMismatch(const JournalDir& dir);
 // Whether a file's first `size` bytes have the digest.
 bool beginsWith(const std::string& fileName, std::uint64_t size, const std::string& digest);
-
-// An undo past its commit point (the upload listing file holds again what
-// the run read): the directory files lose the run's bytes, copyem.bat and
-// the journal go.
-void finishUndo(const Journal& journal);
-// An undo cut short before its commit point: its temporary file goes, and
-// the journal again records a finished run.
-void abandonUndo(const std::string& temp);
 
 // Removes the journal, when there is one, and any temporary file a run may
 // have left under the fixed names: for a journal whose first record never

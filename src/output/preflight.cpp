@@ -18,21 +18,62 @@ void checkReplaceable(const char* name) {
       (status.kind == EntryKind::directory ? "it is a directory" : "it is not a regular file")};
 }
 
-void checkAppendable(const std::string& name) {
+FileStatus checkAppendable(const std::string& name) {
   FileStatus status = statusOf(name);
+  if (status.kind == EntryKind::missing && status.symbolicLink) {
+    throw StepFailure{"cannot append to \"" + name +
+                      "\": it is a symbolic link that leads nowhere, and the run creates no "
+                      "file through a link"};
+  }
   if (status.kind != EntryKind::missing && status.kind != EntryKind::file) {
     throw StepFailure{"cannot append to \"" + name + "\": it is not a regular file"};
   }
   checkWritable(name);
+  return status;
 }
+
+// A directory file under a second name would be written twice, and an
+// undo or a rollback would cut the run's bytes out of the other name's
+// share. The outputs are replaced by a rename, never written through, so
+// two of them may well be one file.
+class OneNameEach {
+ public:
+  void output(const std::string& name, const FileStatus& status) {
+    if (status.kind == EntryKind::file) seen_.emplace_back(name, status);
+  }
+  void add(const std::string& name, const FileStatus& status) {
+    if (status.kind != EntryKind::file) return;
+    for (const auto& [other, seen] : seen_) {
+      if (sameFile(seen, status)) {
+        throw StepFailure{"\"" + other + "\" and \"" + name +
+                          "\" are one file under two names (links): the run writes each of "
+                          "them as a file of its own, so it cannot go on. Nothing was changed"};
+      }
+    }
+    seen_.emplace_back(name, status);
+  }
+
+ private:
+  std::vector<std::pair<std::string, FileStatus>> seen_;
+};
 
 }  // namespace
 
-void preflight(const DistributionPlan& plan, std::uint64_t bytesToWrite) {
+void preflight(const DistributionPlan& plan, const UploadSource& uploads,
+               std::uint64_t bytesToWrite) {
   checkDirectoryWritable(".");
-  for (const auto& [d, append] : plan.dirs) checkAppendable(directoryFileName(d));
+  OneNameEach names;
+  names.output(uploads.path, heldStatus(uploads.file));
+  for (const char* output : {"uploads.bac", scriptName, oldScriptName, journalName, lockName}) {
+    names.output(output, statusOf(output));
+  }
+  for (const auto& [d, append] : plan.dirs) {
+    const std::string name = directoryFileName(d);
+    names.add(name, checkAppendable(name));
+  }
   checkReplaceable("uploads.bac");
-  checkReplaceable("copyem.bat");
+  checkReplaceable(scriptName);
+  checkReplaceable(oldScriptName);
   const std::uint64_t free = freeBytes(".");
   if (bytesToWrite > free) {
     throw StepFailure{"not enough room on the disk of \"" + currentDirectory() +

@@ -12,6 +12,7 @@ namespace mg {
 
 // Fails with the file, the operation and the reason; changes nothing.
 // `bytesToWrite` counts every byte the phase will put on the disk.
-void preflight(const DistributionPlan& plan, std::uint64_t bytesToWrite);
+void preflight(const DistributionPlan& plan, const UploadSource& uploads,
+               std::uint64_t bytesToWrite);
 
 }  // namespace mg

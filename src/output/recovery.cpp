@@ -1,5 +1,5 @@
-// A run cut short in its writing phase (a crash, a power cut, a kill) left
-// its journal behind; the next start resolves it before reading anything.
+// A run or an undo cut short (a crash, a power cut, a kill) left its
+// journal behind; the next start resolves it before reading anything.
 #include "output/journal_files.h"
 #include "platform/console.h"
 #include "platform/files.h"
@@ -8,42 +8,56 @@
 #include "run/phases.h"
 
 namespace mg {
+namespace {
+
+void say(std::string_view first, std::string_view second) {
+  moveCursor(12, 1);
+  printLine(first);
+  printLine(second);
+}
+
+}  // namespace
 
 void resolveUnfinishedRun(const RunSettings&) {
+  Journal journal;
   try {
-    Journal journal = readJournal();
-    if (!journal.valid) {
-      // No journal, or one whose first record never reached the disk: that
-      // run had changed nothing.
-      discardJournal();
-      return;
-    }
-    if (journal.complete) {
-      // The record of the last run, kept for an undo; an undo of it may
-      // have been cut short.
-      if (!journal.undoBegun) return;
-      moveCursor(12, 1);
-      if (journal.undoReady && statusOf(journal.undoTemp).kind == EntryKind::missing) {
-        finishUndo(journal);
-        printLine("An undo of the last run was cut short after its commit point;");
-        printLine("it has been finished.");
-      } else {
-        abandonUndo(journal.undoTemp);
-        printLine("An undo of the last run was cut short before it changed anything;");
-        printLine("it has been given up.");
-      }
-      return;
-    }
-    moveCursor(12, 1);
-    if (pastCommitPoint(journal)) {
-      finishCommitted(journal);
-      printLine("An earlier run was cut short after its results were in place;");
-      printLine("what was left of it (copyem.bat) has been finished.");
-    } else {
-      rollBack(journal);
-      printLine("An earlier run was cut short before its results were in place;");
-      printLine("it has been rolled back: " + std::to_string(journal.dirs.size()) +
+    journal = readJournal();
+  } catch (const StepFailure& failure) {
+    stopBeforeWriting({"The journal of the last run cannot be read:", failure.what});
+  }
+  if (!journal.damage.empty()) {
+    // Guessing here could put listings twice or lose them: the sysop
+    // decides, with the file still there to look at.
+    stopBeforeWriting({std::string(journalName) + " is damaged: " + journal.damage + ".",
+                       "It records a run that may have changed the DIR files and Uploads. Keep",
+                       "the file: no run and no --undo can go on while it is there. Look at it",
+                       "with a text viewer (each record: a header line, then its fields), set",
+                       "the files right by hand, then move it out of the listing directory."});
+  }
+  try {
+    const Resolution resolution = resolutionOf(journal);
+    resolve(journal, resolution);
+    switch (resolution) {
+      case Resolution::none:
+      case Resolution::finished:
+        return;
+      case Resolution::rollBack:
+        say("An earlier run was cut short before its results were in place;",
+            "it has been rolled back: " + std::to_string(journal.dirs.size()) +
                 " directory file(s) put back as they were.");
+        return;
+      case Resolution::finishRun:
+        say("An earlier run was cut short after its results were in place;",
+            "what was left of it (copyem.bat) has been finished.");
+        return;
+      case Resolution::finishUndo:
+        say("An undo of the last run was cut short after its commit point;",
+            "it has been finished.");
+        return;
+      case Resolution::giveUpUndo:
+        say("An undo of the last run was cut short before it changed anything;",
+            "it has been given up.");
+        return;
     }
   } catch (const StepFailure& failure) {
     stopBeforeWriting(

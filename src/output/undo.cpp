@@ -41,9 +41,8 @@ std::vector<std::string> problems(const Journal& journal, const UploadSource& up
       !beginsWith("uploads.bac", begin.asReadSize, begin.asReadDigest)) {
     found.push_back("uploads.bac is not the copy of Uploads that the run made.");
   }
-  FileStatus script = statusOf("copyem.bat");
-  if (script.kind != EntryKind::file ||
-      digestOf(readWholeFile("copyem.bat")) != begin.scriptDigest) {
+  FileStatus script = statusOf(scriptName);
+  if (script.kind != EntryKind::file || digestOf(readWholeFile(scriptName)) != begin.scriptDigest) {
     found.push_back("copyem.bat is missing or changed: it counts as carried out, and the files");
     found.push_back("  it moved cannot be put back from here.");
   }
@@ -57,6 +56,7 @@ void showPlan(const Journal& journal) {
     printLine("  " + dir.name + " loses " + std::to_string(dir.listings) + " listing(s).");
   }
   printLine("copyem.bat will be removed.");
+  if (journal.begin.oldScriptKept) printLine("copyem.old goes back to being copyem.bat.");
   printLine("Undo only before copyem.bat is carried out: the files it moves cannot be");
   printLine("put back from here.");
   printLine("");
@@ -75,7 +75,11 @@ void undoLastRun(const RunSettings&) {
       printLine("There is no run to undo; nothing was changed.");
       return;
     }
-    uploads.path = journal.begin.uploadsPath;
+    if (!journal.damage.empty()) {
+      stop(std::string(journalName) + " is damaged: " + journal.damage + ".",
+           "Nothing was changed. A normal start says what to do about it.");
+    }
+    uploads.path = uploadsTarget(journal);
     uploads.file = holdForReading(uploads.path);
     uploads.size = heldStatus(uploads.file).size;
     uploads.quickHash = hashHeld(uploads.file, uploads.size, Hash::quick);
@@ -103,10 +107,14 @@ void undoLastRun(const RunSettings&) {
   }
 
   const JournalBegin& begin = journal.begin;
-  const std::string temp = parentDirectory(begin.uploadsPath) + "/" + undoTempName;
-  std::string since;
+  const std::string temp = parentDirectory(uploads.path) + "/" + undoTempName;
+  const std::string secondName = parentDirectory(uploads.path) + "/" + oldUploadsName;
+  bool committed = false;
   try {
-    appendJournal(encodeUndo(temp));
+    removeIfPresent(temp);
+    removeIfPresent(secondName);
+    appendJournal(encodeUndo());
+    journal.undoBegun = true;
     // What the upload listing file held before the run, then every byte
     // after the run's own part: what the host appended during and since.
     std::string before = readWholeFile("uploads.bac");
@@ -114,26 +122,40 @@ void undoLastRun(const RunSettings&) {
       throw StepFailure{"uploads.bac was changed during the undo"};
     }
     const FileStatus like = heldStatus(uploads.file);
-    createFile(temp, before, &like);
     hostAppends(uploads);  // fails when the file was rewritten meanwhile
-    since = readHeld(uploads.file, begin.runPartSize);
-    if (!since.empty()) appendToFile(temp, since);
-    appendJournal(encodeUndoReady());
-    moveOver(temp, begin.uploadsPath);
-  } catch (const StepFailure& failure) {
+    const std::string since = readHeld(uploads.file, begin.runPartSize);
+    createFile(temp, before + since, &like);
+    syncDirectoryOf(temp);
     try {
-      abandonUndo(temp);
+      linkFile(uploads.path, secondName);
     } catch (const StepFailure&) {
-      // The next start gives the undo up as well.
+      // No hard links here: the old file is still read through the open file.
+    }
+    journal.undoReady = true;
+    journal.undoCarried = since.size();
+    appendJournal(encodeUndoReady(journal.undoCarried));
+    renameOver(temp, uploads.path);
+    committed = true;
+    resolve(journal, Resolution::finishUndo, &uploads.file);
+  } catch (const StepFailure& failure) {
+    if (committed) {
+      stop(failure.what,
+           "The undo is in place: Uploads is back as it was. What is left could not be confirmed "
+           "on disk; the next start finishes it.");
+    }
+    // The files say which side of its commit point the undo is on: a
+    // rename that reported a failure may have happened.
+    try {
+      Journal now = readJournal();
+      Resolution resolution = resolutionOf(now);
+      resolve(now, resolution, &uploads.file);
+      if (resolution == Resolution::finishUndo) {
+        stop(failure.what, "The call that failed had done its work: the last run is undone.");
+      }
+    } catch (const StepFailure&) {
+      // The next start gives the undo up, or finishes it, as the files say.
     }
     stop(failure.what, "Nothing was changed.");
-  }
-  try {
-    std::string gap = readHeld(uploads.file, begin.runPartSize + since.size());
-    if (!gap.empty()) appendToFile(begin.uploadsPath, gap);
-    finishUndo(journal);
-  } catch (const StepFailure& failure) {
-    stop(failure.what, "Uploads is back as it was; the next start finishes the undo.");
   }
   printLine("The last run has been undone: " + std::to_string(begin.distributed) +
             " listing(s) are back in Uploads, copyem.bat is removed.");

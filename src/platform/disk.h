@@ -70,6 +70,8 @@ class Disk {
   // Replaces `to` when it exists, atomically.
   virtual int rename(const std::string& from, const std::string& to) = 0;
   virtual int remove(const std::string& path) = 0;
+  // A second name for an existing file (a hard link); `to` must not exist.
+  virtual int link(const std::string& from, const std::string& to) = 0;
   virtual int changeDirectory(const std::string& path) = 0;
   virtual int currentDirectory(std::string& path) = 0;
   virtual int syncDirectory(const std::string& path) = 0;

@@ -368,10 +368,25 @@ void cutBackFile(std::string_view fileName, std::uint64_t size, std::string_view
 }
 
 void moveOver(std::string_view from, std::string_view to) {
+  renameOver(from, to);
+  syncDirectoryOf(resolveForWriting(to, "cannot rename to"));
+}
+
+void renameOver(std::string_view from, std::string_view to) {
   std::string fromPath = resolveExisting(from, "cannot rename");
   std::string toPath = resolveForWriting(to, "cannot rename to");
   if (int error = currentDisk().rename(fromPath, toPath)) fail("cannot rename", from, error);
-  syncDirectoryOf(toPath);
+}
+
+void linkFile(std::string_view existing, std::string_view newName) {
+  std::string fromPath = resolveExisting(existing, "cannot link");
+  std::string toPath = resolveForWriting(newName, "cannot link to");
+  if (int error = currentDisk().link(fromPath, toPath)) fail("cannot link", newName, error);
+}
+
+void removeIfPresent(std::string_view fileName) {
+  FileStatus status = statusOf(fileName);
+  if (status.kind != EntryKind::missing || status.symbolicLink) deleteFile(fileName);
 }
 
 std::uint64_t freeBytes(std::string_view directory) {
@@ -429,6 +444,18 @@ FileEnd endOf(File& file) {
   return end;
 }
 
+FileEnd endOfFile(std::string_view fileName) {
+  File file = openForInput(fileName);
+  try {
+    FileEnd end = endOf(file);
+    closeFile(file);
+    return end;
+  } catch (const StepFailure&) {
+    closeFile(file);
+    throw;
+  }
+}
+
 void writeBytes(File& file, std::string_view bytes) {
   OpenFile& open = openFile(file.id, "write");
   flushOutput(open);
@@ -450,6 +477,12 @@ void flushToDisk(File& file) {
 
 HeldFile holdForReading(std::string_view fileName) {
   return HeldFile{open(fileName, OpenMode::read).id};
+}
+
+void releaseHeld(HeldFile& file) {
+  File open{file.id};
+  file = HeldFile{};
+  closeFile(open);
 }
 
 FileStatus heldStatus(const HeldFile& file) {

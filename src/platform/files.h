@@ -73,6 +73,13 @@ void appendToFile(std::string_view fileName, std::string_view bytes);
 void cutBackFile(std::string_view fileName, std::uint64_t size, std::string_view bytes = {});
 // Renames over `to` in one atomic step, then flushes the directory.
 void moveOver(std::string_view from, std::string_view to);
+// The rename alone: once it returns, the new name stands, whatever a later
+// flush says.
+void renameOver(std::string_view from, std::string_view to);
+// Gives an existing file a second name (a hard link).
+void linkFile(std::string_view existing, std::string_view newName);
+// Deletes the name when something stands there (a dangling link too).
+void removeIfPresent(std::string_view fileName);
 // Room left for writing in the directory's file system.
 std::uint64_t freeBytes(std::string_view directory);
 // The path with every symbolic link followed.
@@ -92,6 +99,8 @@ struct FileEnd {
   std::string lastBytes;  // at most two
 };
 FileEnd endOf(File& file);
+// The same of a file that is not open.
+FileEnd endOfFile(std::string_view fileName);
 void writeBytes(File& file, std::string_view bytes);
 void cutBack(File& file, std::uint64_t size);
 void flushToDisk(File& file);
@@ -104,6 +113,8 @@ struct HeldFile {
   int id = 0;
 };
 HeldFile holdForReading(std::string_view fileName);
+// Closes a held file; one that is not held is left alone.
+void releaseHeld(HeldFile& file);
 FileStatus heldStatus(const HeldFile& file);
 // The bytes from `offset` to the file's end as it stands now.
 std::string readHeld(const HeldFile& file, std::uint64_t offset);

@@ -64,10 +64,15 @@ TEST(HostText, NoLineButTheDistributedListingsLeavesTheUploadListingFile) {
        "",
        crlf({"\tX.ZIP 1 x", "\tY.ZIP 2 y"})},
       {"blank lines are separators, not carried",
-       crlf({a, "", "   ", b, "\t"}),
+       crlf({a, "", "   ", b}),
        {"", ""},
        "",
        crlf({a, b})},
+      {"a line of tabs is text, not a separator",
+       crlf({a, "\t", b, "  \t  "}),
+       {"", ""},
+       "",
+       crlf({a, "\t", b, "  \t  "})},
   };
   for (const TextCase& c : cases) {
     SCOPED_TRACE(c.name);

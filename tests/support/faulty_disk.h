@@ -80,6 +80,7 @@ class FaultyDisk : public Disk {
   int setMode(int fd, unsigned mode) override { return real_.setMode(fd, mode); }
   int lock(int fd) override { return real_.lock(fd); }
   int remove(const std::string& path) override { return real_.remove(path); }
+  int link(const std::string& from, const std::string& to) override { return real_.link(from, to); }
   int changeDirectory(const std::string& path) override { return real_.changeDirectory(path); }
   int currentDirectory(std::string& path) override { return real_.currentDirectory(path); }
   int syncDirectory(const std::string& path) override { return real_.syncDirectory(path); }

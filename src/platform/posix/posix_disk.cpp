@@ -85,8 +85,14 @@ int PosixDisk::open(const std::string& path, OpenMode mode, int& fd) {
       return openRegular(path, O_RDONLY, fd);
     case OpenMode::truncate:
       return openRegular(path, O_WRONLY | O_CREAT | O_TRUNC, fd);
-    case OpenMode::append:
-      return openRegular(path, O_RDWR | O_CREAT | O_APPEND, fd);
+    case OpenMode::append: {
+      // An existing file is written through a link to it; a missing one is
+      // created only as a new regular file, never through a dangling link,
+      // which could lead anywhere.
+      int error = openRegular(path, O_RDWR | O_APPEND, fd);
+      if (error != ENOENT) return error;
+      return openRegular(path, O_RDWR | O_APPEND | O_CREAT | O_EXCL | O_NOFOLLOW, fd);
+    }
     case OpenMode::createNew:
       fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
       return errnoOr(fd);
@@ -181,6 +187,9 @@ int PosixDisk::rename(const std::string& from, const std::string& to) {
   return errnoOr(::rename(from.c_str(), to.c_str()));
 }
 int PosixDisk::remove(const std::string& path) { return errnoOr(::unlink(path.c_str())); }
+int PosixDisk::link(const std::string& from, const std::string& to) {
+  return errnoOr(::link(from.c_str(), to.c_str()));
+}
 int PosixDisk::changeDirectory(const std::string& path) { return errnoOr(::chdir(path.c_str())); }
 
 int PosixDisk::currentDirectory(std::string& path) {

@@ -24,6 +24,7 @@ class PosixDisk : public Disk {
   int lock(int fd) override;
   int rename(const std::string& from, const std::string& to) override;
   int remove(const std::string& path) override;
+  int link(const std::string& from, const std::string& to) override;
   int changeDirectory(const std::string& path) override;
   int currentDirectory(std::string& path) override;
   int syncDirectory(const std::string& path) override;

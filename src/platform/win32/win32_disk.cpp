@@ -142,7 +142,14 @@ int Win32Disk::open(const std::string& path, OpenMode mode, int& fd) {
       break;
   }
   HANDLE handle =
-      CreateFileW(wide(path).c_str(), access, share, nullptr, disposition, flags, nullptr);
+      CreateFileW(wide(path).c_str(), access, share, nullptr,
+                  mode == OpenMode::append ? OPEN_EXISTING : disposition, flags, nullptr);
+  if (handle == INVALID_HANDLE_VALUE && mode == OpenMode::append &&
+      GetLastError() == ERROR_FILE_NOT_FOUND) {
+    // Created only as a new file of its own, never through a dangling link.
+    handle = CreateFileW(wide(path).c_str(), access, share, nullptr, CREATE_NEW,
+                         flags | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  }
   if (handle == INVALID_HANDLE_VALUE) {
     int error = lastError();
     // Opening a directory for writing is refused as access denied.
@@ -276,6 +283,10 @@ int Win32Disk::rename(const std::string& from, const std::string& to) {
 
 int Win32Disk::remove(const std::string& path) {
   return DeleteFileW(wide(path).c_str()) ? 0 : lastError();
+}
+
+int Win32Disk::link(const std::string& from, const std::string& to) {
+  return CreateHardLinkW(wide(to).c_str(), wide(from).c_str(), nullptr) ? 0 : lastError();
 }
 
 int Win32Disk::changeDirectory(const std::string& path) {

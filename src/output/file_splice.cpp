@@ -1,0 +1,110 @@
+#include "output/file_splice.h"
+
+#include "output/journal.h"
+#include "platform/files.h"
+#include "platform/step_failure.h"
+
+namespace mg {
+namespace {
+
+// A host appends a line now and then; one that appends faster than a file
+// can be copied this many times is not waited for.
+constexpr int attempts = 5;
+
+// A held file given back on every way out.
+class Held {
+ public:
+  explicit Held(const std::string& path) : file_(holdForReading(path)) {}
+  ~Held() {
+    try {
+      releaseHeld(file_);
+    } catch (const StepFailure&) {
+      // Only read from: nothing of it can be lost.
+    }
+  }
+  Held(const Held&) = delete;
+  Held& operator=(const Held&) = delete;
+  const HeldFile& file() const { return file_; }
+
+ private:
+  HeldFile file_;
+};
+
+std::string besideTarget(const std::string& target) {
+  return parentDirectory(target) + "/" + rebuildTempName;
+}
+
+// What another program appended to the old file after the last look, up to
+// the moment the new one took its name: it goes to the end of the new one.
+void carryLateBytes(const HeldFile& old, std::uint64_t seen, const std::string& target) {
+  std::string late = readHeld(old, seen);
+  if (!late.empty()) appendToFile(target, late);
+}
+
+}  // namespace
+
+void spliceFile(const std::string& name, const Splice& splice,
+                const std::function<std::string(std::string_view)>& mismatch) {
+  const FileStatus named = statusOf(name);
+  const std::string target = named.symbolicLink ? realPathOf(name) : resolvedPath(name);
+  const std::string temp = besideTarget(target);
+  for (int attempt = 0; attempt < attempts; ++attempt) {
+    Held old(target);
+    const FileStatus status = heldStatus(old.file());
+    const std::string bytes = readHeld(old.file(), 0);
+    if (bytes.size() < splice.from + splice.size) {
+      throw StepFailure{"\"" + name +
+                        "\" is shorter than it was a moment ago; it is left as it is"};
+    }
+    if (mismatch) {
+      std::string why = mismatch(bytes);
+      if (!why.empty()) throw StepFailure{"\"" + name + "\" " + why + "; it is left as it is"};
+    }
+    const auto from = static_cast<std::size_t>(splice.from);
+    const auto after = static_cast<std::size_t>(splice.from + splice.size);
+    std::string rebuilt = bytes.substr(0, from);
+    rebuilt += after == bytes.size() ? splice.insertAtEnd : splice.insert;
+    rebuilt.append(bytes, after);
+    removeIfPresent(temp);
+    createFile(temp, rebuilt, &status);
+    // The last look before the rename: bytes appended from here on land in
+    // the old file and are carried over below.
+    if (heldStatus(old.file()).size != bytes.size()) {
+      removeIfPresent(temp);
+      continue;
+    }
+    renameOver(temp, target);
+    syncDirectoryOf(target);
+    carryLateBytes(old.file(), bytes.size(), target);
+    return;
+  }
+  removeIfPresent(temp);
+  throw StepFailure{"\"" + name + "\" kept growing while it was being put back: another program " +
+                    "appends to it without pause. It is left as it was; try again later"};
+}
+
+void removeCreatedFile(const std::string& name, std::uint64_t runBytes) {
+  const FileStatus named = statusOf(name);
+  if (named.symbolicLink) {
+    throw StepFailure{"\"" + name + "\" is a symbolic link, which the run did not create; it is " +
+                      "left as it is"};
+  }
+  if (named.size > runBytes) {
+    spliceFile(name, Splice{0, runBytes, {}, {}});
+    return;
+  }
+  const std::string path = resolvedPath(name);
+  Held old(path);
+  const std::uint64_t seen = heldStatus(old.file()).size;
+  deleteFile(name);
+  syncDirectoryOf(path);
+  // Written in the moment between the look and the delete: kept, in a file
+  // of the same name.
+  std::string late = readHeld(old.file(), seen);
+  if (!late.empty()) {
+    createFile(name, late);
+    syncDirectoryOf(path);
+  }
+}
+
+}  // namespace mg

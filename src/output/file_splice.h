@@ -1,0 +1,36 @@
+// Changing bytes in the middle of a file that another program may append to
+// at any moment (a directory file the host writes to): the file is rebuilt
+// beside itself and renamed into place, and nothing the other program
+// appends, before the rebuild or in the moments around the rename, is lost.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace mg {
+
+struct Splice {
+  std::uint64_t from = 0;  // the first byte replaced
+  std::uint64_t size = 0;  // how many bytes go
+  std::string insert;      // what stands in their place
+  // What stands there instead when nothing follows the bytes that go.
+  std::string insertAtEnd;
+};
+
+// Rebuilds the named file (through a symbolic link: beside its target,
+// which stays a link) as its bytes before `from`, the insert, and every
+// byte after the replaced ones, and flushes it and its directory. When the
+// file grows while the copy is made it starts over, a few times; a file
+// that keeps growing past those is left as it was, and the failure says so.
+// Fails, changing nothing, when `mismatch` (given the whole file as read)
+// says why the bytes no longer fit.
+void spliceFile(const std::string& name, const Splice& splice,
+                const std::function<std::string(std::string_view)>& mismatch = {});
+
+// Deletes a file that the run created, unless another program wrote to it
+// meanwhile: then what that program wrote stays in it.
+void removeCreatedFile(const std::string& name, std::uint64_t runBytes);
+
+}  // namespace mg
