@@ -24,7 +24,7 @@ std::string_view fileNameField(std::string_view firstLine) { return firstLine.su
 bool isSafeFileName(std::string_view firstLine) {
   std::string_view name = fileNameField(firstLine);
   while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
-  if (name.empty() || name.find_first_not_of('.') == std::string_view::npos) return false;
+  if (name.empty() || name.back() == '.') return false;
   for (char c : name) {
     auto code = static_cast<unsigned char>(c);
     bool allowed = (code >= 'A' && code <= 'Z') || (code >= 'a' && code <= 'z') ||

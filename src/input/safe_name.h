@@ -15,9 +15,10 @@ namespace mg {
 std::string_view fileNameField(std::string_view firstLine);
 
 // True when the file-name field, trailing blanks aside, is not empty, holds
-// only letters, digits, . _ - ! # $ ' ( ) @ { } ~ and codes 128 to 255, is
-// not made of dots only, and is no DOS device name (CON, PRN, AUX, NUL,
-// CLOCK$, COM1 to COM9, LPT1 to LPT9, with or without an extension).
+// only letters, digits, . _ - ! # $ ' ( ) @ { } ~ and codes 128 to 255, does
+// not end with a dot (the command interpreter drops trailing dots, so
+// "X.ZIP." would move X.ZIP), and is no DOS device name (CON, PRN, AUX,
+// NUL, CLOCK$, COM1 to COM9, LPT1 to LPT9, with or without an extension).
 bool isSafeFileName(std::string_view firstLine);
 
 // True when a path from Dirdata makes a sound part of a move line: it ends

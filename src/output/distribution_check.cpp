@@ -11,6 +11,13 @@ namespace mg {
 
 void checkDistribution(std::string_view uploadPath, const TargetDirTable& dirs,
                        const ListingTable& table) {
+  // The "CD\" line is written whenever there is an upload path, also when
+  // every listing is kept.
+  if (!uploadPath.empty() && !isSoundMovePath(uploadPath)) {
+    throw StepFailure{"the upload path that Dirdata gives, \"" + std::string(uploadPath) +
+                      "\", cannot go into copyem.bat: a sound path ends with \"\\\" and holds no "
+                      "blank or any of & | < > ^ % \""};
+  }
   for (int p = 1; p <= last(table); ++p) {
     const Listing& listing = table.slots[static_cast<std::size_t>(p)];
     if (isKept(listing)) continue;

@@ -23,7 +23,8 @@ enum class RunEnd {
 // Thrown by endRun and caught only at the program's entry, so that every
 // path out of the run unwinds through it: files are closed and the terminal
 // restored on the way.
-struct RunEnded {
+struct RunEnded : ProgramException {
+  explicit RunEnded(RunEnd end) : how(end) {}
   RunEnd how;
 };
 

@@ -45,6 +45,19 @@ int printAndExit(const char* text) {
   return 0;
 }
 
+// The console is given back as it was found on every way out of the run,
+// an unexpected exception's too.
+class ConsoleSession {
+ public:
+  explicit ConsoleSession(mg::SystemConsole& console) : console_(console) { console_.start(); }
+  ~ConsoleSession() { console_.finish(mg::consoleScreen()); }
+  ConsoleSession(const ConsoleSession&) = delete;
+  ConsoleSession& operator=(const ConsoleSession&) = delete;
+
+ private:
+  mg::SystemConsole& console_;
+};
+
 int usageError(const std::string& line) {
   std::fprintf(stderr, "marrowgate: %s\nTry 'marrowgate --help' for more information.\n",
                line.c_str());
@@ -73,18 +86,25 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", reason.c_str());
     return static_cast<int>(mg::RunEnd::usage);
   }
-  mg::SystemConsole& terminal = *console;
-  mg::installConsole(terminal);
-  terminal.start();
+  mg::installConsole(*console);
   mg::RunEnd how = mg::RunEnd::failure;
   std::string crash;
-  try {
-    how = options.undo ? mg::runUndo() : mg::runUtility();
-  } catch (const std::exception& error) {
-    mg::closeAllQuietly();
-    crash = error.what();
+  {
+    ConsoleSession session(*console);
+    try {
+      how = options.undo ? mg::runUndo() : mg::runUtility();
+    } catch (const std::exception& error) {
+      crash = error.what();
+    } catch (const mg::StepFailure& failure) {
+      crash = failure.what;
+    } catch (...) {
+      crash = "an error of an unknown kind";
+    }
+    if (!crash.empty()) {
+      mg::closeAllQuietly();
+      how = mg::RunEnd::failure;
+    }
   }
-  terminal.finish(mg::consoleScreen());
   if (!crash.empty()) std::fprintf(stderr, "\r\nmarrowgate stopped: %s\n", crash.c_str());
   return static_cast<int>(how);
 }

@@ -99,7 +99,9 @@ TEST(SafeName, OnlyPlainFileNamesGoIntoTheMoveScript) {
       {"PKZ204G.EXE  123 text", true},
       {"A", true},
       {"DOOM-FAQ.TXT", true},
-      {"~$!#'(){}@_.", true},
+      {"~$!#'(){}@_.", false},  // a trailing dot
+      {"~$!#'(){}@.X", true},
+      {"_-.X", true},
       {"\x80\xff.ZIP", true},
       {"VERYLONGNAME.ZIP", true},  // the first 12 count
       {"", false},
@@ -131,6 +133,11 @@ TEST(SafeName, OnlyPlainFileNamesGoIntoTheMoveScript) {
       {"CONS.ZIP", true},
       {"LPT10.ZIP", true},
       {"A.NUL", true},
+      // The command interpreter drops trailing dots: "move X.ZIP." moves X.ZIP.
+      {"X.ZIP.      x", false},
+      {"A..", false},
+      {"NUL.", false},
+      {"A.B.C", true},
   };
   for (const auto& [line, safe] : cases) EXPECT_EQ(isSafeFileName(line), safe) << line;
 }

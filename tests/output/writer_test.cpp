@@ -241,6 +241,20 @@ TEST(WriterFaults, AWriteFailingAnywhereLeavesEveryFileOldOrNew) {
   }
 }
 
+TEST(Writer, AnUnsoundUploadPathStopsEvenARunThatKeepsEverything) {
+  ScratchDir dir;
+  HostTree tree;
+  tree.uploadPath = "C:\\UP&echo>PWNED.TXT\\";
+  tree.uploads = crlf({firstLine("A.ZIP")});
+  tree.lay(dir);
+  const auto before = hostFiles(dir);
+  RunResult result = runWithKeys(answers({""}));
+  EXPECT_EQ(result.end, RunEnd::failure);
+  EXPECT_EQ(hostFiles(dir), before);
+  EXPECT_FALSE(dir.exists("files/copyem.bat"));
+  EXPECT_NE(result.rows[17].find("upload path"), std::string::npos) << result.rows[17];
+}
+
 TEST_F(WriterRun, AFullDiskIsFoundBeforeAnythingChanges) {
   FaultyDisk disk;
   disk.bytesLeft = static_cast<long long>(2 * tree.uploads.size()) + 40;
