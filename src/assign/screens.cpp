@@ -41,7 +41,7 @@ void clearListingPanel(const ListingTable& table) {
   runStep([&] { showListingPanel(std::string(70, ' '), table.slots[0], false); });
 }
 
-void showIntroduction(int dirCount, int listingCount) {
+void showIntroduction(int dirCount, int listingCount, const std::vector<std::string>& notes) {
   runStep([] {
     setViewport(3, 25);
     clearViewport();
@@ -64,6 +64,19 @@ void showIntroduction(int dirCount, int listingCount) {
     printLine("");
     indent(20);
     printLine("Press a key to Begin");
+  });
+  // Below the text, on rows it never reaches.
+  runStep([&] {
+    constexpr int firstRow = 14, lastRow = 24;
+    int row = firstRow;
+    for (std::size_t i = 0; i < notes.size(); ++i, ++row) {
+      moveCursor(row, 1);
+      if (row == lastRow && i + 1 < notes.size()) {
+        print("and " + std::to_string(notes.size() - i) + " more");
+        break;
+      }
+      print(notes[i].substr(0, screenColumns - 1));
+    }
   });
   runStep([] { waitKey(); });
   runStep([] { clearViewport(); });

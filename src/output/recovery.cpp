@@ -2,6 +2,7 @@
 // journal behind; the next start resolves it before reading anything.
 #include "output/journal_files.h"
 #include "platform/console.h"
+#include "platform/digest.h"
 #include "platform/files.h"
 #include "platform/step_failure.h"
 #include "run/error_report.h"
@@ -18,7 +19,16 @@ void say(std::string_view first, std::string_view second) {
 
 }  // namespace
 
-void resolveUnfinishedRun(const RunSettings&) {
+// copyem.bat as the last run wrote it: whether it was carried out cannot be
+// seen from here, so the run that writes next keeps it.
+void notePendingScript(const Journal& journal, RunSettings& settings) {
+  if (statusOf(scriptName).kind != EntryKind::file) return;
+  if (digestOf(readWholeFile(scriptName)) != journal.begin.scriptDigest) return;
+  settings.notes.push_back("copyem.bat of the last run is still here; this run keeps it as " +
+                           std::string(oldScriptName));
+}
+
+void resolveUnfinishedRun(RunSettings& settings) {
   Journal journal;
   try {
     journal = readJournal();
@@ -37,6 +47,10 @@ void resolveUnfinishedRun(const RunSettings&) {
   try {
     const Resolution resolution = resolutionOf(journal);
     resolve(journal, resolution);
+    if (resolution == Resolution::finished || resolution == Resolution::finishRun ||
+        resolution == Resolution::giveUpUndo) {
+      notePendingScript(journal, settings);
+    }
     switch (resolution) {
       case Resolution::none:
       case Resolution::finished:

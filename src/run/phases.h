@@ -13,10 +13,10 @@ void enterListingDirectory(RunSettings& settings);
 // One run per listing directory, and an unfinished earlier run resolved
 // before anything is read.
 void takeRunLock(const RunSettings& settings);
-void resolveUnfinishedRun(const RunSettings& settings);
+void resolveUnfinishedRun(RunSettings& settings);
 void readListings(RunSettings& settings, ListingTable& table);
 void clearListingPanel(const ListingTable& table);
-void showIntroduction(int dirCount, int listingCount);
+void showIntroduction(int dirCount, int listingCount, const std::vector<std::string>& notes);
 // True when the operator quit.
 bool assignListings(const RunSettings& settings, const TargetDirTable& dirs, ListingTable& table);
 void writeDistribution(const RunSettings& settings, const TargetDirTable& dirs,

@@ -24,6 +24,9 @@ struct RunSettings {
   std::string listingDirectoryPath;
   // Why the listing directory could not be entered; "" when it was.
   std::string enterFailure;
+  // What the start found that the operator should know before beginning:
+  // one line each, on the introduction page.
+  std::vector<std::string> notes;
 };
 
 struct TargetDir {

@@ -36,7 +36,7 @@ RunEnd runUtility() {
     });
     runStep([&] { readListings(settings, listings); });
     runStep([&] { clearListingPanel(listings); });
-    runStep([&] { showIntroduction(dirs.count, last(listings)); });
+    runStep([&] { showIntroduction(dirs.count, last(listings), settings.notes); });
     bool quit = false;
     runStep([&] { quit = assignListings(settings, dirs, listings); });
     if (quit) endRun(RunEnd::quit);

@@ -98,6 +98,37 @@ TEST_F(Undo, IsRefusedWithNothingChangedWhenAFileDoesNotMatch) {
   }
 }
 
+// copyem.bat of the last run, not yet carried out, is not thrown away by the
+// next run: it stays as copyem.old, and undoing the new run puts it back.
+TEST_F(Undo, ASecondRunKeepsTheUnexecutedMoveScriptAndItsUndoPutsItBack) {
+  runOnce();
+  const std::string first = dir.read("files/copyem.bat");
+  std::string introduction;
+  RunResult second = runWithKeys(keys({{"x"}, answer("3")}), {}, [&](ScriptedConsole& console) {
+    console.whileWaitingFor(0, [&] { introduction = rowText(consoleScreen(), 14); });
+  });
+  ASSERT_EQ(second.end, RunEnd::normal);
+  EXPECT_EQ(trimmed(introduction),
+            "copyem.bat of the last run is still here; this run keeps it as copyem.old");
+  EXPECT_EQ(dir.read("files/copyem.old"), first);
+  EXPECT_NE(dir.read("files/copyem.bat").find("C.ZIP"), std::string::npos);
+  EXPECT_NE((second.rows[17] + second.rows[18]).find("kept as copyem.old"), std::string::npos);
+
+  ASSERT_EQ(undoWithKeys({"Y"}).end, RunEnd::normal);
+  EXPECT_EQ(dir.read("files/copyem.bat"), first);
+  EXPECT_FALSE(dir.exists("files/copyem.old"));
+  auto now = hostFiles(dir), wanted = after;
+  now.erase("MGATE.JNL");
+  wanted.erase("MGATE.JNL");
+  EXPECT_EQ(now, wanted);
+
+  // A copyem.bat that the last run did not write is replaced, as before.
+  ASSERT_EQ(runWithKeys(keys({{"x"}, answer("3")})).end, RunEnd::normal);
+  dir.write("files/copyem.bat", "echo on\r\n");
+  ASSERT_EQ(runWithKeys(keys({{"x"}})).end, RunEnd::normal);
+  EXPECT_FALSE(dir.exists("files/copyem.old"));
+}
+
 TEST_F(Undo, AnyKeyButYLeavesEverythingAsItIs) {
   runOnce();
   RunResult undo = undoWithKeys({"n"});
