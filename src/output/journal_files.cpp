@@ -177,6 +177,10 @@ void rollBack(const Journal& journal) {
 void finishRun(const Journal& journal, const HeldFile* old) {
   const JournalBegin& begin = journal.begin;
   requireCommitted(journal, begin.runPartSize, begin.runPartDigest, "run");
+  // The rename that committed is on disk before anything that follows it
+  // is done: a copyem.bat in place over an upload listing file that a power
+  // cut put back would send files for listings that stayed.
+  syncDirectoryOf(uploadsTarget(journal));
   carryGap(journal, old, begin.asReadSize + journal.carried, begin.runPartSize + journal.carried);
   if (exists(scriptTempName)) {
     if (begin.oldScriptKept && exists(scriptName) &&
@@ -194,6 +198,7 @@ void finishRun(const Journal& journal, const HeldFile* old) {
 void finishUndo(const Journal& journal, const HeldFile* old) {
   const JournalBegin& begin = journal.begin;
   requireCommitted(journal, begin.asReadSize, begin.asReadDigest, "undo");
+  syncDirectoryOf(uploadsTarget(journal));
   carryGap(journal, old, begin.runPartSize + journal.undoCarried,
            begin.asReadSize + journal.undoCarried);
   if (exists(scriptName) && digestOfFile(scriptName) == begin.scriptDigest) deleteFile(scriptName);
