@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-20}
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz
-for target in line_kind key_decoder fields readers; do
+for target in line_kind key_decoder fields readers journal; do
   corpus=$(mktemp -d)
   cp fuzz/seeds/$target/* "$corpus/"
   echo "fuzzing $target for $seconds s"

@@ -241,10 +241,12 @@ class Transaction {
                  });
       return;
     }
+    // Bytes the host appends from here on may come before the run's; a
+    // rollback or an undo finds the run's where they are.
     File file = openForAppend(record.name);
     try {
-      if (endOf(file).size != record.sizeBefore) {
-        throw StepFailure{"\"" + record.name + "\" was changed by another program during the run"};
+      if (endOf(file).size < record.sizeBefore) {
+        throw StepFailure{"\"" + record.name + "\" was cut short by another program during the run"};
       }
       writeBytes(file, record.bytes);
       flushToDisk(file);

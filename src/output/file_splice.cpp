@@ -7,10 +7,6 @@
 namespace mg {
 namespace {
 
-// A host appends a line now and then; one that appends faster than a file
-// can be copied this many times is not waited for.
-constexpr int attempts = 5;
-
 // A held file given back on every way out.
 class Held {
  public:
@@ -48,39 +44,28 @@ void spliceFile(const std::string& name, const Splice& splice,
   const FileStatus named = statusOf(name);
   const std::string target = named.symbolicLink ? realPathOf(name) : resolvedPath(name);
   const std::string temp = besideTarget(target);
-  for (int attempt = 0; attempt < attempts; ++attempt) {
-    Held old(target);
-    const FileStatus status = heldStatus(old.file());
-    const std::string bytes = readHeld(old.file(), 0);
-    if (bytes.size() < splice.from + splice.size) {
-      throw StepFailure{"\"" + name +
-                        "\" is shorter than it was a moment ago; it is left as it is"};
-    }
-    if (mismatch) {
-      std::string why = mismatch(bytes);
-      if (!why.empty()) throw StepFailure{"\"" + name + "\" " + why + "; it is left as it is"};
-    }
-    const auto from = static_cast<std::size_t>(splice.from);
-    const auto after = static_cast<std::size_t>(splice.from + splice.size);
-    std::string rebuilt = bytes.substr(0, from);
-    rebuilt += after == bytes.size() ? splice.insertAtEnd : splice.insert;
-    rebuilt.append(bytes, after);
-    removeIfPresent(temp);
-    createFile(temp, rebuilt, &status);
-    // The last look before the rename: bytes appended from here on land in
-    // the old file and are carried over below.
-    if (heldStatus(old.file()).size != bytes.size()) {
-      removeIfPresent(temp);
-      continue;
-    }
-    renameOver(temp, target);
-    syncDirectoryOf(target);
-    carryLateBytes(old.file(), bytes.size(), target);
-    return;
+  Held old(target);
+  const FileStatus status = heldStatus(old.file());
+  const std::string bytes = readHeld(old.file(), 0);
+  if (bytes.size() < splice.from + splice.size) {
+    throw StepFailure{"\"" + name + "\" is shorter than it was a moment ago; it is left as it is"};
   }
+  if (mismatch) {
+    std::string why = mismatch(bytes);
+    if (!why.empty()) throw StepFailure{"\"" + name + "\" " + why + "; it is left as it is"};
+  }
+  const auto from = static_cast<std::size_t>(splice.from);
+  const auto after = static_cast<std::size_t>(splice.from + splice.size);
+  std::string rebuilt = bytes.substr(0, from);
+  rebuilt += after == bytes.size() ? splice.insertAtEnd : splice.insert;
+  rebuilt.append(bytes, after);
   removeIfPresent(temp);
-  throw StepFailure{"\"" + name + "\" kept growing while it was being put back: another program " +
-                    "appends to it without pause. It is left as it was; try again later"};
+  createFile(temp, rebuilt, &status);
+  renameOver(temp, target);
+  syncDirectoryOf(target);
+  // Whatever the other program appended since the read went to the old
+  // file, which is still open here: it follows in the new one.
+  carryLateBytes(old.file(), bytes.size(), target);
 }
 
 void removeCreatedFile(const std::string& name, std::uint64_t runBytes) {

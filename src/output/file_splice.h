@@ -21,9 +21,9 @@ struct Splice {
 
 // Rebuilds the named file (through a symbolic link: beside its target,
 // which stays a link) as its bytes before `from`, the insert, and every
-// byte after the replaced ones, and flushes it and its directory. When the
-// file grows while the copy is made it starts over, a few times; a file
-// that keeps growing past those is left as it was, and the failure says so.
+// byte after the replaced ones, and flushes it and its directory. What the
+// other program appends meanwhile reaches the old file, which stays open:
+// once the new one has its name, those bytes follow at its end.
 // Fails, changing nothing, when `mismatch` (given the whole file as read)
 // says why the bytes no longer fit.
 void spliceFile(const std::string& name, const Splice& splice,

@@ -16,6 +16,7 @@ bool exists(const std::string& name) { return statusOf(name).kind != EntryKind::
 struct DirCheck {
   enum class Verdict { restore, alreadyRestored, mismatch } verdict = Verdict::restore;
   std::string why;
+  std::uint64_t runAt = 0;     // where the run's bytes begin
   std::uint64_t runBytes = 0;  // how many of the run's bytes the file holds
 };
 
@@ -35,7 +36,14 @@ DirCheck checkBytes(const JournalDir& dir, std::string_view bytes, bool whole) {
   }
   std::string_view after = bytes.substr(static_cast<std::size_t>(base));
   std::string_view run = dir.bytes;
+  result.runAt = base;
   if (after.substr(0, run.size()) == run) {
+    result.runBytes = run.size();
+  } else if (auto found = run.empty() ? std::string_view::npos : after.find(run);
+             found != std::string_view::npos) {
+    // The host appended in the moment between the run's look at the end of
+    // the file and its write: its bytes stand before the run's, and stay.
+    result.runAt = base + found;
     result.runBytes = run.size();
   } else if (!whole && run.substr(0, after.size()) == after) {
     // The run's write was cut short: only part of its bytes reached the disk.
@@ -85,11 +93,13 @@ void restore(const JournalDir& dir, const DirCheck& state) {
   }
   // The dropped Ctrl-Z comes back only where nothing follows: in front of
   // another writer's bytes it would hide them from the host's readers.
-  Splice splice{baseOf(dir), state.runBytes, {}, {}};
-  if (dir.ctrlZDropped) splice.insertAtEnd = std::string(1, ctrlZ);
+  Splice splice{state.runAt, state.runBytes, {}, {}};
+  if (dir.ctrlZDropped && state.runAt == baseOf(dir)) splice.insertAtEnd = std::string(1, ctrlZ);
   spliceFile(dir.name, splice, [&](std::string_view bytes) {
     DirCheck again = checkBytes(dir, bytes, false);
-    return again.runBytes == state.runBytes ? std::string() : "changed during the rollback";
+    return again.runAt == state.runAt && again.runBytes == state.runBytes
+               ? std::string()
+               : "changed during the rollback";
   });
 }
 

@@ -9,22 +9,22 @@ import termios
 import time
 
 
-def spawn(binary, cwd):
+def spawn(binary, cwd, args=()):
     pid, master = pty.fork()
     if pid == 0:
         os.chdir(cwd)
-        os.execv(binary, [binary])
+        os.execv(binary, [binary, *args])
     fcntl.ioctl(master, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
     return pid, master
 
 
 def drive(binary, cwd, keys, kill_after=None, ready=b"Press a key to Begin", timeout=120,
-          sig=signal.SIGKILL):
+          sig=signal.SIGKILL, args=()):
     """Starts the binary, waits until it shows `ready` (it is in raw mode by
     then), types `keys`, sends `sig` `kill_after` seconds after the last key,
     and returns (exit status or None when killed, seconds from the last key
     written to the end, bytes it wrote)."""
-    pid, master = spawn(binary, cwd)
+    pid, master = spawn(binary, cwd, args)
     os.set_blocking(master, False)
     output = bytearray()
     pending = bytes(keys)
