@@ -37,7 +37,21 @@ TEST_F(WholeRun, EscTypedAheadEndsTheRunWithNothingShown) {
 TEST_F(WholeRun, AnyOtherKeyTypedAheadIsDroppedAndTheRunGoesOn) {
   for (const std::string& first : {std::string("a"), down}) {
     tree.lay(dir);
-    RunResult run = runWithKeys(keys({{"x"}, answer("1"), answer("")}), {first});
+    // Dropped, it leaves the introduction page to wait for the script's
+    // first key; taken, it would begin the run and that key would land in
+    // the key loop instead.
+    bool introductionWaited = false;
+    RunResult run =
+        runWithKeys(keys({{"x"}, answer("1"), answer("")}), {first}, [&](ScriptedConsole& console) {
+          console.whileWaitingFor(0, [&] {
+            for (int row = 1; row <= 25; ++row) {
+              if (rowText(consoleScreen(), row).find("Press a key to Begin") != std::string::npos) {
+                introductionWaited = true;
+              }
+            }
+          });
+        });
+    EXPECT_TRUE(introductionWaited);
     EXPECT_EQ(run.end, RunEnd::normal);
     EXPECT_EQ(run.keysLeft, 0u);
   }

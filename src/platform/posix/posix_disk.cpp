@@ -33,8 +33,8 @@ int openRegular(const std::string& path, int flags, int& fd) {
   fd = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0644);
   if (fd < 0) return errno;
   struct stat info {};
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    int error = S_ISREG(info.st_mode) ? errno : notRegularFile;
+  const int error = ::fstat(fd, &info) != 0 ? errno : S_ISREG(info.st_mode) ? 0 : notRegularFile;
+  if (error != 0) {
     ::close(fd);
     fd = -1;
     return error;
