@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Writes src/platform/cp437_glyphs.cpp from the code page 437 table (byte, code point, glyph).
 
-Usage: tools/gen_cp437.py TABLE.tsv > src/platform/cp437_glyphs.cpp
+Usage: tools/gen_cp437.py [TABLE.tsv] > src/platform/cp437_glyphs.cpp
+
+The table defaults to tools/cp437.tsv, kept beside this script.
 
 Besides each glyph's UTF-8 form it writes a one-character ASCII stand-in for
 every byte, for terminals whose charset lacks the glyph: one byte must stay
@@ -84,4 +86,6 @@ def main(path):
 
 
 if __name__ == "__main__":
-    main(sys.argv[1])
+    import os
+    main(sys.argv[1] if len(sys.argv) > 1 else
+         os.path.join(os.path.dirname(os.path.abspath(__file__)), "cp437.tsv"))

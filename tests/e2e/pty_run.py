@@ -8,6 +8,8 @@ import fcntl
 import termios
 import time
 
+import scratch  # noqa: F401  every temporary file of the run under one folder
+
 
 def spawn(binary, cwd, args=()):
     pid, master = pty.fork()

@@ -6,7 +6,7 @@ import sys
 import time
 import unittest
 
-from tmux_session import Tmux, fresh_sample
+from tmux_session import Tmux, fresh_sample, wait_until
 
 BINARY = None  # the binary under test: the first argument
 
@@ -83,8 +83,13 @@ class TerminalTest(unittest.TestCase):
         self.assertFalse(os.path.exists(os.path.join(self.files, "copyem.bat")))
 
     def test_esc_typed_ahead_leaves_the_screen_and_terminal_untouched(self):
-        self.tmux.start(before="stty -g > .before; sleep 0.4; ", after="stty -g > .after")
+        # The shell holds the start until the Esc is typed ahead: it waits
+        # for .go, which the test makes once tmux has sent the key.
+        self.tmux.start(before="stty -g > .before; for i in $(seq 1000); do [ -e .go ] && break; "
+                               "sleep 0.01; done; ", after="stty -g > .after")
+        wait_until(lambda: os.path.exists(os.path.join(self.tree, ".before")))
         self.tmux.type("Escape")
+        open(os.path.join(self.tree, ".go"), "w").close()
         self.assertEqual(self.tmux.wait_status(), 3)
         self.tmux.wait_for(lambda r: os.path.exists(os.path.join(self.tree, ".after")))
         rows = self.tmux.screen()
@@ -151,8 +156,8 @@ class TerminalTest(unittest.TestCase):
         self.tmux.wait_for(lambda r: any("Stopped" in row for row in r))
         self.tmux.type_text("stty -g > .during")
         self.tmux.type("Enter")
-        self.tmux.wait_for(lambda r: os.path.exists(os.path.join(self.tree, ".during")))
-        time.sleep(0.2)
+        during = os.path.join(self.tree, ".during")
+        wait_until(lambda: os.path.exists(during) and read(during).endswith(b"\n"))
         self.assertEqual(read(os.path.join(self.tree, ".before")),
                          read(os.path.join(self.tree, ".during")))
         os.remove(self.tmux.status_file)  # the shell's list went on when the job stopped

@@ -5,6 +5,8 @@ import subprocess
 import tempfile
 import time
 
+import scratch  # noqa: F401  every temporary file of the run under one folder
+
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
 
@@ -15,24 +17,40 @@ def fresh_sample():
     return scratch
 
 
+def wait_until(condition, timeout=10.0):
+    """Waits for a condition, failing after the deadline; never a fixed sleep."""
+    deadline = time.time() + timeout
+    while not condition():
+        if time.time() > deadline:
+            raise AssertionError("the condition never held")
+        time.sleep(0.01)
+
+
 class Tmux:
+    """A tmux server of its own (a private socket), killed at close: no
+    other server's settings or sessions reach the test."""
+
     def __init__(self, binary, cwd, width=80, height=25):
         self.name = "mg-e2e-%d-%d" % (os.getpid(), int(time.time() * 1000) % 100000)
+        self.socket = self.name
         self.binary = binary
         self.cwd = cwd
         self.status_file = os.path.join(cwd, ".status")
-        subprocess.run(["tmux", "-f", "/dev/null", "new-session", "-d", "-s", self.name,
-                        "-x", str(width), "-y", str(height), "-c", cwd,
-                        "env PS1='$ ' LC_ALL=C.UTF-8 bash --norc --noprofile"], check=True)
+        self.tmux("-f", "/dev/null", "new-session", "-d", "-s", self.name,
+                  "-x", str(width), "-y", str(height), "-c", cwd,
+                  "env PS1='$ ' LC_ALL=C.UTF-8 bash --norc --noprofile")
+
+    def tmux(self, *args, **kwargs):
+        return subprocess.run(["tmux", "-L", self.socket] + list(args), check=True, **kwargs)
 
     def close(self):
-        subprocess.run(["tmux", "kill-session", "-t", self.name], stderr=subprocess.DEVNULL)
+        subprocess.run(["tmux", "-L", self.socket, "kill-server"], stderr=subprocess.DEVNULL)
 
     def type(self, *keys):
-        subprocess.run(["tmux", "send-keys", "-t", self.name] + list(keys), check=True)
+        self.tmux("send-keys", "-t", self.name, *keys)
 
     def type_text(self, text):
-        subprocess.run(["tmux", "send-keys", "-t", self.name, "-l", text], check=True)
+        self.tmux("send-keys", "-t", self.name, "-l", text)
 
     def start(self, before="", after=""):
         """Starts the binary; its exit status goes to .status."""
@@ -43,15 +61,14 @@ class Tmux:
         self.type("Enter")
 
     def screen(self, height=25):
-        out = subprocess.run(["tmux", "capture-pane", "-p", "-t", self.name],
-                             check=True, capture_output=True, text=True).stdout
+        out = self.tmux("capture-pane", "-p", "-t", self.name, capture_output=True,
+                        text=True).stdout
         rows = out.split("\n")[:height]
         rows += [""] * (height - len(rows))
         return [""] + rows  # rows[1] .. rows[height]
 
     def resize(self, width, height):
-        subprocess.run(["tmux", "resize-window", "-t", self.name, "-x", str(width),
-                        "-y", str(height)], check=True)
+        self.tmux("resize-window", "-t", self.name, "-x", str(width), "-y", str(height))
 
     def wait_for(self, predicate, timeout=10.0):
         deadline = time.time() + timeout

@@ -127,7 +127,14 @@ if __name__ == "__main__":
     EXE = os.path.abspath(sys.argv.pop(1))
     LINUX = os.path.abspath(sys.argv.pop(1))
     WINE = sys.argv.pop(1).split(";")
-    if shutil.which("tmux") is None or not os.path.exists(LINUX):
-        print("tmux or the Linux build is missing: skipped")
-        sys.exit(77)
+    if not os.path.exists(LINUX):
+        # The reference comes from the Linux build: built here when the
+        # default preset has not been built yet.
+        source = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+        for step in (["cmake", "--preset", "default"],
+                     ["cmake", "--build", "--preset", "default", "--target", "marrowgate"]):
+            subprocess.run(step, cwd=source, check=True, stdout=subprocess.DEVNULL)
+    if shutil.which("tmux") is None:
+        print("tmux is missing: skipped")
+        sys.exit(77)  # CTest reports it as skipped (SKIP_RETURN_CODE), never as passed
     unittest.main()
