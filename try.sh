@@ -3,6 +3,7 @@
 # terminal, then shows what the run wrote.
 set -euo pipefail
 root=$(cd "$(dirname "$0")" && pwd)
+"$root/tools/need-packages.sh" cmake make g++ libgtest-dev libncurses-dev
 if [ ! -x "$root/build/marrowgate" ]; then
   cmake --preset default >/dev/null
 fi
@@ -20,6 +21,8 @@ for f in copyem.bat DIR1 DIR2 DIR3 DIR4 Uploads uploads.bac; do
   printf '\n== %s ==\n' "$f"
   tr -d '\r' < "$f"
 done
+# Only a run that wrote has a move script to carry out and a run to undo.
+[ "$status" -eq 0 ] || exit "$status"
 cat <<EOF
 
 What next: on the host, carry out copyem.bat in

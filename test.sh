@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Builds and runs every test: the unit, whole-run and end-to-end tests, the
+# same under AddressSanitizer and UndefinedBehaviorSanitizer, the fuzzers,
+# the Debian package, and the Windows program under Wine. Installs the
+# Debian packages they need first, when missing.
+set -euo pipefail
+cd "$(dirname "$0")"
+tools/need-packages.sh cmake make g++ libgtest-dev libncurses-dev python3 tmux strace \
+  clang lintian groff debhelper dpkg-dev g++-mingw-w64-x86-64-posix wine64
+# The sanitizers' runtime for the clang that is installed, whichever it is.
+clang_major=$(clang -dumpversion | cut -d. -f1)
+tools/need-packages.sh "libclang-rt-$clang_major-dev"
+
+cmake --workflow --preset default
+cmake --workflow --preset sanitize
+bash fuzz/run.sh "${FUZZ_SECONDS:-20}"
+bash packaging/check.sh
+# The native Windows program, cross-built; its tests run under Wine.
+cmake --workflow --preset windows
