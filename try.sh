@@ -3,7 +3,7 @@
 # terminal, then shows what the run wrote.
 set -euo pipefail
 root=$(cd "$(dirname "$0")" && pwd)
-"$root/tools/need-packages.sh" cmake make g++ libgtest-dev libncurses-dev
+"$root/tools/need-packages.sh" cmake make g++ libgtest-dev libncurses-dev python3
 if [ ! -x "$root/build/marrowgate" ]; then
   cmake --preset default >/dev/null
 fi
