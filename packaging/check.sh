@@ -11,7 +11,8 @@ trap 'rm -rf "$scratch"' EXIT
 echo "== dpkg-buildpackage"
 mkdir "$scratch/source"
 tar --exclude='./build*' --exclude=./.git -cf - . | tar -xf - -C "$scratch/source"
-(cd "$scratch/source" && dpkg-buildpackage -us -uc -b >"$scratch/build.log" 2>&1) || {
+(cd "$scratch/source" && DEB_BUILD_OPTIONS="parallel=$(nproc)" dpkg-buildpackage -us -uc -b \
+   >"$scratch/build.log" 2>&1) || {
   tail -50 "$scratch/build.log"; exit 1; }
 deb=$(ls "$scratch"/marrowgate_*.deb)
 mkdir -p build-deb

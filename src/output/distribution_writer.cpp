@@ -18,6 +18,7 @@
 #include "output/journal.h"
 #include "output/journal_files.h"
 #include "output/preflight.h"
+#include "output/run_log.h"
 #include "output/text_rules.h"
 #include "platform/console.h"
 #include "platform/digest.h"
@@ -246,7 +247,8 @@ class Transaction {
     File file = openForAppend(record.name);
     try {
       if (endOf(file).size < record.sizeBefore) {
-        throw StepFailure{"\"" + record.name + "\" was cut short by another program during the run"};
+        throw StepFailure{"\"" + record.name +
+                          "\" was cut short by another program during the run"};
       }
       writeBytes(file, record.bytes);
       flushToDisk(file);
@@ -263,6 +265,30 @@ class Transaction {
   Outcome& outcome_;
   Journal journal_;
 };
+
+// Recorded once the run's results are in place.
+std::string logRun(const RunSettings& settings, const TargetDirTable& dirs,
+                   const ListingTable& table, const Outcome& outcome) {
+  std::vector<std::string> lines;
+  int kept = 0;
+  for (int p = 1; p <= last(table); ++p) {
+    const Listing& listing = table.slots[static_cast<std::size_t>(p)];
+    if (isKept(listing)) {
+      ++kept;
+      continue;
+    }
+    std::string name(fileNameField(listing.firstLine));
+    while (!name.empty() && name.back() == ' ') name.pop_back();
+    const auto d = static_cast<std::size_t>(listing.dirNumber);
+    lines.push_back(name + " -> DIR " + std::to_string(listing.dirNumber) + " " +
+                    (d < dirs.dirs.size() ? dirs.dirs[d].name : std::string()));
+  }
+  std::string counts = "kept " + std::to_string(kept) + ", arrived during the run " +
+                       std::to_string(outcome.arrived);
+  if (outcome.oldScriptKept) counts += ", copyem.bat of the last run kept as copyem.old";
+  lines.push_back(counts);
+  return appendRunLog(settings.batch ? "batch run" : "run", lines);
+}
 
 }  // namespace
 
@@ -321,8 +347,13 @@ void writeDistribution(const RunSettings& settings, const TargetDirTable& dirs,
       printLine("Uploads could not be given back its owner; its permissions were kept.");
     }
     if (outcome.oldScriptKept) {
-      moveCursor(row, 10);
+      moveCursor(row++, 10);
       printLine("copyem.bat of the last run was still here: it is kept as copyem.old.");
+    }
+    std::string unlogged = logRun(settings, dirs, table, outcome);
+    if (!unlogged.empty()) {
+      moveCursor(row, 1);
+      printLine(std::string(runLogName) + " could not be written: " + unlogged);
     }
   });
   // Every result is written by now: going back to the listing directory

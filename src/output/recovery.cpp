@@ -1,6 +1,7 @@
 // A run or an undo cut short (a crash, a power cut, a kill) left its
 // journal behind; the next start resolves it before reading anything.
 #include "output/journal_files.h"
+#include "output/run_log.h"
 #include "platform/console.h"
 #include "platform/digest.h"
 #include "platform/files.h"
@@ -47,6 +48,17 @@ void resolveUnfinishedRun(RunSettings& settings) {
   try {
     const Resolution resolution = resolutionOf(journal);
     resolve(journal, resolution);
+    const char* logged = resolution == Resolution::rollBack     ? "recovery: rolled back"
+                         : resolution == Resolution::finishRun  ? "recovery: run finished"
+                         : resolution == Resolution::finishUndo ? "recovery: undo finished"
+                         : resolution == Resolution::giveUpUndo ? "recovery: undo given up"
+                                                                : nullptr;
+    if (logged != nullptr) {
+      std::string unlogged = appendRunLog(logged, {});
+      if (!unlogged.empty()) {
+        settings.notes.push_back(std::string(runLogName) + " could not be written: " + unlogged);
+      }
+    }
     if (resolution == Resolution::finished || resolution == Resolution::finishRun ||
         resolution == Resolution::giveUpUndo) {
       notePendingScript(journal, settings);

@@ -8,6 +8,7 @@
 // directory files lose the run's bytes exactly as a rollback takes them.
 #include "output/host_appends.h"
 #include "output/journal_files.h"
+#include "output/run_log.h"
 #include "platform/console.h"
 #include "platform/digest.h"
 #include "platform/files.h"
@@ -49,7 +50,7 @@ std::vector<std::string> problems(const Journal& journal, const UploadSource& up
   return found;
 }
 
-void showPlan(const Journal& journal) {
+void showPlan(const Journal& journal, bool askFirst) {
   printLine("Undo the last run: " + std::to_string(journal.begin.distributed) +
             " listing(s) go back into Uploads.");
   for (const JournalDir& dir : journal.dirs) {
@@ -60,12 +61,12 @@ void showPlan(const Journal& journal) {
   printLine("Undo only before copyem.bat is carried out: the files it moves cannot be");
   printLine("put back from here.");
   printLine("");
-  print("Press Y to undo the last run, any other key to leave everything as it is. ");
+  if (askFirst) print("Press Y to undo the last run, any other key to leave everything as it is. ");
 }
 
 }  // namespace
 
-void undoLastRun(const RunSettings&) {
+void undoLastRun(const RunSettings&, bool askFirst) {
   moveCursor(5, 1);
   Journal journal;
   UploadSource uploads;
@@ -98,12 +99,14 @@ void undoLastRun(const RunSettings&) {
     endRun(RunEnd::failure);
   }
 
-  showPlan(journal);
-  std::string key = waitKey();
-  printLine("");
-  if (key != "Y" && key != "y") {
-    printLine("Nothing was changed.");
-    endRun(RunEnd::quit);
+  showPlan(journal, askFirst);
+  if (askFirst) {
+    std::string key = waitKey();
+    printLine("");
+    if (key != "Y" && key != "y") {
+      printLine("Nothing was changed.");
+      endRun(RunEnd::quit);
+    }
   }
 
   const JournalBegin& begin = journal.begin;
@@ -159,6 +162,13 @@ void undoLastRun(const RunSettings&) {
   }
   printLine("The last run has been undone: " + std::to_string(begin.distributed) +
             " listing(s) are back in Uploads, copyem.bat is removed.");
+  std::vector<std::string> logged{std::to_string(begin.distributed) +
+                                  " listing(s) back in Uploads"};
+  for (const JournalDir& dir : journal.dirs) {
+    logged.push_back(dir.name + " lost " + std::to_string(dir.listings) + " listing(s)");
+  }
+  std::string unlogged = appendRunLog("undo", logged);
+  if (!unlogged.empty()) printLine(std::string(runLogName) + " could not be written: " + unlogged);
 }
 
 }  // namespace mg

@@ -15,9 +15,9 @@ void setFailureMode(FailureMode newMode) { mode = newMode; }
 
 void setReportNote(std::function<std::string()> note) { reportNote = std::move(note); }
 
-void endRun(RunEnd how) {
+void endRun(RunEnd how, const std::string& message) {
   closeAllQuietly();
-  throw RunEnded{how};
+  throw RunEnded{how, message};
 }
 
 void handleStepFailure(const StepFailure& failure) {

@@ -24,14 +24,16 @@ enum class RunEnd {
 // path out of the run unwinds through it: files are closed and the terminal
 // restored on the way.
 struct RunEnded : ProgramException {
-  explicit RunEnded(RunEnd end) : how(end) {}
+  explicit RunEnded(RunEnd end, std::string why = {}) : how(end), message(std::move(why)) {}
   RunEnd how;
+  std::string message;  // for standard error, when the screen cannot say it
 };
 
 void setFailureMode(FailureMode mode);
 
-// Ends the run: closes every open file with what was written to it. Does not return.
-[[noreturn]] void endRun(RunEnd how);
+// Ends the run: closes every open file with what was written to it. Does not
+// return. `message` is for standard error, when the screen cannot say it.
+[[noreturn]] void endRun(RunEnd how, const std::string& message = {});
 
 // Tells the error report of a failure end what had been written by then;
 // the output phase sets it before it writes anything that counts.
@@ -50,9 +52,29 @@ void runStep(Step&& step) {
   }
 }
 
+// What the command line asked of a run.
+struct RunRequest {
+  std::string rulesFile;  // "" for MGATE.RUL beside srconfig, when there is one
+  bool batch = false;     // no operator: the rules decide every listing
+  bool yes = false;       // an undo without the question
+};
+
+// How a run without a terminal ended: what goes to standard output and to
+// standard error.
+struct RunReport {
+  RunEnd end = RunEnd::normal;
+  std::string output;
+  std::string errors;
+  std::string message;  // what the run could not say on its screen (a bad rules file)
+};
+
 // The whole run. Returns how it ended; never throws RunEnded.
 RunEnd runUtility();
+RunEnd runUtility(const RunRequest& request, RunReport* report = nullptr);
 // marrowgate --undo: the last run undone, started where a run is started.
 RunEnd runUndo();
+RunEnd runUndo(const RunRequest& request, RunReport* report = nullptr);
+// marrowgate --dry-run: what a run with the rules would do; nothing written.
+RunReport runDryRun(const RunRequest& request);
 
 }  // namespace mg

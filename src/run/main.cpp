@@ -3,9 +3,17 @@
 #include <cstring>
 #include <exception>
 
+#ifdef _WIN32
+#include <io.h>
+#define isatty _isatty
+#else
+#include <unistd.h>
+#endif
+
 #include "platform/console.h"
 #include "platform/disk.h"
 #include "platform/files.h"
+#include "platform/headless_console.h"
 #include "platform/names.h"
 #include "platform/system_console.h"
 #include "run/driver.h"
@@ -25,7 +33,11 @@ constexpr const char* usage =
     "it), then writes uploads.bac, copyem.bat, the DIR files and the new Uploads.\n"
     "\n"
     "  -C, --directory=DIR  run as if started in DIR\n"
+    "      --rules=FILE     the sorting rules (default: MGATE.RUL beside srconfig)\n"
+    "  -n, --dry-run        print what a run with the rules would do; change nothing\n"
+    "      --batch          a run with no terminal: the rules decide every listing\n"
     "      --undo           undo the last run, before its copyem.bat is carried out\n"
+    "  -y, --yes            with --undo: undo without asking\n"
     "      --cp437          the terminal shows code page 437 itself: send its bytes\n"
     "  -h, --help           show this help and exit\n"
     "  -V, --version        show the version and exit\n"
@@ -33,8 +45,11 @@ constexpr const char* usage =
     "Environment: ESCDELAY, the wait in milliseconds after a lone Esc for the rest\n"
     "of a key's escape sequence (default 20); TERM and the locale's charset.\n"
     "\n"
-    "Exit status: 0 done, 1 stopped by an error, 2 usage or no usable terminal,\n"
-    "3 quit with nothing written.\n";
+    "--dry-run and --batch print one line per listing, the move lines and a\n"
+    "summary to standard output; errors go to standard error.\n"
+    "\n"
+    "Exit status: 0 done, 1 stopped by an error, 2 usage, a bad rules file or no\n"
+    "usable terminal, 3 quit with nothing written.\n";
 
 // --help and --version must not claim success when their text went nowhere.
 int printAndExit(const char* text) {
@@ -58,6 +73,35 @@ class ConsoleSession {
   mg::SystemConsole& console_;
 };
 
+int runWithoutTerminal(const mg::Options& options, const mg::RunRequest& request) {
+  mg::HeadlessConsole headless;
+  mg::installConsole(headless);
+  mg::RunReport report;
+  try {
+    if (options.dryRun) {
+      report = mg::runDryRun(request);
+    } else if (options.batch) {
+      mg::runUtility(request, &report);
+    } else {
+      mg::runUndo(request, &report);
+    }
+  } catch (const std::exception& error) {
+    report.end = mg::RunEnd::failure;
+    report.errors = std::string("marrowgate stopped: ") + error.what() + "\n";
+  } catch (...) {
+    report.end = mg::RunEnd::failure;
+    report.errors = "marrowgate stopped: an error of an unknown kind\n";
+  }
+  mg::closeAllQuietly();
+  if (!report.errors.empty() && report.errors.back() != '\n') report.errors += '\n';
+  std::fputs(report.errors.c_str(), stderr);
+  if (std::fputs(report.output.c_str(), stdout) < 0 || std::fflush(stdout) != 0) {
+    std::fprintf(stderr, "marrowgate: cannot write to standard output: %s\n", std::strerror(errno));
+    if (report.end == mg::RunEnd::normal) report.end = mg::RunEnd::failure;
+  }
+  return static_cast<int>(report.end);
+}
+
 int usageError(const std::string& line) {
   std::fprintf(stderr, "marrowgate: %s\nTry 'marrowgate --help' for more information.\n",
                line.c_str());
@@ -79,6 +123,15 @@ int main(int argc, char** argv) {
       return static_cast<int>(mg::RunEnd::usage);
     }
   }
+  mg::RunRequest request;
+  request.rulesFile = options.rules;
+  request.batch = options.batch;
+  request.yes = options.yes;
+  // No terminal needed: the screen stays in memory, and what the run has
+  // to say goes to standard output or standard error.
+  if (options.dryRun || options.batch || (options.undo && options.yes && !isatty(0))) {
+    return runWithoutTerminal(options, request);
+  }
   std::string reason;
   std::unique_ptr<mg::SystemConsole> console =
       mg::openSystemConsole(mg::ConsoleOptions{options.cp437}, reason);
@@ -88,11 +141,12 @@ int main(int argc, char** argv) {
   }
   mg::installConsole(*console);
   mg::RunEnd how = mg::RunEnd::failure;
+  mg::RunReport report;
   std::string crash;
   {
     ConsoleSession session(*console);
     try {
-      how = options.undo ? mg::runUndo() : mg::runUtility();
+      how = options.undo ? mg::runUndo(request) : mg::runUtility(request, &report);
     } catch (const std::exception& error) {
       crash = error.what();
     } catch (const mg::StepFailure& failure) {
@@ -106,5 +160,6 @@ int main(int argc, char** argv) {
     }
   }
   if (!crash.empty()) std::fprintf(stderr, "\r\nmarrowgate stopped: %s\n", crash.c_str());
+  if (!report.message.empty()) std::fprintf(stderr, "%s\n", report.message.c_str());
   return static_cast<int>(how);
 }

@@ -5,7 +5,7 @@
 namespace mg {
 namespace {
 
-constexpr const char* shortOptions = "+:hVC:";
+constexpr const char* shortOptions = "+:hVC:ny";
 
 const option longOptions[] = {
     {"help", no_argument, nullptr, 'h'},
@@ -13,6 +13,10 @@ const option longOptions[] = {
     {"directory", required_argument, nullptr, 'C'},
     {"undo", no_argument, nullptr, 'u'},
     {"cp437", no_argument, nullptr, 'p'},
+    {"rules", required_argument, nullptr, 'r'},
+    {"dry-run", no_argument, nullptr, 'n'},
+    {"batch", no_argument, nullptr, 'b'},
+    {"yes", no_argument, nullptr, 'y'},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -57,6 +61,22 @@ ParsedOptions parseOptions(const std::vector<std::string>& arguments) {
       case 'u':
         parsed.options.undo = true;
         break;
+      case 'n':
+        parsed.options.dryRun = true;
+        break;
+      case 'b':
+        parsed.options.batch = true;
+        break;
+      case 'y':
+        parsed.options.yes = true;
+        break;
+      case 'r':
+        parsed.options.rules = optarg;
+        if (parsed.options.rules.empty()) {
+          parsed.error = "option '--rules' needs a file name";
+          return parsed;
+        }
+        break;
       case 'C':
         parsed.options.directory = optarg;
         if (parsed.options.directory.empty()) {
@@ -73,6 +93,13 @@ ParsedOptions parseOptions(const std::vector<std::string>& arguments) {
   }
   if (optind < argc) {
     parsed.error = "unexpected argument '" + copies[static_cast<std::size_t>(optind)] + "'";
+    return parsed;
+  }
+  const Options& o = parsed.options;
+  if (o.undo + o.dryRun + o.batch > 1) {
+    parsed.error = "--undo, --dry-run and --batch exclude each other";
+  } else if (o.yes && !o.undo) {
+    parsed.error = "option '--yes' goes with --undo";
   }
   return parsed;
 }

@@ -24,6 +24,7 @@ void writeDistribution(const RunSettings& settings, const TargetDirTable& dirs,
 
 // The other entry: undoes the last run from its journal. Returns when it
 // was undone or there was nothing to undo; ends the run otherwise.
-void undoLastRun(const RunSettings& settings);
+// With `askFirst`, it shows what it will do and waits for Y.
+void undoLastRun(const RunSettings& settings, bool askFirst = true);
 
 }  // namespace mg

@@ -8,12 +8,23 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "platform/files.h"
 
 namespace mg {
+
+// One line of the rules file: a pattern a listing may match, and the DIR it
+// then suggests.
+struct SortRule {
+  enum class Kind { fileName, descriptionWord } kind = Kind::fileName;
+  std::string pattern;  // a wildcard, or for "desc:" the word
+  int16_t target = 0;   // a DIR number, or 0 for keep
+  int line = 0;         // its line in the rules file
+  std::string text;     // the pattern as written, for the screen and the output
+};
 
 struct RunSettings {
   std::string listingDirectory;  // third line of "srconfig", as written there
@@ -27,6 +38,13 @@ struct RunSettings {
   // What the start found that the operator should know before beginning:
   // one line each, on the introduction page.
   std::vector<std::string> notes;
+  // The rules file's rules, in its order; none without one.
+  std::vector<SortRule> rules;
+  std::string rulesFile;  // the file they came from
+  bool batch = false;     // nobody at the keyboard: the rules decided
+  // Every file name the DIR files list (upper case, trailing blanks
+  // dropped), with the DIR numbers that list it: the duplicate check.
+  std::map<std::string, std::vector<int>> listedNames;
 };
 
 struct TargetDir {

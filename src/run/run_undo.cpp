@@ -1,13 +1,17 @@
 #include "platform/console.h"
 #include "platform/files.h"
+#include "platform/headless_console.h"
 #include "run/driver.h"
 #include "run/phases.h"
 #include "run/title.h"
 
 namespace mg {
 
-RunEnd runUndo() {
+RunEnd runUndo() { return runUndo(RunRequest{}); }
+
+RunEnd runUndo(const RunRequest& request, RunReport* report) {
   RunSettings settings;
+  RunEnd end = RunEnd::normal;
   try {
     setFailureMode(FailureMode::skipStep);
     setReportNote({});
@@ -20,14 +24,19 @@ RunEnd runUndo() {
       takeRunLock(settings);
       resolveUnfinishedRun(settings);
     });
-    undoLastRun(settings);
+    undoLastRun(settings, !request.yes);
     endRun(RunEnd::normal);
   } catch (const RunEnded& ended) {
-    return ended.how;
+    end = ended.how;
   } catch (const RunInterrupted&) {
     closeAllQuietly();
-    return RunEnd::quit;
+    end = RunEnd::quit;
   }
+  if (report != nullptr) {
+    report->end = end;
+    (end == RunEnd::normal ? report->output : report->errors) = screenText(consoleScreen(), 5);
+  }
+  return end;
 }
 
 }  // namespace mg

@@ -1,5 +1,10 @@
+#include "assign/unattended.h"
+#include "input/dir_index.h"
+#include "input/rules_reader.h"
+#include "output/distribution_plan.h"
 #include "platform/console.h"
 #include "platform/files.h"
+#include "platform/headless_console.h"
 #include "run/driver.h"
 #include "run/phases.h"
 #include "run/title.h"
@@ -9,20 +14,57 @@ namespace {
 
 bool escWaiting() { return pollKey() == std::string(1, escKey); }
 
+// The rules file, read before anything is shown: a bad one ends the start
+// with its file, line and reason (a usage error).
+void loadRules(const RunRequest& request, RunSettings& settings, const TargetDirTable& dirs) {
+  RulesRead read = readRules(request.rulesFile, dirs);
+  if (!read.error.empty()) endRun(RunEnd::usage, "marrowgate: " + read.error);
+  if (request.batch && read.file.empty()) {
+    endRun(RunEnd::usage, std::string("marrowgate: a batch run needs a rules file (") +
+                              defaultRulesName +
+                              " beside srconfig, or --rules=FILE): one that "
+                              "kept every listing would change nothing");
+  }
+  settings.rules = std::move(read.rules);
+  settings.rulesFile = read.file;
+}
+
 }  // namespace
 
-RunEnd runUtility() {
+// What the rules decided, the move lines and the summary, as --dry-run and
+// --batch print them.
+std::string unattendedReport(const std::vector<std::string>& decisions, const RunSettings& settings,
+                             const TargetDirTable& dirs, const ListingTable& table) {
+  std::string text;
+  for (const std::string& line : decisions) text += line + "\n";
+  DistributionPlan plan = planDistribution(settings, dirs, table);
+  std::string_view script = plan.moveScript;
+  for (std::size_t at = 0; at < script.size();) {
+    std::size_t end = script.find("\r\n", at);
+    std::string_view line = script.substr(at, end - at);
+    if (line.substr(0, 5) == "move ") text += std::string(line) + "\n";
+    at = end + 2;
+  }
+  return text + decisionSummary(table) + "\n";
+}
+
+RunEnd runUtility() { return runUtility(RunRequest{}); }
+
+RunEnd runUtility(const RunRequest& request, RunReport* report) {
   RunSettings settings;
   TargetDirTable dirs;
   ListingTable listings;
   bool drawn = false;
+  std::string output;
   try {
     setFailureMode(FailureMode::skipStep);
     setReportNote({});
     runStep([&] { loadSettings(settings); });
     runStep([&] { loadTargetDirs(dirs, settings); });
+    loadRules(request, settings, dirs);
+    settings.batch = request.batch;
     runStep([&] {
-      if (escWaiting()) endRun(RunEnd::quit);
+      if (!request.batch && escWaiting()) endRun(RunEnd::quit);
     });
     drawn = true;
     runStep([&] { showTitle(); });
@@ -35,20 +77,36 @@ RunEnd runUtility() {
       resolveUnfinishedRun(settings);
     });
     runStep([&] { readListings(settings, listings); });
-    runStep([&] { clearListingPanel(listings); });
-    runStep([&] { showIntroduction(dirs.count, last(listings), settings.notes); });
-    bool quit = false;
-    runStep([&] { quit = assignListings(settings, dirs, listings); });
-    if (quit) endRun(RunEnd::quit);
+    runStep([&] { indexDirFiles(settings, dirs); });
+    if (request.batch) {
+      std::vector<std::string> decisions = decideByRules(settings, dirs, listings);
+      output = unattendedReport(decisions, settings, dirs, listings);
+    } else {
+      runStep([&] { clearListingPanel(listings); });
+      runStep([&] { showIntroduction(dirs.count, last(listings), settings.notes); });
+      bool quit = false;
+      runStep([&] { quit = assignListings(settings, dirs, listings); });
+      if (quit) endRun(RunEnd::quit);
+    }
     runStep([&] { writeDistribution(settings, dirs, listings); });
     endRun(RunEnd::normal);
   } catch (const RunEnded& ended) {
+    if (report != nullptr) {
+      report->end = ended.how;
+      report->message = ended.message;
+      if (ended.how == RunEnd::normal) {
+        report->output = output;
+      } else {
+        report->errors = ended.message.empty() ? screenText(consoleScreen(), 2) : ended.message;
+      }
+    }
     return ended.how;
   } catch (const RunInterrupted&) {
     // Ctrl-C, SIGTERM or SIGHUP while waiting for a key: the run ends as a
     // quit does. The writing phase never waits, so it is never cut short.
     if (drawn) clearViewport();
     closeAllQuietly();
+    if (report != nullptr) report->end = RunEnd::quit;
     return RunEnd::quit;
   }
 }

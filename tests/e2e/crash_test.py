@@ -103,7 +103,7 @@ def state(root):
     """Every file of the listing directory but the backup, the lock and the journal."""
     files = os.path.join(root, "files")
     return {name: read(os.path.join(files, name)) for name in sorted(os.listdir(files))
-            if name not in ("uploads.bac", "MGATE.LCK", "MGATE.JNL")}
+            if name not in ("uploads.bac", "MGATE.LCK", "MGATE.JNL", "MGATE.LOG")}
 
 
 def differences(now, wanted):

@@ -137,8 +137,10 @@ TEST_F(FaultTable, ACallFailingAnywhereInARunLeavesEveryFileOldOrNew) {
       const std::string screen = screenOf(result);
       if (result.end == RunEnd::normal) {
         EXPECT_EQ(now, after) << screen;
-      } else if (result.end == RunEnd::quit) {
-        EXPECT_EQ(now, before);  // still asking for keys: never reached the writing
+      } else if (result.end == RunEnd::quit || result.end == RunEnd::usage) {
+        // Still asking for keys, or stopped at the rules file (its message
+        // goes to standard error): never reached the writing.
+        EXPECT_EQ(now, before);
       } else if (now == before) {
         // Said so: nothing written, nothing changed, or rolled back.
         EXPECT_TRUE(screen.find("Nothing") != std::string::npos ||

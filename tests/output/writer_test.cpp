@@ -220,7 +220,17 @@ TEST(WriterFaults, AWriteFailingAnywhereLeavesEveryFileOldOrNew) {
         disk.writeError = fault.error;
         disk.shortWrite = fault.cutShort;
         DiskInstalled installed(disk);
-        ASSERT_EQ(runWithKeys(typed).end, RunEnd::failure);
+        RunResult result = runWithKeys(typed);
+        if (n == writes) {
+          // The last write is the run log's, after the fact: its failure
+          // is said on the last screen and changes nothing.
+          EXPECT_EQ(result.end, RunEnd::normal);
+          const std::string screen = result.rows[16] + result.rows[17] + result.rows[18];
+          EXPECT_NE(screen.find("MGATE.LOG could not be written"), std::string::npos) << screen;
+          EXPECT_EQ(withoutJournal(hostFiles(dir)), after);
+          continue;
+        }
+        ASSERT_EQ(result.end, RunEnd::failure);
       }
       auto now = hostFiles(dir);
       if (now.count("MGATE.JNL") == 0) {

@@ -91,7 +91,7 @@ std::map<std::string, std::string> hostFiles(const ScratchDir& dir) {
   std::map<std::string, std::string> files;
   for (const auto& entry : std::filesystem::directory_iterator(dir.path() + "/files")) {
     std::string name = entry.path().filename().string();
-    if (name == "uploads.bac" || name == "MGATE.LCK") continue;
+    if (name == "uploads.bac" || name == "MGATE.LCK" || name == "MGATE.LOG") continue;
     files[name] = dir.read("files/" + name);
   }
   return files;

@@ -53,8 +53,9 @@ struct HostTree {
 // (POSIX) or not (Windows).
 bool caseSensitiveFileSystem();
 
-// Every file of the tree's listing directory but the backup and the lock
-// file, by name: what a run that fails must leave exactly as it found it.
+// Every file of the tree's listing directory but the backup, the lock file
+// and the run log, by name: what a run that fails must leave exactly as it
+// found it.
 std::map<std::string, std::string> hostFiles(const ScratchDir& dir);
 
 // "NAME.EXT" padded to 12, then a description: a first line.

@@ -1,0 +1,73 @@
+#include "assign/unattended.h"
+
+#include <set>
+
+#include "assign/dir_entry.h"
+#include "assign/suggestion.h"
+#include "input/safe_name.h"
+
+namespace mg {
+namespace {
+
+std::string shownName(const Listing& listing) {
+  std::string name(fileNameField(listing.firstLine.substr(isKept(listing) ? 1 : 0)));
+  while (!name.empty() && name.back() == ' ') name.pop_back();
+  return name;
+}
+
+}  // namespace
+
+std::vector<std::string> decideByRules(const RunSettings& settings, const TargetDirTable& dirs,
+                                       ListingTable& table) {
+  std::vector<std::string> lines;
+  std::set<std::string> seen;
+  for (int p = 1; p <= last(table); ++p) {
+    Listing& listing = table.slots[static_cast<std::size_t>(p)];
+    const std::string name = listedName(listing);
+    const bool earlier = !seen.insert(name).second;
+    const Suggestion suggestion = suggestFor(listing, settings, earlier);
+    std::string line = shownName(listing);
+    std::string why = suggestion.notTaken;
+    if (why.empty()) {
+      if (const std::vector<int>* listed = dirsListing(settings, listing)) {
+        why = "duplicate of DIR " + std::to_string(listed->front());
+      } else if (earlier) {
+        why = "duplicate of a listing above in Uploads";
+      }
+    }
+    EntryDecision decision =
+        judgeEntry(suggestion.kind == Suggestion::Kind::dir ? std::to_string(suggestion.dir) : "",
+                   settings.uploadPath, dirs, listing);
+    if (decision.verdict == EntryDecision::Verdict::refused) {
+      why = decision.hint;
+      decision = judgeEntry("", settings.uploadPath, dirs, listing);
+    }
+    applyEntry(decision, listing);
+    if (!isKept(listing)) {
+      const auto d = static_cast<std::size_t>(decision.dirNumber);
+      line += " -> DIR " + std::to_string(decision.dirNumber) + " " + dirs.dirs[d].name;
+    } else {
+      line += why.empty() ? " kept" : " kept (" + why + ")";
+    }
+    lines.push_back(std::move(line));
+  }
+  return lines;
+}
+
+std::string decisionSummary(const ListingTable& table) {
+  int kept = 0;
+  std::set<int> targets;
+  for (int p = 1; p <= last(table); ++p) {
+    const Listing& listing = table.slots[static_cast<std::size_t>(p)];
+    if (isKept(listing)) {
+      ++kept;
+    } else {
+      targets.insert(listing.dirNumber);
+    }
+  }
+  const int listings = last(table);
+  return std::to_string(listings) + " listing(s): " + std::to_string(listings - kept) + " to " +
+         std::to_string(targets.size()) + " DIR(s), " + std::to_string(kept) + " kept";
+}
+
+}  // namespace mg

@@ -1,0 +1,22 @@
+// A run with nobody at the keyboard: the rules give every listing its
+// entry. A listing that no rule matches, a duplicate, and a name the move
+// script cannot take are kept.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "run/run_tables.h"
+
+namespace mg {
+
+// Stores each listing's entry as the prompt would, and returns one line per
+// listing, in file order: its file name, then "-> DIR n name", "kept", or
+// "kept (" and why ")".
+std::vector<std::string> decideByRules(const RunSettings& settings, const TargetDirTable& dirs,
+                                       ListingTable& table);
+
+// "12 listings: 5 to 3 DIRs, 7 kept".
+std::string decisionSummary(const ListingTable& table);
+
+}  // namespace mg

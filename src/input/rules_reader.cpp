@@ -1,0 +1,114 @@
+#include "input/rules_reader.h"
+
+#include <optional>
+
+#include "input/dos_lines.h"
+#include "input/safe_name.h"
+#include "platform/files.h"
+#include "platform/step_failure.h"
+
+namespace mg {
+namespace {
+
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::string upper(std::string text) {
+  for (char& c : text) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+  }
+  return text;
+}
+
+bool isWordByte(char c) {
+  const auto code = static_cast<unsigned char>(c);
+  return (code >= '0' && code <= '9') || (code >= 'A' && code <= 'Z') ||
+         (code >= 'a' && code <= 'z') || code >= 128;
+}
+
+// Why a rule line is not one; "" when it is, with the rule filled in.
+std::string parseLine(std::string_view line, const TargetDirTable& dirs, SortRule& rule) {
+  std::size_t at = 0;
+  while (at < line.size() && isBlank(line[at])) ++at;
+  std::size_t end = at;
+  while (end < line.size() && !isBlank(line[end])) ++end;
+  const std::string pattern(line.substr(at, end - at));
+  at = end;
+  while (at < line.size() && isBlank(line[at])) ++at;
+  end = at;
+  while (end < line.size() && !isBlank(line[end])) ++end;
+  const std::string target(line.substr(at, end - at));
+  std::size_t rest = end;
+  while (rest < line.size() && isBlank(line[rest])) ++rest;
+  if (target.empty()) return "a pattern without a target (a DIR number or keep)";
+  if (rest < line.size()) return "more than a pattern and a target";
+
+  rule.text = pattern;
+  if (upper(pattern.substr(0, 5)) == "DESC:") {
+    rule.kind = SortRule::Kind::descriptionWord;
+    rule.pattern = upper(pattern.substr(5));
+    if (rule.pattern.empty()) return "\"desc:\" without a word";
+    for (char c : rule.pattern) {
+      if (!isWordByte(c)) return "\"desc:\" takes one word of letters and digits";
+    }
+  } else {
+    rule.kind = SortRule::Kind::fileName;
+    rule.pattern = upper(pattern);
+  }
+  if (upper(target) == "KEEP") {
+    rule.target = 0;
+    return {};
+  }
+  std::optional<int16_t> number = wholeNumber(target);
+  if (!number || target.find_first_not_of("0123456789") != std::string::npos) {
+    return "the target \"" + target + "\" is neither a DIR number nor keep";
+  }
+  if (*number < 1 || *number > dirs.count ||
+      static_cast<std::size_t>(*number) >= dirs.dirs.size()) {
+    return "DIR " + target + " is not in Dirdata, which holds DIR 1 to " +
+           std::to_string(dirs.count < 0 ? 0 : dirs.count);
+  }
+  if (!isSoundMovePath(dirs.dirs[static_cast<std::size_t>(*number)].path)) {
+    return "DIR " + target + " has a path that a move line cannot use";
+  }
+  rule.target = *number;
+  return {};
+}
+
+}  // namespace
+
+RulesRead parseRules(const std::string& text, const std::string& fileName,
+                     const TargetDirTable& dirs) {
+  RulesRead read;
+  read.file = fileName;
+  int number = 0;
+  forEachDosLine(text, [&](std::string_view line) {
+    ++number;
+    if (!read.error.empty()) return;
+    std::size_t first = 0;
+    while (first < line.size() && isBlank(line[first])) ++first;
+    if (first == line.size() || line[first] == '#') return;
+    SortRule rule;
+    rule.line = number;
+    std::string why = parseLine(line, dirs, rule);
+    if (!why.empty()) {
+      read.error = fileName + ", line " + std::to_string(number) + ": " + why;
+      return;
+    }
+    read.rules.push_back(std::move(rule));
+  });
+  return read;
+}
+
+RulesRead readRules(const std::string& named, const TargetDirTable& dirs) {
+  const std::string name = named.empty() ? defaultRulesName : named;
+  try {
+    if (named.empty() && statusOf(name).kind == EntryKind::missing) return RulesRead{};
+    return parseRules(readWholeFile(name), name, dirs);
+  } catch (const StepFailure& failure) {
+    RulesRead read;
+    read.error = "cannot read the rules file: " + failure.what;
+    return read;
+  }
+}
+
+}  // namespace mg

@@ -1,0 +1,69 @@
+// --dry-run: what a run with the rules would do, on standard output, with
+// nothing written and no earlier run resolved.
+#include "assign/unattended.h"
+#include "input/dir_index.h"
+#include "input/rules_reader.h"
+#include "output/journal_files.h"
+#include "platform/console.h"
+#include "platform/files.h"
+#include "platform/headless_console.h"
+#include "run/driver.h"
+#include "run/phases.h"
+
+namespace mg {
+
+std::string unattendedReport(const std::vector<std::string>& decisions, const RunSettings& settings,
+                             const TargetDirTable& dirs, const ListingTable& table);
+
+RunReport runDryRun(const RunRequest& request) {
+  RunReport report;
+  RunSettings settings;
+  TargetDirTable dirs;
+  ListingTable listings;
+  try {
+    setFailureMode(FailureMode::skipStep);
+    setReportNote({});
+    runStep([&] { loadSettings(settings); });
+    runStep([&] { loadTargetDirs(dirs, settings); });
+    RulesRead rules = readRules(request.rulesFile, dirs);
+    if (!rules.error.empty()) endRun(RunEnd::usage, "marrowgate: " + rules.error);
+    settings.rules = std::move(rules.rules);
+    settings.rulesFile = rules.file;
+    runStep([&] {
+      enterListingDirectory(settings);
+      takeRunLock(settings);
+    });
+    // An unfinished run is left for a run to resolve: a dry run changes
+    // nothing, and its answer would be about files still in flux.
+    Journal journal;
+    try {
+      journal = readJournal();
+    } catch (const StepFailure& failure) {
+      endRun(RunEnd::failure, "marrowgate: " + failure.what);
+    }
+    const Resolution resolution =
+        journal.damage.empty() ? resolutionOf(journal) : Resolution::rollBack;
+    if (resolution != Resolution::none && resolution != Resolution::finished) {
+      endRun(RunEnd::failure, std::string("marrowgate: ") + journalName +
+                                  " holds a run or an undo that was cut short; a normal start "
+                                  "or --batch resolves it first. Nothing was changed.");
+    }
+    runStep([&] { readListings(settings, listings); });
+    runStep([&] { indexDirFiles(settings, dirs); });
+    std::vector<std::string> decisions = decideByRules(settings, dirs, listings);
+    report.output = unattendedReport(decisions, settings, dirs, listings);
+    endRun(RunEnd::normal);
+  } catch (const RunEnded& ended) {
+    report.end = ended.how;
+    if (ended.how != RunEnd::normal) {
+      report.output.clear();
+      report.errors = ended.message.empty() ? screenText(consoleScreen(), 2) : ended.message;
+    }
+  } catch (const RunInterrupted&) {
+    closeAllQuietly();
+    report.end = RunEnd::quit;
+  }
+  return report;
+}
+
+}  // namespace mg
