@@ -1,0 +1,144 @@
+"""Runs with nobody at the keyboard: --dry-run, --batch, --undo --yes, the
+rules file's suggestions in an interactive run, and MGATE.LOG."""
+import os
+import shutil
+import subprocess
+import sys
+import unittest
+
+from pty_run import drive
+from tmux_session import Tmux, fresh_sample
+
+BINARY = None  # the binary under test: the first argument
+STRACE = shutil.which("strace")
+RULES = b"# the sample's uploads\r\n*.ZIP 2\r\ndesc:viewer 4\r\n*.TXT keep\r\n"
+
+
+def read(path):
+    with open(path, "rb") as f:
+        return f.read()
+
+
+def files_of(tree, without=("MGATE.LOG", "MGATE.LCK")):
+    folder = os.path.join(tree, "files")
+    return {n: read(os.path.join(folder, n)) for n in sorted(os.listdir(folder)) if n not in without}
+
+
+class UnattendedTest(unittest.TestCase):
+    def setUp(self):
+        self.tree = fresh_sample()
+        with open(os.path.join(self.tree, "MGATE.RUL"), "wb") as f:
+            f.write(RULES)
+
+    def tearDown(self):
+        shutil.rmtree(self.tree, ignore_errors=True)
+
+    def run_with(self, *args):
+        return subprocess.run([BINARY, *args], cwd=self.tree, capture_output=True, text=True,
+                              stdin=subprocess.DEVNULL, timeout=60)
+
+    def test_a_dry_run_prints_what_a_run_would_do_and_writes_nothing(self):
+        before = files_of(self.tree)
+        result = self.run_with("--dry-run")
+        self.assertEqual(result.returncode, 0, result.stderr)
+        lines = result.stdout.splitlines()
+        self.assertEqual(lines[0], "PKZ204G.EXE kept")
+        self.assertEqual(lines[1], "TETRIX.ZIP -> DIR 2 Games and Puzzles")
+        self.assertEqual(lines[3], "STARTREK.TXT kept")
+        self.assertIn("move C:\\BBS\\UPLOADS\\TETRIX.ZIP   C:\\BBS\\GAMES", lines)
+        self.assertEqual(lines[-1], "12 listing(s): 7 to 1 DIR(s), 5 kept")
+        self.assertEqual(files_of(self.tree), before)
+        self.assertFalse(os.path.exists(os.path.join(self.tree, "files", "MGATE.LOG")))
+        # A rules file with a bad line stops it, naming the file and the line.
+        with open(os.path.join(self.tree, "bad.rul"), "wb") as f:
+            f.write(b"*.GIF 2\r\n*.ARC nine\r\n")
+        result = self.run_with("-n", "--rules=bad.rul")
+        self.assertEqual(result.returncode, 2)
+        self.assertIn("bad.rul, line 2", result.stderr)
+        self.assertEqual(result.stdout, "")
+
+    def test_a_batch_run_writes_what_an_operator_would_and_undo_yes_takes_it_back(self):
+        before = files_of(self.tree)
+        twin = fresh_sample()
+        try:
+            result = self.run_with("--batch")
+            self.assertEqual(result.returncode, 0, result.stderr)
+            self.assertEqual(result.stdout, self.run_with_twin_dry(twin))
+            # The same answers typed by an operator: the same bytes in every
+            # file but the log.
+            answers = {1: 2, 2: 2, 4: 2, 5: 2, 7: 2, 9: 2, 10: 2}
+            keys = b"x" + b"".join(b"\x1b%s\r" % (str(answers[i]).encode() if i in answers else b"")
+                                   for i in range(12))
+            status, _, _ = drive(BINARY, twin, keys)
+            self.assertEqual(status, 0)
+            self.assertEqual(files_of(self.tree), files_of(twin))
+            log = read(os.path.join(self.tree, "files", "MGATE.LOG"))
+            self.assertIn(b" batch run\r\n", log)
+            self.assertIn(b"  TETRIX.ZIP -> DIR 2 Games and Puzzles\r\n", log)
+            self.assertIn(b" run\r\n", read(os.path.join(twin, "files", "MGATE.LOG")))
+
+            result = self.run_with("--undo", "--yes")
+            self.assertEqual(result.returncode, 0, result.stderr)
+            self.assertIn("has been undone", result.stdout)
+            self.assertEqual(files_of(self.tree, without=("MGATE.LOG", "MGATE.LCK",
+                                                          "uploads.bac")), before)
+            self.assertIn(b" undo\r\n", read(os.path.join(self.tree, "files", "MGATE.LOG")))
+            # Without a terminal and without --yes, an undo is refused.
+            self.assertEqual(self.run_with("--undo").returncode, 2)
+        finally:
+            shutil.rmtree(twin, ignore_errors=True)
+
+    def run_with_twin_dry(self, twin):
+        with open(os.path.join(twin, "MGATE.RUL"), "wb") as f:
+            f.write(RULES)
+        result = subprocess.run([BINARY, "--dry-run"], cwd=twin, capture_output=True, text=True,
+                                stdin=subprocess.DEVNULL, timeout=60)
+        os.remove(os.path.join(twin, "MGATE.RUL"))
+        return result.stdout
+
+    def test_a_batch_run_needs_rules(self):
+        os.remove(os.path.join(self.tree, "MGATE.RUL"))
+        result = self.run_with("--batch")
+        self.assertEqual(result.returncode, 2)
+        self.assertIn("needs a rules file", result.stderr)
+
+    @unittest.skipIf(STRACE is None, "strace is not installed")
+    def test_a_recovery_is_logged(self):
+        # Killed at its first rename (the backup's), after its journal began.
+        subprocess.run([STRACE, "-f", "-o", "/dev/null", "-e", "trace=rename",
+                        "-e", "inject=rename:signal=KILL:when=1", BINARY, "--batch"],
+                       cwd=self.tree, capture_output=True, stdin=subprocess.DEVNULL, timeout=60)
+        self.assertTrue(os.path.exists(os.path.join(self.tree, "files", "MGATE.JNL")))
+        result = self.run_with("--batch")
+        self.assertEqual(result.returncode, 0, result.stderr)
+        log = read(os.path.join(self.tree, "files", "MGATE.LOG"))
+        self.assertLess(log.index(b"recovery: rolled back"), log.index(b"batch run"))
+
+    def test_an_interactive_run_shows_the_rule_and_enter_takes_its_dir(self):
+        tmux = Tmux(BINARY, self.tree)
+        try:
+            tmux.wait_for(lambda r: r[1].startswith("$"))
+            tmux.start()
+            tmux.wait_for(lambda r: "Press a key to Begin" in r[12])
+            tmux.type("x")
+            rows = tmux.wait_for(lambda r: r[18].startswith("PKZ204G.EXE"))
+            self.assertEqual(rows[15].rstrip(), "")  # no rule for an .EXE
+            tmux.type("Escape")
+            tmux.wait_for(lambda r: r[24].startswith("Choose DIR#"))
+            tmux.type("Enter")
+            rows = tmux.wait_for(lambda r: r[18].startswith("TETRIX.ZIP"))
+            self.assertEqual(rows[15].rstrip(), "Rule: *.ZIP -> DIR 2 Games and Puzzles")
+            self.assertEqual(rows[11].rstrip(), "          2: Games and Puzzles")
+            tmux.type("Enter")  # takes the suggestion
+            rows = tmux.wait_for(lambda r: r[18].startswith("QMODEM45.ZIP"))
+            tmux.type("Down", "Enter")  # the browsed DIR after a move
+            tmux.wait_for(lambda r: r[18].startswith("STARTREK.TXT"))
+            tmux.type("q")
+            self.assertEqual(tmux.wait_status(), 3)
+        finally:
+            tmux.close()
+
+
+if __name__ == "__main__":
+    BINARY = os.path.abspath(sys.argv.pop(1))
+    unittest.main()

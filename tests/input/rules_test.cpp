@@ -1,0 +1,112 @@
+// The rules file: which lines are rules, and which listing each rule takes.
+#include <gtest/gtest.h>
+
+#include "assign/suggestion.h"
+#include "input/rules_reader.h"
+
+namespace mg {
+namespace {
+
+TargetDirTable fourDirs() {
+  TargetDirTable dirs;
+  dirs.count = 4;
+  dirs.dirs.resize(5);
+  for (int d = 1; d <= 4; ++d) {
+    dirs.dirs[static_cast<std::size_t>(d)] = {"Dir " + std::to_string(d), 1,
+                                              "C:\\D" + std::to_string(d) + "\\"};
+  }
+  dirs.dirs[3].path = "C:\\MY DIR\\";  // a path no move line can take
+  return dirs;
+}
+
+Listing listing(const std::string& name, const std::string& text,
+                std::vector<std::string> continuation = {}) {
+  std::string first = name;
+  first.resize(12, ' ');
+  return Listing{first + text, std::move(continuation), 0, {}, {}};
+}
+
+TEST(Rules, BadLinesAreRefusedWithTheirLineNumber) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"*.GIF", "line 1: a pattern without a target"},
+      {"# comment\r\n\r\n*.GIF 4 extra", "line 3: more than a pattern and a target"},
+      {"*.GIF four", "line 1: the target \"four\" is neither a DIR number nor keep"},
+      {"*.GIF 5", "line 1: DIR 5 is not in Dirdata, which holds DIR 1 to 4"},
+      {"*.GIF 0", "line 1: DIR 0 is not in Dirdata"},
+      {"*.GIF -1", "line 1: the target \"-1\" is neither"},
+      {"*.GIF 3", "line 1: DIR 3 has a path that a move line cannot use"},
+      {"desc: 2", "line 1: \"desc:\" without a word"},
+      {"desc:two-words 2", "line 1: \"desc:\" takes one word"},
+  };
+  for (const auto& [text, why] : cases) {
+    RulesRead read = parseRules(text, "MGATE.RUL", fourDirs());
+    EXPECT_NE(read.error.find(std::string("MGATE.RUL, ") + why), std::string::npos)
+        << text << ": " << read.error;
+  }
+  RulesRead good = parseRules("  # a comment\n\n*.GIF 4\n  A#B.ZIP\tkeep\ndesc:ansi 1\n",
+                              "MGATE.RUL", fourDirs());
+  EXPECT_EQ(good.error, "");
+  ASSERT_EQ(good.rules.size(), 3u);
+  EXPECT_EQ(good.rules[1].pattern, "A#B.ZIP");  // "#" inside a line is no comment
+  EXPECT_EQ(good.rules[1].target, 0);
+  EXPECT_EQ(good.rules[2].line, 5);
+}
+
+TEST(Rules, WildcardsMatchTheWholeNameInAnyCase) {
+  const std::tuple<const char*, const char*, bool> cases[] = {
+      {"*.GIF", "CAT.GIF", true},
+      {"*.GIF", "cat.gif", true},
+      {"*.GIF", "CAT.GIFF", false},
+      {"*.*", "README", true},
+      {"*.*", "A.B", true},
+      {"DOOM*.*", "DOOM2.ZIP", true},
+      {"DOOM*.*", "DOOM", true},
+      {"DOOM*.*", "ADOOM.ZIP", false},
+      {"?.ZIP", "A.ZIP", true},
+      {"?.ZIP", "AB.ZIP", false},
+      {"A*B*C", "AXXBYYC", true},
+      {"A*B*C", "AXXBYY", false},
+      {"TETRIX.ZIP", "TETRIX.ZIP", true},
+  };
+  for (const auto& [pattern, name, matches] : cases) {
+    EXPECT_EQ(wildcardMatches(pattern, name), matches) << pattern << " " << name;
+  }
+}
+
+TEST(Rules, TheFirstRuleThatMatchesSuggestsAndSomeListingsAreNeverSent) {
+  RunSettings settings;
+  settings.uploadPath = "C:\\UP\\";
+  settings.rules =
+      parseRules("desc:ANSI 1\n*.GIF 4\nDOOM*.* 2\n*.EXE keep\n", "R", fourDirs()).rules;
+  settings.listedNames["OLD.GIF"] = {2};
+  struct Case {
+    Listing listing;
+    bool earlier;
+    Suggestion::Kind kind;
+    int dir;
+    const char* notTaken;
+  };
+  const Case cases[] = {
+      {listing("CAT.GIF", " 1 01-01-93 a cat"), false, Suggestion::Kind::dir, 4, ""},
+      {listing("ART.GIF", " 1 01-01-93 ANSI art"), false, Suggestion::Kind::dir, 1, ""},
+      {listing("ART.ZIP", " 1 x", {"                                | more ansi, here"}), false,
+       Suggestion::Kind::dir, 1, ""},
+      {listing("ART.ZIP", " 1 01-01-93 ANSIART"), false, Suggestion::Kind::none, 0, ""},
+      {listing("DOOM2.ZIP", " 1 x"), false, Suggestion::Kind::dir, 2, ""},
+      {listing("SETUP.EXE", " 1 x"), false, Suggestion::Kind::keep, 0, ""},
+      {listing("OLD.GIF", " 1 x"), false, Suggestion::Kind::keep, 0, "duplicate of DIR 2"},
+      {listing("CAT.GIF", " 1 x"), true, Suggestion::Kind::keep, 0, "a listing above"},
+      {listing("CON.GIF", " 1 x"), false, Suggestion::Kind::keep, 0, "cannot go into"},
+      {listing("NOTE.TXT", " 1 x"), false, Suggestion::Kind::none, 0, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.listing.firstLine);
+    Suggestion suggestion = suggestFor(c.listing, settings, c.earlier);
+    EXPECT_EQ(suggestion.kind, c.kind);
+    EXPECT_EQ(suggestion.dir, c.dir);
+    EXPECT_NE(suggestion.notTaken.find(c.notTaken), std::string::npos) << suggestion.notTaken;
+  }
+}
+
+}  // namespace
+}  // namespace mg
