@@ -1,3 +1,5 @@
+#include <optional>
+
 #include "assign/unattended.h"
 #include "input/dir_index.h"
 #include "input/rules_reader.h"
@@ -5,6 +7,7 @@
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/headless_console.h"
+#include "platform/interrupts_held.h"
 #include "run/driver.h"
 #include "run/phases.h"
 #include "run/title.h"
@@ -88,7 +91,13 @@ RunEnd runUtility(const RunRequest& request, RunReport* report) {
       runStep([&] { quit = assignListings(settings, dirs, listings); });
       if (quit) endRun(RunEnd::quit);
     }
-    runStep([&] { writeDistribution(settings, dirs, listings); });
+    {
+      // A terminal's console holds them itself, as it reads keys only
+      // before the writing.
+      std::optional<InterruptsHeld> held;
+      if (request.batch) held.emplace();
+      runStep([&] { writeDistribution(settings, dirs, listings); });
+    }
     endRun(RunEnd::normal);
   } catch (const RunEnded& ended) {
     if (report != nullptr) {
