@@ -1,10 +1,13 @@
 // The operator's pass over the listings: browse the target directories on
-// row 11, Esc for the DIR prompt, "-" to go back, "Q" to quit.
+// row 11, Esc (or a digit) for the DIR prompt, Enter for the browsed or
+// suggested DIR, "?" for the table of every DIR, "-" to go back, "Q" to
+// quit. Rows 12 to 15 say what the listing has and what is known of it.
 #include <set>
 #include <string>
 
 #include "assign/dir_entry.h"
 #include "assign/dir_prompt.h"
+#include "assign/dir_table_screen.h"
 #include "assign/screens.h"
 #include "assign/suggestion.h"
 #include "platform/console.h"
@@ -15,6 +18,12 @@ namespace mg {
 namespace {
 
 constexpr char ctrlC = 3;
+constexpr int browserRow = 11;
+constexpr int nowRow = 13;
+constexpr int duplicateRow = 14;
+constexpr int ruleRow = 15;
+constexpr int hintRow = 25;
+constexpr unsigned char scanHome = 71, scanPageUp = 73, scanEnd = 79, scanPageDown = 81;
 
 // The last two characters of the number with a blank in front (" 7", "12",
 // "00" for 100), ":", a blank, and the name.
@@ -32,8 +41,18 @@ bool isQuit(const std::string& key) {
   return key == "Q" || key == "q" || key == std::string(1, ctrlC);
 }
 
-constexpr int ruleRow = 15;
-constexpr int hintRow = 25;
+std::string dirName(const TargetDirTable& dirs, int d) {
+  return d >= 0 && static_cast<std::size_t>(d) < dirs.dirs.size()
+             ? dirs.dirs[static_cast<std::size_t>(d)].name
+             : std::string();
+}
+
+// A row written to its end, so that nothing of an earlier text stays.
+void showRow(int row, int column, std::string text) {
+  text.resize(static_cast<std::size_t>(screenColumns - column), ' ');
+  moveCursor(row, column);
+  print(text);
+}
 
 // Row 15: the rule that matched, and what it suggests.
 std::string ruleLine(const Suggestion& suggestion, const TargetDirTable& dirs) {
@@ -44,14 +63,29 @@ std::string ruleLine(const Suggestion& suggestion, const TargetDirTable& dirs) {
            " not suggested: " + suggestion.notTaken;
   }
   if (suggestion.kind == Suggestion::Kind::keep) return line + "kept";
-  return line + "DIR " + std::to_string(suggestion.dir) + " " +
-         dirs.dirs[static_cast<std::size_t>(suggestion.dir)].name;
+  return line + "DIR " + std::to_string(suggestion.dir) + " " + dirName(dirs, suggestion.dir);
 }
 
-void showRow(int row, std::string text) {
-  text.resize(screenColumns - 1, ' ');
-  moveCursor(row, 1);
-  print(text);
+// Row 13: the entry the listing has, once it has one.
+std::string nowLine(const Listing& listing, bool answered, const TargetDirTable& dirs) {
+  if (!answered) return {};
+  if (isKept(listing)) return "Now: kept";
+  return "Now: DIR " + std::to_string(listing.dirNumber) + " " + dirName(dirs, listing.dirNumber);
+}
+
+// Row 14: where the board has this file already.
+std::string duplicateLine(const RunSettings& settings, const Listing& listing, bool above,
+                          const TargetDirTable& dirs) {
+  if (const std::vector<int>* listed = dirsListing(settings, listing)) {
+    std::string line = "Already in";
+    for (std::size_t i = 0; i < listed->size() && i < 3; ++i) {
+      line += std::string(i == 0 ? " " : ", ") + "DIR " + std::to_string((*listed)[i]) + " " +
+              dirName(dirs, (*listed)[i]);
+    }
+    if (listed->size() > 3) line += " and " + std::to_string(listed->size() - 3) + " more";
+    return line;
+  }
+  return above ? "Also listed above in Uploads" : std::string();
 }
 
 // Whether an earlier listing of this Uploads has the same file name.
@@ -65,27 +99,61 @@ std::vector<bool> namedAbove(const ListingTable& table) {
   return above;
 }
 
+// Where PgUp, PgDn, Home and End (as extended keys only: the letters with
+// the same codes do nothing) take the browser.
+int browsed(unsigned char scan, int k, int count) {
+  int next = k;
+  if (scan == scanPageUp) next = k - 10;
+  if (scan == scanPageDown) next = k + 10;
+  if (scan == scanHome) next = 1;
+  if (scan == scanEnd) next = count;
+  return std::max(1, std::min(count, next));
+}
+
 }  // namespace
 
 bool assignListings(const RunSettings& settings, const TargetDirTable& dirs, ListingTable& table) {
   const std::vector<bool> above = namedAbove(table);
+  std::vector<bool> answered(table.slots.size(), false);
   int p = 1;
   while (p <= last(table)) {
     Listing& listing = table.slots[static_cast<std::size_t>(p)];
-    runStep([&] { showListingPanel(listing.firstLine, listing, false); });
-    const Suggestion suggestion = suggestFor(listing, settings, above[static_cast<std::size_t>(p)]);
-    runStep([&] { showRow(ruleRow, ruleLine(suggestion, dirs)); });
+    const auto slot = static_cast<std::size_t>(p);
+    const Suggestion suggestion = suggestFor(listing, settings, above[slot]);
     // The browser starts on the suggested DIR. Enter takes it, or, once
     // the operator has moved, the DIR the browser shows; before either,
     // Enter does nothing, so that a stray one never sends a listing away.
     int k = suggestion.kind == Suggestion::Kind::dir ? suggestion.dir : 1;
     bool moved = false;
+    bool redraw = true;
     std::string lastKey;
+    auto take = [&](const std::string& entry) {
+      EntryDecision decision = judgeEntry(entry, settings.uploadPath, dirs, listing);
+      if (decision.verdict == EntryDecision::Verdict::refused) {
+        runStep([&] { showRow(hintRow, 1, decision.hint); });
+        return false;
+      }
+      applyEntry(decision, listing);
+      answered[slot] = true;
+      runStep([] { showRow(hintRow, 1, {}); });
+      return true;
+    };
     for (;;) {
-      if (lastKey == std::string(1, escKey)) {
+      if (redraw) {
+        runStep([&] { showListingPanel(listing.firstLine, listing, false); });
+        runStep([&] {
+          showRow(nowRow, 1, nowLine(listing, answered[slot], dirs));
+          showRow(duplicateRow, 1, duplicateLine(settings, listing, above[slot], dirs));
+          showRow(ruleRow, 1, ruleLine(suggestion, dirs));
+        });
+        redraw = false;
+      }
+      const bool digit = lastKey.size() == 1 && lastKey[0] >= '0' && lastKey[0] <= '9';
+      if (lastKey == std::string(1, escKey) || digit) {
         bool entered = true;
-        runStep([&] { entered = promptDirNumber(settings, dirs, listing); });
+        runStep([&] { entered = promptDirNumber(settings, dirs, listing, digit ? lastKey : ""); });
         if (entered) {
+          answered[slot] = true;
           ++p;
           break;
         }
@@ -99,24 +167,32 @@ bool assignListings(const RunSettings& settings, const TargetDirTable& dirs, Lis
         moveCursor(9, 10);
         printLine("Press <-> to go back one DIR entry.");
       });
-      runStep([&] {
-        moveCursor(11, 10);
-        printLine(browserLine(dirs, k) + std::string(20, ' '));
-      });
+      runStep([&] { showRow(browserRow, 10, browserLine(dirs, k)); });
       runStep([&] { lastKey = waitKey(); });
       const auto code = lastKey.empty() ? 0 : static_cast<unsigned char>(lastKey.back());
+      const bool extended = lastKey.size() == 2 && lastKey[0] == '\0';
       if (lastKey == std::string(1, enterKey) &&
           (moved || suggestion.kind != Suggestion::Kind::none)) {
-        const std::string entry =
-            moved || suggestion.kind == Suggestion::Kind::dir ? std::to_string(k) : std::string();
-        EntryDecision decision = judgeEntry(entry, settings.uploadPath, dirs, listing);
-        if (decision.verdict != EntryDecision::Verdict::refused) {
-          applyEntry(decision, listing);
-          runStep([] { showRow(hintRow, {}); });
+        const bool toDir = moved || suggestion.kind == Suggestion::Kind::dir;
+        if (take(toDir ? std::to_string(k) : std::string())) {
           ++p;
           break;
         }
-        runStep([&] { showRow(hintRow, decision.hint); });
+        continue;
+      }
+      if (lastKey == "?") {
+        std::optional<int> chosen;
+        runStep([&] { chosen = chooseFromDirTable(dirs, k); });
+        redraw = true;
+        runStep([] { clearViewport(); });
+        if (chosen) {
+          k = *chosen;
+          moved = true;
+          if (take(std::to_string(k))) {
+            ++p;
+            break;
+          }
+        }
         continue;
       }
       if (lastKey == "-" && p > 1) {
@@ -130,13 +206,10 @@ bool assignListings(const RunSettings& settings, const TargetDirTable& dirs, Lis
       int next = k;
       if (code == scanUp && k > 1) next = k - 1;
       if (code == scanDown && k < dirs.count) next = k + 1;
+      if (extended && dirs.count >= 1) next = browsed(code, next, dirs.count);
       if (next != k) {
         k = next;
         moved = true;
-        runStep([&] {
-          moveCursor(11, 10);
-          printLine(browserLine(dirs, k));
-        });
       }
     }
   }

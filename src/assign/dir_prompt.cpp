@@ -20,8 +20,12 @@ void blankRow(int row, int width) {
 
 }  // namespace
 
-bool promptDirNumber(const RunSettings& settings, const TargetDirTable& dirs, Listing& listing) {
+bool promptDirNumber(const RunSettings& settings, const TargetDirTable& dirs, Listing& listing,
+                     std::string_view initial) {
+  // The whole row first: no tail of an earlier text may stand after the echo.
+  runStep([] { blankRow(promptRow, screenColumns - 1); });
   runStep([] { moveCursor(promptRow, 1); });
+  std::string first(initial);
   for (;;) {
     runStep([&] {
       // A count below 1 offers no DIR: "(1-0)", never "(1--3)".
@@ -29,7 +33,8 @@ bool promptDirNumber(const RunSettings& settings, const TargetDirTable& dirs, Li
       print("Choose DIR# to move this entry to (1-" + std::to_string(highest) + "):");
     });
     std::optional<std::string> typed = std::string();
-    runStep([&] { typed = inputLine(); });
+    runStep([&] { typed = inputLine(first); });
+    first.clear();
     if (!typed) {
       // Esc on an empty entry: the listing stays as it was, and its key
       // loop goes on, so that a stray Esc costs nothing.

@@ -24,15 +24,30 @@ void showListingPanel(std::string_view text, const Listing& slot, bool promptOnl
     printLine("Press <ESC> to Select the target DIR for this file");
   });
   if (!promptOnly) {
-    runStep([] {
-      moveCursor(18, 1);
-      print(std::string(480, ' '));
-    });
-    runStep([&] {
-      moveCursor(18, 1);
-      print(text);
-    });
-    for (const std::string& line : slot.continuation) runStep([&] { printLine(line); });
+    // Rows 18 to 25 hold the listing, each written to its end; the viewport
+    // never scrolls, so the key hints above stay. What does not fit is
+    // counted on the last row, and a line wider than the screen is cut
+    // with a "»" in column 80 (the files keep it whole).
+    constexpr int firstRow = 18, rows = screenRows - firstRow + 1;
+    const std::size_t count = slot.continuation.size() + 1;
+    for (int r = 0; r < rows; ++r) {
+      const auto at = static_cast<std::size_t>(r);
+      std::string line;
+      if (count > static_cast<std::size_t>(rows) && r == rows - 1) {
+        line = "... " + std::to_string(count - at) + " more lines";
+      } else if (at < count) {
+        line = std::string(at == 0 ? text : std::string_view(slot.continuation[at - 1]));
+      }
+      if (line.size() > static_cast<std::size_t>(screenColumns)) {
+        line.resize(screenColumns - 1);
+        line += cutMark;
+      }
+      line.resize(screenColumns, ' ');
+      runStep([&] {
+        moveCursor(firstRow + r, 1);
+        print(line);
+      });
+    }
   }
   runStep([] { moveCursor(8, 1); });
 }

@@ -6,8 +6,11 @@
 
 namespace mg {
 
-// Rows 16 and 18 to 23: the prompt line, and in full mode `text` followed by
-// the listing's continuation lines.
+// Code page 437's "»", in column 80 of a line cut to the screen's width.
+constexpr char cutMark = static_cast<char>(175);
+
+// Row 16, the prompt line, and in full mode rows 18 to 25: `text`, then the
+// listing's continuation lines, as many as fit.
 void showListingPanel(std::string_view text, const Listing& slot, bool promptOnly);
 
 }  // namespace mg

@@ -57,9 +57,10 @@ std::string pollKey() { return current().nextKey(screen, false); }
 
 std::string waitKey() { return current().nextKey(screen, true); }
 
-std::optional<std::string> inputLine() {
-  std::string entry;
+std::optional<std::string> inputLine(std::string_view typed) {
+  std::string entry(typed);
   const int startColumn = screen.column;
+  if (!entry.empty()) print(entry);
   for (;;) {
     std::string key = waitKey();
     if (key.size() != 1) continue;  // extended keys do not edit the entry

@@ -54,6 +54,7 @@ std::string waitKey();
 // Reads a line typed at the cursor, echoing it; Backspace edits. The entry is
 // kept on its row: characters that would pass column 79 are refused. Esc
 // clears what was typed; Esc on an empty entry leaves without one (nothing).
-std::optional<std::string> inputLine();
+// `typed` stands in the entry already, as if typed.
+std::optional<std::string> inputLine(std::string_view typed = {});
 
 }  // namespace mg

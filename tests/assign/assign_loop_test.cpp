@@ -47,11 +47,11 @@ TEST_F(AssignLoop, ArrowsAndCapitalHAndPMoveTheBrowserLineWithinRange) {
   }
 }
 
-TEST_F(AssignLoop, ANameShorterByMoreThanTwentyLeavesTheEndOfTheLongerOne) {
+TEST_F(AssignLoop, AShorterNameLeavesNothingOfTheLongerOne) {
   tree.dirNames = {"A", std::string(30, 'L'), "B"};
   tree.lay(dir);
   waitingAfter({down, down});
-  EXPECT_EQ(browser(), std::string(9, ' ') + " 3: B" + std::string(20, ' ') + std::string(9, 'L'));
+  EXPECT_EQ(trimmed(browser()), std::string(9, ' ') + " 3: B");
 }
 
 TEST_F(AssignLoop, EscOpensThePromptOnRow24AndTheTypedNumberDecides) {

@@ -72,38 +72,40 @@ TEST(Screens, HelpLinesAndListingPanel) {
   EXPECT_EQ(trimmed(rowText(screen, 11)), std::string(9, ' ') + " 1: Utilities");
   EXPECT_EQ(trimmed(rowText(screen, 16)),
             std::string(9, ' ') + "Press <ESC> to Select the target DIR for this file");
-  // The first continuation line follows the text on its row, and wraps.
-  const std::string row18 = text + continuationLine("one");
-  EXPECT_EQ(rowText(screen, 18), row18.substr(0, 80));
-  EXPECT_EQ(trimmed(rowText(screen, 19)), row18.substr(80));
+  // Each line of the listing on a row of its own, so that every "|"
+  // stands in column 33 as in the file.
+  EXPECT_EQ(trimmed(rowText(screen, 18)), text);
+  EXPECT_EQ(trimmed(rowText(screen, 19)), continuationLine("one"));
   EXPECT_EQ(trimmed(rowText(screen, 20)), continuationLine("two"));
   EXPECT_EQ(trimmed(rowText(screen, 21)), "");
 }
 
-TEST(Screens, AListingLongerThanThePanelRunsOnAndScrolls) {
+TEST(Screens, AListingTallerOrWiderThanThePanelIsCutAndNothingScrolls) {
   ScratchDir dir;
   HostTree tree;
-  std::vector<std::string> lines{firstLine("LONG.ZIP", std::string(68, 'x'))};
-  for (int i = 1; i <= 8; ++i) lines.push_back(continuationLine("line " + std::to_string(i)));
+  const std::string wide = firstLine("LONG.ZIP", std::string(88, 'x'));
+  std::vector<std::string> lines{wide};
+  for (int i = 1; i <= 11; ++i) lines.push_back(continuationLine("line " + std::to_string(i)));
   lines.push_back(firstLine("NEXT.ZIP"));
   tree.uploads = crlf(lines);
   tree.lay(dir);
   EXPECT_THROW(runWithKeys({"x"}), ScriptExhausted);
   const Screen& screen = consoleScreen();
-  // The first line fills row 18; lines 1 to 8 then need rows 19 to 26, and
-  // the line break after the last: the viewport scrolled up twice.
-  EXPECT_EQ(trimmed(rowText(screen, 24)), continuationLine("line 8"));
-  EXPECT_EQ(trimmed(rowText(screen, 25)), "");
-  EXPECT_EQ(rowText(screen, 16), firstLine("LONG.ZIP", std::string(68, 'x')));
-  EXPECT_EQ(trimmed(rowText(screen, 14)),
+  // Twelve lines, eight rows: seven of them and a count of the rest.
+  EXPECT_EQ(rowText(screen, 18), wide.substr(0, 79) + "\xAF");
+  EXPECT_EQ(trimmed(rowText(screen, 24)), continuationLine("line 6"));
+  EXPECT_EQ(trimmed(rowText(screen, 25)), "... 5 more lines");
+  EXPECT_EQ(trimmed(rowText(screen, 16)),
             std::string(9, ' ') + "Press <ESC> to Select the target DIR for this file");
+  EXPECT_EQ(trimmed(rowText(screen, 8)),
+            std::string(9, ' ') + "Use up & down arrows to select DIR.  'Q' Quits!");
   EXPECT_EQ(trimmed(rowText(screen, 4)),
             std::string(13, ' ') + "Press <ESC> to enter DIR # to Move listing to");
 
-  // The next listing's blanks cover rows 18 to 23 only.
+  // The next listing leaves nothing of this one.
   EXPECT_THROW(runWithKeys(keys({{"x"}, answer("")})), ScriptExhausted);
   EXPECT_EQ(trimmed(rowText(consoleScreen(), 18)), firstLine("NEXT.ZIP"));
-  EXPECT_EQ(trimmed(rowText(consoleScreen(), 24)), "");  // the prompt's blanks covered it
+  for (int row = 19; row <= 25; ++row) EXPECT_EQ(trimmed(rowText(consoleScreen(), row)), "");
 }
 
 }  // namespace
