@@ -5,7 +5,7 @@
 # Debian packages they need first, when missing.
 set -euo pipefail
 cd "$(dirname "$0")"
-tools/need-packages.sh cmake make g++ libgtest-dev libncurses-dev python3 tmux strace \
+tools/need-packages.sh build-essential cmake libgtest-dev libncurses-dev python3 tmux strace \
   clang lintian groff debhelper dpkg-dev g++-mingw-w64-x86-64-posix wine64
 # The sanitizers' runtime for the clang that is installed, whichever it is.
 clang_major=$(clang -dumpversion | cut -d. -f1)
