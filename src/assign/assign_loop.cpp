@@ -112,10 +112,12 @@ int browsed(unsigned char scan, int k, int count) {
 
 }  // namespace
 
-bool assignListings(const RunSettings& settings, const TargetDirTable& dirs, ListingTable& table) {
+bool assignListings(const RunSettings& settings, const TargetDirTable& dirs, ListingTable& table,
+                    int start) {
   const std::vector<bool> above = namedAbove(table);
-  std::vector<bool> answered(table.slots.size(), false);
-  int p = 1;
+  table.answered.resize(table.slots.size(), false);
+  std::vector<bool>& answered = table.answered;
+  int p = std::max(1, start);
   while (p <= last(table)) {
     Listing& listing = table.slots[static_cast<std::size_t>(p)];
     const auto slot = static_cast<std::size_t>(p);

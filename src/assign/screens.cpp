@@ -56,7 +56,9 @@ void clearListingPanel(const ListingTable& table) {
   runStep([&] { showListingPanel(std::string(70, ' '), table.slots[0], false); });
 }
 
-void showIntroduction(int dirCount, int listingCount, const std::vector<std::string>& notes) {
+std::string showIntroduction(int dirCount, int listingCount,
+                             const std::vector<std::string>& notes) {
+  std::string key;
   runStep([] {
     setViewport(3, 25);
     clearViewport();
@@ -93,7 +95,7 @@ void showIntroduction(int dirCount, int listingCount, const std::vector<std::str
       print(notes[i].substr(0, screenColumns - 1));
     }
   });
-  runStep([] { waitKey(); });
+  runStep([&] { key = waitKey(); });
   runStep([] { clearViewport(); });
   runStep([] { setViewport(2, 4); });
   runStep([] {
@@ -107,6 +109,7 @@ void showIntroduction(int dirCount, int listingCount, const std::vector<std::str
     print("Press <ESC> to enter DIR # to Move listing to");
   });
   runStep([] { setViewport(6, 25); });
+  return key;
 }
 
 }  // namespace mg

@@ -338,6 +338,10 @@ void writeDistribution(const RunSettings& settings, const TargetDirTable& dirs,
     }
   });
   runStep([&] {
+    moveCursor(15, 10);
+    printLine(std::to_string(plan.distributed) + " listing(s) went to " +
+              std::to_string(plan.dirs.size()) + " DIR(s); " + std::to_string(plan.kept) +
+              " kept.");
     moveCursor(16, 10);
     printLine("Listings that arrived during the run and wait in Uploads: " +
               std::to_string(outcome.arrived));

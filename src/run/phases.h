@@ -16,9 +16,12 @@ void takeRunLock(const RunSettings& settings);
 void resolveUnfinishedRun(RunSettings& settings);
 void readListings(RunSettings& settings, ListingTable& table);
 void clearListingPanel(const ListingTable& table);
-void showIntroduction(int dirCount, int listingCount, const std::vector<std::string>& notes);
+// Returns the key that began the run.
+std::string showIntroduction(int dirCount, int listingCount, const std::vector<std::string>& notes);
 // True when the operator quit.
-bool assignListings(const RunSettings& settings, const TargetDirTable& dirs, ListingTable& table);
+// From listing `start` on ("-" still goes back through the ones before it).
+bool assignListings(const RunSettings& settings, const TargetDirTable& dirs, ListingTable& table,
+                    int start = 1);
 void writeDistribution(const RunSettings& settings, const TargetDirTable& dirs,
                        const ListingTable& table);
 

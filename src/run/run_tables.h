@@ -102,6 +102,9 @@ struct ListingTable {
   // 1 to last(table) hold the listings in file order.
   std::vector<Listing> slots = std::vector<Listing>(1);
   UploadSource source;
+  // By slot: whether the operator has given the listing its entry yet (or
+  // took it up from the answers of a run that ended early).
+  std::vector<bool> answered;
 };
 
 inline int last(const ListingTable& table) { return static_cast<int>(table.slots.size()) - 1; }

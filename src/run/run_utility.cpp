@@ -1,5 +1,6 @@
 #include <optional>
 
+#include "assign/saved_answers.h"
 #include "assign/unattended.h"
 #include "input/dir_index.h"
 #include "input/rules_reader.h"
@@ -16,6 +17,22 @@ namespace mg {
 namespace {
 
 bool escWaiting() { return pollKey() == std::string(1, escKey); }
+
+// The table whose answers a quit or an interrupt must not throw away.
+ListingTable* answersAtRisk = nullptr;
+
+// A quit keeps the answers given so far in MGATE.ANS, a file of the
+// program's own: nothing of the host's is written.
+void keepAnswers(const ListingTable& table) {
+  bool any = false;
+  for (bool answered : table.answered) any = any || answered;
+  if (!any) return;
+  std::string unsaved = saveAnswers(table);
+  if (!unsaved.empty()) {
+    moveCursor(24, 1);
+    print("The answers could not be kept: " + unsaved);
+  }
+}
 
 // The rules file, read before anything is shown: a bad one ends the start
 // with its file, line and reason (a usage error).
@@ -85,11 +102,30 @@ RunEnd runUtility(const RunRequest& request, RunReport* report) {
       std::vector<std::string> decisions = decideByRules(settings, dirs, listings);
       output = unattendedReport(decisions, settings, dirs, listings);
     } else {
+      // The answers of a run that ended early, offered as the first note.
+      const std::vector<SavedAnswer> saved = loadAnswers();
+      const int offered = answersFor(saved, listings);
+      if (offered > 0) {
+        settings.notes.insert(settings.notes.begin(),
+                              "Take up the answers of the run that ended early? (Y/N) " +
+                                  std::to_string(offered) + " answer(s)");
+      }
       runStep([&] { clearListingPanel(listings); });
-      runStep([&] { showIntroduction(dirs.count, last(listings), settings.notes); });
+      std::string key;
+      runStep([&] { key = showIntroduction(dirs.count, last(listings), settings.notes); });
+      int start = 1;
+      if (offered > 0 && (key == "Y" || key == "y")) {
+        applyAnswers(saved, settings, dirs, listings, start);
+        start = std::min(start, std::max(1, last(listings)));
+      }
       bool quit = false;
-      runStep([&] { quit = assignListings(settings, dirs, listings); });
-      if (quit) endRun(RunEnd::quit);
+      answersAtRisk = &listings;
+      runStep([&] { quit = assignListings(settings, dirs, listings, start); });
+      answersAtRisk = nullptr;
+      if (quit) {
+        keepAnswers(listings);
+        endRun(RunEnd::quit);
+      }
     }
     {
       // A terminal's console holds them itself, as it reads keys only
@@ -98,6 +134,9 @@ RunEnd runUtility(const RunRequest& request, RunReport* report) {
       if (request.batch) held.emplace();
       runStep([&] { writeDistribution(settings, dirs, listings); });
     }
+    // The answers are in the files now; a batch run leaves an interactive
+    // run's saved answers alone.
+    if (!request.batch) removeAnswers();
     endRun(RunEnd::normal);
   } catch (const RunEnded& ended) {
     if (report != nullptr) {
@@ -113,6 +152,8 @@ RunEnd runUtility(const RunRequest& request, RunReport* report) {
   } catch (const RunInterrupted&) {
     // Ctrl-C, SIGTERM or SIGHUP while waiting for a key: the run ends as a
     // quit does. The writing phase never waits, so it is never cut short.
+    if (answersAtRisk != nullptr) keepAnswers(*answersAtRisk);
+    answersAtRisk = nullptr;
     if (drawn) clearViewport();
     closeAllQuietly();
     if (report != nullptr) report->end = RunEnd::quit;

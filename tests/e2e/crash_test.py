@@ -100,10 +100,11 @@ class CrashTest(unittest.TestCase):
 
 
 def state(root):
-    """Every file of the listing directory but the backup, the lock and the journal."""
+    """Every file of the listing directory but the backup and the program's own
+    records (lock, journal, log, saved answers)."""
     files = os.path.join(root, "files")
     return {name: read(os.path.join(files, name)) for name in sorted(os.listdir(files))
-            if name not in ("uploads.bac", "MGATE.LCK", "MGATE.JNL", "MGATE.LOG")}
+            if name not in ("uploads.bac", "MGATE.LCK", "MGATE.JNL", "MGATE.LOG", "MGATE.ANS")}
 
 
 def differences(now, wanted):
