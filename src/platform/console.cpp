@@ -60,7 +60,11 @@ std::string waitKey() { return current().nextKey(screen, true); }
 std::optional<std::string> inputLine(std::string_view typed) {
   std::string entry(typed);
   const int startColumn = screen.column;
+  screen.cursorShown = true;
   if (!entry.empty()) print(entry);
+  struct HideAgain {
+    ~HideAgain() { screen.cursorShown = false; }
+  } hideAgain;
   for (;;) {
     std::string key = waitKey();
     if (key.size() != 1) continue;  // extended keys do not edit the entry

@@ -24,6 +24,8 @@ struct Screen {
   // Counts the clears of the whole screen (no viewport set yet), so that the
   // terminal clears all of itself then, also beyond 80x25.
   unsigned wholeClears = 0;
+  // The cursor shows only while the operator types at a prompt.
+  bool cursorShown = false;
 
   Screen() { clear(); }
   void clear() {

@@ -40,10 +40,18 @@ std::string ScreenPainter::paint(const Screen& screen) {
     }
   }
   if (!drawn_ && !changed) return "";
+  if (!changed && screen.cursorShown == cursorShown_ && row_ == screen.row &&
+      column_ == screen.column) {
+    return out;
+  }
   if (row_ != screen.row || column_ != screen.column) {
     out += strings_.moveTo(screen.row, screen.column);
     row_ = screen.row;
     column_ = screen.column;
+  }
+  if (!drawn_ || screen.cursorShown != cursorShown_) {
+    out += screen.cursorShown ? strings_.showCursor : strings_.hideCursor;
+    cursorShown_ = screen.cursorShown;
   }
   drawn_ = true;
   return out;
@@ -59,6 +67,7 @@ std::string ScreenPainter::leave(const Screen& screen) {
     }
   }
   row_ = 0;
+  cursorShown_ = true;
   return strings_.moveTo(lastUsed, 1) + "\r\n" + strings_.showCursor;
 }
 

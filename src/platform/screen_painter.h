@@ -34,6 +34,7 @@ class ScreenPainter {
   int row_ = 0;         // the terminal's cursor; 0 when unknown
   int column_ = 0;
   bool drawn_ = false;
+  bool cursorShown_ = true;  // as the terminal was found
 };
 
 }  // namespace mg

@@ -23,6 +23,7 @@ TerminalStrings vtStrings() {
   strings.reset = "\x1b[0m";
   strings.clearAll = "\x1b[H\x1b[2J";
   strings.showCursor = "\x1b[?25h";
+  strings.hideCursor = "\x1b[?25l";
   strings.moveTo = [](int row, int column) {
     return "\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H";
   };

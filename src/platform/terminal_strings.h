@@ -16,6 +16,7 @@ struct TerminalStrings {
   std::string reset;                    // all attributes off
   std::string clearAll;                 // home, then clear all of the terminal
   std::string showCursor;
+  std::string hideCursor;  // "" when the terminal cannot hide it
   std::function<std::string(int row, int column)> moveTo;  // from 1
 };
 

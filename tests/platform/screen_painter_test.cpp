@@ -24,7 +24,8 @@ TEST(ScreenPainter, SendsOnlyTheCellsThatChanged) {
   moveCursor(screen, 1, 20);
   putText(screen, "Title");
   lineBreak(screen);
-  EXPECT_EQ(painter.paint(screen), "\x1b[0m\x1b[H\x1b[2J\x1b[1;20HTitle\x1b[2;1H");
+  // The cursor is hidden from the first frame on: it shows only at a prompt.
+  EXPECT_EQ(painter.paint(screen), "\x1b[0m\x1b[H\x1b[2J\x1b[1;20HTitle\x1b[2;1H\x1b[?25l");
   EXPECT_EQ(painter.paint(screen), "");  // nothing changed, cursor in place
 
   moveCursor(screen, 11, 10);
@@ -37,6 +38,8 @@ TEST(ScreenPainter, SendsOnlyTheCellsThatChanged) {
   moveCursor(screen, 11, 11);
   putText(screen, "4:_");  // a cell between changed ones is sent again, not skipped
   EXPECT_EQ(painter.paint(screen), "\x1b[11;11H4:_");
+  screen.cursorShown = true;  // typing at a prompt
+  EXPECT_EQ(painter.paint(screen), "\x1b[?25h");
 }
 
 TEST(ScreenPainter, NoByteOfTheScreenReachesTheTerminalAsAControlCode) {
@@ -49,7 +52,7 @@ TEST(ScreenPainter, NoByteOfTheScreenReachesTheTerminalAsAControlCode) {
   }
   std::string out = painter.paint(screen);
   // Drop the painter's own sequences; no control byte may be left.
-  std::string glyphs = std::regex_replace(out, std::regex("\x1b\\[([0-9;]*[Hm]|2J)"), "");
+  std::string glyphs = std::regex_replace(out, std::regex("\x1b\\[([0-9;]*[Hm]|2J|\\?25[hl])"), "");
   for (unsigned char c : glyphs) EXPECT_FALSE(c < 32 || c == 127) << static_cast<int>(c);
   EXPECT_NE(glyphs.find("\xe2\x86\x90"), std::string::npos);  // ESC shows as its arrow glyph
   EXPECT_NE(glyphs.find("\xe2\x96\x88"), std::string::npos);  // 219, the full block

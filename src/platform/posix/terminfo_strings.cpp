@@ -8,6 +8,25 @@
 namespace mg {
 namespace {
 
+std::string* padded = nullptr;
+
+int addByte(int c) {
+  *padded += static_cast<char>(c);
+  return c;
+}
+
+// A control string as the terminal wants it sent: through tputs, which
+// turns the padding ("$<5>" on a vt100) into the delay it asks for instead
+// of letting it reach the screen as text.
+std::string sendable(const char* value) {
+  if (value == nullptr) return "";
+  std::string out;
+  padded = &out;
+  tputs(value, 1, addByte);
+  padded = nullptr;
+  return out;
+}
+
 // A string capability, or "" when the description has none.
 std::string capability(const char* name) {
   char* value = tigetstr(name);
@@ -32,12 +51,13 @@ std::string loadTerminfo(TerminalStrings& strings) {
   std::string cup = capability("cup");
   if (cup.empty()) return refused;
   strings.moveTo = [cup](int row, int column) {
-    return std::string(tiparm(cup.c_str(), row - 1, column - 1));
+    return sendable(tiparm(cup.c_str(), row - 1, column - 1));
   };
   std::string clear = capability("clear");
-  if (!clear.empty()) strings.clearAll = clear;
-  strings.reset = capability("sgr0");
-  strings.showCursor = capability("cnorm");
+  if (!clear.empty()) strings.clearAll = sendable(clear.c_str());
+  strings.reset = sendable(capability("sgr0").c_str());
+  strings.showCursor = sendable(capability("cnorm").c_str());
+  strings.hideCursor = sendable(capability("civis").c_str());
   return "";
 }
 
