@@ -301,6 +301,7 @@ void writeDistribution(const RunSettings& settings, const TargetDirTable& dirs,
   runStep([] { moveCursor(5, 10); });
   runStep([] { printLine("Moving all files as directed. Please wait"); });
   runStep([] { printLine(""); });
+  runStep([] { showNow(); });  // the one phase not to interrupt: say so before it starts
   // The absolute path taken when the listing directory was entered: a
   // relative one could not be found again from inside it.
   runStep([&] { changeDirectory(settings.listingDirectoryPath); });
@@ -320,6 +321,7 @@ void writeDistribution(const RunSettings& settings, const TargetDirTable& dirs,
       moveCursor(14, 10);
       print("Processing: ");
       printLine(fileNameField(listing.firstLine));
+      showNow();
     });
     break;
   }

@@ -12,10 +12,14 @@
 namespace mg {
 namespace {
 
-void say(std::string_view first, std::string_view second) {
+// On the loading screen at once, and among the notes of the introduction
+// page, which would draw over it before anyone could read it.
+void say(RunSettings& settings, std::string_view first, std::string_view second, std::string note) {
   moveCursor(12, 1);
   printLine(first);
   printLine(second);
+  showNow();
+  settings.notes.push_back(std::move(note));
 }
 
 }  // namespace
@@ -68,21 +72,24 @@ void resolveUnfinishedRun(RunSettings& settings) {
       case Resolution::finished:
         return;
       case Resolution::rollBack:
-        say("An earlier run was cut short before its results were in place;",
+        say(settings, "An earlier run was cut short before its results were in place;",
             "it has been rolled back: " + std::to_string(journal.dirs.size()) +
-                " directory file(s) put back as they were.");
+                " directory file(s) put back as they were.",
+            "An earlier run, cut short before its results were in place, was rolled back.");
         return;
       case Resolution::finishRun:
-        say("An earlier run was cut short after its results were in place;",
-            "what was left of it (copyem.bat) has been finished.");
+        say(settings, "An earlier run was cut short after its results were in place;",
+            "what was left of it (copyem.bat) has been finished.",
+            "An earlier run, cut short after its results were in place, was finished.");
         return;
       case Resolution::finishUndo:
-        say("An undo of the last run was cut short after its commit point;",
-            "it has been finished.");
+        say(settings, "An undo of the last run was cut short after its commit point;",
+            "it has been finished.", "An undo, cut short after its commit point, was finished.");
         return;
       case Resolution::giveUpUndo:
-        say("An undo of the last run was cut short before it changed anything;",
-            "it has been given up.");
+        say(settings, "An undo of the last run was cut short before it changed anything;",
+            "it has been given up.",
+            "An undo, cut short before it changed anything, was given up.");
         return;
     }
   } catch (const StepFailure& failure) {

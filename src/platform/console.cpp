@@ -53,6 +53,8 @@ void printNumber(int n) { print(numberText(n)); }
 
 void indent(int n) { mg::indent(screen, n); }
 
+void showNow() { current().present(screen); }
+
 std::string pollKey() { return current().nextKey(screen, false); }
 
 std::string waitKey() { return current().nextKey(screen, true); }

@@ -32,6 +32,8 @@ class ConsoleBackend {
   virtual std::string nextKey(const Screen& screen, bool wait) = 0;
   // Called after every change of the screen; the backend may show it.
   virtual void screenChanged(const Screen& screen) = 0;
+  // Shows the screen now: slow work (a slow disk) is about to start.
+  virtual void present(const Screen& screen) { screenChanged(screen); }
 };
 
 // Makes the backend current and blanks the screen model (no viewport set).
@@ -46,6 +48,10 @@ void printLine(std::string_view text);
 void printNumber(int n);
 // The next text starts in column n of the current row.
 void indent(int n);
+
+// The screen as it stands reaches the terminal before the caller goes on
+// with work that may take a while.
+void showNow();
 
 std::string pollKey();
 // Waits for one key and returns its whole key text: an extended key is

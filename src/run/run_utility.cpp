@@ -89,6 +89,7 @@ RunEnd runUtility(const RunRequest& request, RunReport* report) {
     drawn = true;
     runStep([&] { showTitle(); });
     runStep([&] { showLoadingScreen(); });
+    runStep([] { showNow(); });  // before the disk is touched, however slow
     // Before the upload listing file is opened: the listing directory, one
     // run at a time in it, and whatever an earlier run left unfinished.
     runStep([&] {

@@ -38,6 +38,7 @@ class TerminalConsole : public SystemConsole {
 
   std::string nextKey(const Screen& screen, bool wait) override;
   void screenChanged(const Screen& screen) override;
+  void present(const Screen& screen) override { flush(screen); }
 
  private:
   void flush(const Screen& screen);

@@ -25,6 +25,7 @@ class Win32Console : public SystemConsole {
   void finish(const Screen& screen) override;
   std::string nextKey(const Screen& screen, bool wait) override;
   void screenChanged(const Screen& screen) override;
+  void present(const Screen& screen) override { flush(screen); }
 
  private:
   void flush(const Screen& screen);
