@@ -20,6 +20,12 @@ constexpr char ctrlZ = 26;
 // results would rewrite it without the listings not read: the run stops
 // here instead, before anything is written.
 [[noreturn]] void stopUnreadable(const std::string& failure, const RunSettings& settings) {
+  if (!settings.settingsProblem.empty()) {
+    // What is wrong with srconfig comes first: it is what to put right.
+    stopBeforeWriting({settings.settingsProblem,
+                       "and \"Uploads\" cannot be read in the directory used instead,",
+                       settings.listingDirectoryPath, failure});
+  }
   if (settings.enterFailure.empty()) {
     stopBeforeWriting({"The upload listing file \"Uploads\" cannot be read in the directory",
                        settings.listingDirectoryPath, failure});

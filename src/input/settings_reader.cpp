@@ -1,4 +1,6 @@
-// "srconfig": the third line, up to its first comma, names the listing directory.
+// "srconfig": the third line, up to its first comma, names the listing
+// directory. Without srconfig, or without a third line, the start
+// directory serves, and the run says why wherever it matters.
 #include "platform/files.h"
 #include "run/driver.h"
 #include "run/phases.h"
@@ -7,11 +9,22 @@ namespace mg {
 
 void loadSettings(RunSettings& settings) {
   File input;
-  runStep([&] { closeFile(input); });
-  runStep([&] { input = openForInput("srconfig"); });
-  runStep([&] { readLine(input); });
-  runStep([&] { readLine(input); });
-  runStep([&] { settings.listingDirectory = readField(input); });
+  try {
+    input = openForInput("srconfig");
+  } catch (const StepFailure& failure) {
+    settings.settingsProblem = "srconfig cannot be read in the start directory: " + failure.what;
+    return;
+  }
+  try {
+    readLine(input);
+    readLine(input);
+    settings.listingDirectory = readField(input);
+  } catch (const StepFailure&) {
+    settings.settingsProblem = "srconfig has no third line to name the listing directory";
+  }
+  if (settings.settingsProblem.empty() && settings.listingDirectory.empty()) {
+    settings.settingsProblem = "the third line of srconfig names no listing directory";
+  }
   runStep([&] { closeFile(input); });
 }
 

@@ -20,6 +20,7 @@ struct OpenFile {
   std::string buffer;
   std::size_t position = 0;
   bool diskDone = false;  // the disk or a Ctrl-Z gave the last byte
+  int line = 1;           // the line the next byte belongs to
   // Writing
   std::string output;
 };
@@ -103,11 +104,13 @@ bool takeLineEnd(OpenFile& file) {
   int c = peek(file);
   if (c == '\n') {
     skip(file);
+    ++file.line;
     return true;
   }
   if (c == '\r') {
     skip(file);
     if (peek(file) == '\n') skip(file);
+    ++file.line;
     return true;
   }
   return false;
@@ -180,6 +183,12 @@ std::string readFrom(int fd, std::uint64_t offset, std::string_view name) {
 File openForInput(std::string_view fileName) { return open(fileName, OpenMode::read); }
 File openForOutput(std::string_view fileName) { return open(fileName, OpenMode::truncate); }
 File openForAppend(std::string_view fileName) { return open(fileName, OpenMode::append); }
+
+int lineOf(File& file) {
+  OpenFile& open = openFile(file.id, "tell the line");
+  // A line end waiting next still belongs to the line before it.
+  return open.line;
+}
 
 bool atEnd(File& file) { return peek(openFile(file.id, "test for the end of a file")) < 0; }
 

@@ -37,6 +37,8 @@ int16_t readIntField(File& file);
 // The number such a field holds, or nothing when it holds none.
 std::optional<int16_t> wholeNumber(std::string_view field);
 bool atEnd(File& file);
+// The line (from 1) that the next field or line read would come from.
+int lineOf(File& file);
 
 void writeLine(File& file, std::string_view text);  // the text, then CR LF
 // Closing keeps everything written; closing a file that is not open does nothing.

@@ -9,6 +9,9 @@ namespace mg {
 void loadSettings(RunSettings& settings);
 void loadTargetDirs(TargetDirTable& table, RunSettings& settings);
 void showLoadingScreen();
+// Before anything is shown: a listing directory that cannot be entered is
+// taken only when the start directory can serve instead.
+void checkListingDirectory(RunSettings& settings);
 void enterListingDirectory(RunSettings& settings);
 // One run per listing directory, and an unfinished earlier run resolved
 // before anything is read.

@@ -35,6 +35,9 @@ struct RunSettings {
   std::string listingDirectoryPath;
   // Why the listing directory could not be entered; "" when it was.
   std::string enterFailure;
+  // What is wrong with srconfig itself (missing, no third line); "" when
+  // it named a listing directory.
+  std::string settingsProblem;
   // What the start found that the operator should know before beginning:
   // one line each, on the introduction page.
   std::vector<std::string> notes;

@@ -81,6 +81,7 @@ RunEnd runUtility(const RunRequest& request, RunReport* report) {
     setReportNote({});
     runStep([&] { loadSettings(settings); });
     runStep([&] { loadTargetDirs(dirs, settings); });
+    checkListingDirectory(settings);
     loadRules(request, settings, dirs);
     settings.batch = request.batch;
     runStep([&] {

@@ -130,8 +130,8 @@ TEST_F(AssignLoop, NoDirsToBrowseOffersOnlyTheKeepEntry) {
   EXPECT_EQ(uploadsNow(), tree.uploads);
 }
 
-TEST_F(AssignLoop, ANegativeCountPromptsForOneToZero) {
-  dir.write("Dirdata", crlf({"-3", "C:\\UP\\,0"}));
+TEST_F(AssignLoop, ACountOfZeroPromptsForOneToZero) {
+  dir.write("Dirdata", crlf({"0", "C:\\UP\\,0"}));
   waitingAfter({esc});
   EXPECT_EQ(trimmed(rowText(consoleScreen(), 24)), "Choose DIR# to move this entry to (1-0):");
 }

@@ -41,6 +41,43 @@ struct DirdataCase {
   std::string uploadPath;
 };
 
+// A table that would be read wrong stops the run before anything is shown,
+// naming Dirdata, the line and what was expected.
+TEST(LoadTargetDirs, ATableThatWouldBeReadWrongStopsTheRun) {
+  ScratchDir dir;
+  setFailureMode(FailureMode::skipStep);
+  const std::pair<std::string, const char*> cases[] = {
+      {crlf({"x", "UP\\", "0"}), "line 1: the count of DIRs is not a whole number"},
+      {crlf({"-3", "UP\\", "5"}), "line 1: the count of DIRs is not a whole number from 0 on"},
+      {"", "line 1: the count of DIRs is missing"},
+      {crlf({"3", "A,1,PA\\", "B,2,PB\\", "UP\\,9"}),
+       "line 5: it announces 3 DIR record(s) but holds 2"},
+      {crlf({"1", "A,1,PA\\", "UP\\,none"}),
+       "line 3: the closing number after the upload path is not a whole number"},
+  };
+  for (const auto& [contents, why] : cases) {
+    dir.write("Dirdata", contents);
+    TargetDirTable table;
+    RunSettings settings;
+    try {
+      loadTargetDirs(table, settings);
+      ADD_FAILURE() << "read: " << why;
+    } catch (const RunEnded& ended) {
+      EXPECT_EQ(ended.how, RunEnd::failure);
+      EXPECT_NE(ended.message.find(std::string("Dirdata, ") + why), std::string::npos)
+          << ended.message;
+    }
+  }
+  // No Dirdata at all: a run that can only keep, and says so.
+  std::remove("Dirdata");
+  TargetDirTable table;
+  RunSettings settings;
+  loadTargetDirs(table, settings);
+  EXPECT_EQ(table.count, 0);
+  ASSERT_EQ(settings.notes.size(), 1u);
+  EXPECT_EQ(settings.notes[0].rfind("Dirdata was not found", 0), 0u) << settings.notes[0];
+}
+
 TEST(LoadTargetDirs, FillsTheTableFieldByField) {
   ScratchDir dir;
   setFailureMode(FailureMode::skipStep);
@@ -58,20 +95,12 @@ TEST(LoadTargetDirs, FillsTheTableFieldByField) {
        3,
        "U:\\UP\\"},
       {"count 0", crlf({"0", "UP\\", "5"}), 0, {}, 1, "UP\\"},
-      {"negative count", crlf({"-3", "UP\\", "5"}), -3, {}, 0, "UP\\"},
-      {"fewer records",
-       crlf({"3", "A,1,PA\\", "B,2,PB\\", "UP\\,9"}),
-       3,
-       {{"A", "1", "PA\\"}, {"B", "2", "PB\\"}, {"UP\\", "9", ""}},
-       4,
-       ""},
       {"more records",
        crlf({"1", "A,1,PA\\", "B,2,PB\\", "UP\\,9"}),
        1,
        {{"A", "1", "PA\\"}},
        2,
        "B"},
-      {"count not a number", crlf({"x", "UP\\", "0"}), 0, {}, 1, "UP\\"},
       // A value that is not a number reads as 0 and shifts nothing after it.
       {"value not a number", crlf({"1", "A,z,PA\\", "UP\\,0"}), 1, {{"A", "0", "PA\\"}}, 2, "UP\\"},
       {"bad values first, middle and last",
@@ -80,7 +109,6 @@ TEST(LoadTargetDirs, FillsTheTableFieldByField) {
        {{"A", "0", "PA\\"}, {"B", "0", "PB\\"}, {"C", "0", "PC\\"}},
        4,
        "UP\\"},
-      {"empty file", "", 0, {}, 1, ""},
   };
   for (const DirdataCase& c : cases) {
     dir.write("Dirdata", c.contents);

@@ -63,7 +63,7 @@ std::vector<std::string> leftovers(const ScratchDir& dir) {
 std::string screenOf(const RunResult& result) {
   std::string screen;
   for (const std::string& row : result.rows) screen += row + "\n";
-  return screen;
+  return screen + result.message;
 }
 
 class FaultTable : public ::testing::Test {

@@ -73,16 +73,26 @@ TEST_F(WholeRun, AMissingUploadsEndsTheRunWithAMessageAndNothingWritten) {
   }
 }
 
-TEST_F(WholeRun, AListingDirectoryThatCannotBeEnteredIsNamedFirst) {
+TEST_F(WholeRun, AListingDirectoryThatCannotBeEnteredStopsUnlessTheStartDirectoryServes) {
   dir.write("srconfig", crlf({"Host BBS", "Sysop", "C:\\NOWHERE,1"}));
   RunResult run = runWithKeys({});
   EXPECT_EQ(run.end, RunEnd::failure);
-  EXPECT_EQ(trimmed(run.rows[12]), "The listing directory that srconfig names cannot be entered:");
-  EXPECT_NE(run.rows[13].find("\"C:\\NOWHERE\": No such file or directory"), std::string::npos)
-      << run.rows[13];
-  EXPECT_EQ(trimmed(run.rows[15]), dir.path());
-  EXPECT_EQ(trimmed(run.rows[17]), "Nothing has been written.");
-  EXPECT_EQ(trimmed(run.rows[18]), "");  // the loading screen's panel line is gone
+  EXPECT_NE(run.message.find("srconfig names the listing directory \"C:\\NOWHERE\", which cannot "
+                             "be entered"),
+            std::string::npos)
+      << run.message;
+  EXPECT_NE(run.message.find("No such file or directory"), std::string::npos) << run.message;
+  EXPECT_EQ(trimmed(run.rows[1]), "");  // stopped before the title
+
+  // With an Uploads in the start directory the run goes on there, and the
+  // introduction page says which directory is used and why.
+  dir.write("Uploads", crlf({firstLine("HERE.ZIP")}));
+  std::string note;
+  run = runWithKeys(keys({{"x"}, answer("")}), {}, [&](ScriptedConsole& console) {
+    console.whileWaitingFor(0, [&] { note = trimmed(rowText(consoleScreen(), 14)); });
+  });
+  EXPECT_EQ(run.end, RunEnd::normal);
+  EXPECT_EQ(note, "srconfig's \"C:\\NOWHERE\" cannot be entered: the start directory is used");
 }
 
 TEST_F(WholeRun, WithoutSrconfigTheStartDirectoryHoldsEverything) {

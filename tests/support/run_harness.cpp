@@ -53,8 +53,10 @@ RunResult runWithKeys(const std::vector<std::string>& keys,
   for (const std::string& key : typedAhead) console.typeAhead(key);
   installConsole(console);
   RunEnd end = RunEnd::failure;
+  RunReport report;
   try {
-    end = entry();
+    end = entry == static_cast<RunEnd (*)()>(runUtility) ? runUtility(RunRequest{}, &report)
+                                                         : entry();
   } catch (...) {
     // As the program's entry does: whatever ends the run, its files (and
     // so its lock) are let go.
@@ -66,6 +68,7 @@ RunResult runWithKeys(const std::vector<std::string>& keys,
   for (int r = 1; r <= 25; ++r)
     result.rows[static_cast<std::size_t>(r)] = rowText(consoleScreen(), r);
   result.keysLeft = console.keysLeft();
+  result.message = report.message;
   return result;
 }
 

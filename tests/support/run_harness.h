@@ -28,6 +28,7 @@ struct RunResult {
   RunEnd end;
   std::vector<std::string> rows;  // rows[1] to rows[25]; rows[0] unused
   std::size_t keysLeft;
+  std::string message = {};  // what the run said on standard error, if anything
 };
 
 // Runs the utility with the current directory as its start directory, and
