@@ -10,9 +10,9 @@ namespace {
 
 constexpr int firstRow = 6;
 constexpr int rowsPerColumn = 19;  // rows 6 to 24; row 25 says what the keys do
-constexpr int columns = 2;
+constexpr int columns = 1;         // a DIR a row: its number, then its whole name
 constexpr int perPage = rowsPerColumn * columns;
-constexpr int columnWidth = 40;
+constexpr int columnWidth = screenColumns - 1;
 
 void drawPage(const TargetDirTable& dirs, int marked) {
   const int page = (marked - 1) / perPage;
@@ -66,8 +66,6 @@ std::optional<int> chooseFromDirTable(const TargetDirTable& dirs, int marked) {
       typedNumber = 0;
       if (code == scanUp) next = marked - 1;
       if (code == scanDown) next = marked + 1;
-      if (code == 75) next = marked - rowsPerColumn;  // Left
-      if (code == 77) next = marked + rowsPerColumn;  // Right
       if (code == 73) next = marked - perPage;        // Page Up
       if (code == 81) next = marked + perPage;        // Page Down
       if (code == 71) next = 1;                       // Home

@@ -1,5 +1,6 @@
-// "?" at the key loop: every DIR on rows 6 to 25, number and name in two
-// columns, as many pages as needed, with the browser's DIR marked.
+// "?" at the key loop: every DIR on rows 6 to 25, number and name, a DIR a
+// row, as many pages as needed, with the browser's DIR marked (a ">" in
+// front: the screen model has no reverse video).
 #pragma once
 
 #include <optional>

@@ -21,8 +21,8 @@ namespace {
 
 [[noreturn]] void stop(const std::string& what, const std::string& state) {
   printLine("The undo stopped with an error:");
-  printLine(what);
-  printLine(state);
+  printWrapped(what);
+  printWrapped(state);
   endRun(RunEnd::failure);
 }
 
@@ -51,16 +51,30 @@ std::vector<std::string> problems(const Journal& journal, const UploadSource& up
 }
 
 void showPlan(const Journal& journal, bool askFirst) {
-  printLine("Undo the last run: " + std::to_string(journal.begin.distributed) +
-            " listing(s) go back into Uploads.");
+  std::vector<std::string> lines{"Undo the last run: " +
+                                 std::to_string(journal.begin.distributed) +
+                                 " listing(s) go back into Uploads."};
   for (const JournalDir& dir : journal.dirs) {
-    printLine("  " + dir.name + " loses " + std::to_string(dir.listings) + " listing(s).");
+    lines.push_back("  " + dir.name + " loses " + std::to_string(dir.listings) + " listing(s).");
   }
-  printLine("copyem.bat will be removed.");
-  if (journal.begin.oldScriptKept) printLine("copyem.old goes back to being copyem.bat.");
-  printLine("Undo only before copyem.bat is carried out: the files it moves cannot be");
-  printLine("put back from here.");
-  printLine("");
+  lines.push_back("copyem.bat will be removed.");
+  if (journal.begin.oldScriptKept) lines.push_back("copyem.old goes back to being copyem.bat.");
+  lines.push_back("Undo only before copyem.bat is carried out: the files it moves cannot be");
+  lines.push_back("put back from here.");
+  lines.push_back("");
+  // A summary longer than the screen goes page by page, so that its first
+  // lines are read before the question: "more" on row 25 and any key.
+  constexpr int lastRow = screenRows - 1;
+  for (const std::string& line : lines) {
+    if (askFirst && consoleScreen().row >= lastRow) {
+      moveCursor(screenRows, 1);
+      print("more");
+      waitKey();
+      clearViewport();
+      moveCursor(5, 1);
+    }
+    printLine(line);
+  }
   if (askFirst) print("Press Y to undo the last run, any other key to leave everything as it is. ");
 }
 
@@ -95,7 +109,7 @@ void undoLastRun(const RunSettings&, bool askFirst) {
   }
   if (!found.empty()) {
     printLine("The last run cannot be undone; nothing was changed:");
-    for (const std::string& line : found) printLine(line);
+    for (const std::string& line : found) printWrapped(line);
     endRun(RunEnd::failure);
   }
 
@@ -160,15 +174,15 @@ void undoLastRun(const RunSettings&, bool askFirst) {
     }
     stop(failure.what, "Nothing was changed.");
   }
-  printLine("The last run has been undone: " + std::to_string(begin.distributed) +
-            " listing(s) are back in Uploads, copyem.bat is removed.");
+  printWrapped("The last run has been undone: " + std::to_string(begin.distributed) +
+               " listing(s) are back in Uploads, copyem.bat is removed.");
   std::vector<std::string> logged{std::to_string(begin.distributed) +
                                   " listing(s) back in Uploads"};
   for (const JournalDir& dir : journal.dirs) {
     logged.push_back(dir.name + " lost " + std::to_string(dir.listings) + " listing(s)");
   }
   std::string unlogged = appendRunLog("undo", logged);
-  if (!unlogged.empty()) printLine(std::string(runLogName) + " could not be written: " + unlogged);
+  if (!unlogged.empty()) printWrapped(std::string(runLogName) + " could not be written: " + unlogged);
 }
 
 }  // namespace mg

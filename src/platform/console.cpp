@@ -49,6 +49,27 @@ void printLine(std::string_view text) {
   changed();
 }
 
+void printWrapped(std::string_view text) {
+  if (text.empty()) {
+    printLine("");
+    return;
+  }
+  while (!text.empty()) {
+    const std::size_t room = static_cast<std::size_t>(screenColumns - screen.column + 1);
+    if (text.size() <= room) {
+      printLine(text);
+      return;
+    }
+    // The last blank that leaves the line within the row; a line of one
+    // long word is cut where the row ends.
+    std::size_t cut = text.rfind(' ', room);
+    if (cut == std::string_view::npos || cut == 0) cut = room;
+    printLine(text.substr(0, cut));
+    text.remove_prefix(cut);
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  }
+}
+
 void printNumber(int n) { print(numberText(n)); }
 
 void indent(int n) { mg::indent(screen, n); }

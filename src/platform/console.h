@@ -45,6 +45,9 @@ void clearViewport();
 void moveCursor(int row, int column);
 void print(std::string_view text);
 void printLine(std::string_view text);
+// printLine for text that may be longer than a row: broken between words
+// into lines of at most 80 columns (a word longer than that is cut).
+void printWrapped(std::string_view text);
 void printNumber(int n);
 // The next text starts in column n of the current row.
 void indent(int n);

@@ -26,15 +26,15 @@ void showErrorReport(std::string_view failure, std::string_view note) {
   blankRowsFrom(16);
   moveCursor(16, 1);
   printLine("The run stopped with an error:");
-  printLine(failure);
+  printWrapped(failure);
   printLine("");
-  printLine(note);
+  printWrapped(note);
 }
 
 void stopBeforeWriting(std::initializer_list<std::string_view> lines) {
   blankRowsFrom(12);
   moveCursor(12, 1);
-  for (std::string_view line : lines) printLine(line);
+  for (std::string_view line : lines) printWrapped(line);
   printLine("Nothing has been written.");
   endRun(RunEnd::failure);
 }

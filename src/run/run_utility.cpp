@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <iterator>
 #include <optional>
 
 #include "assign/saved_answers.h"
@@ -17,6 +19,24 @@ namespace mg {
 namespace {
 
 bool escWaiting() { return pollKey() == std::string(1, escKey); }
+
+// The notes of the start in the order the introduction page gives them:
+// the resume question, a recovery, a DIR file not indexed, copyem.bat kept,
+// a missing Dirdata, the directory used; anything else after them.
+void orderNotes(std::vector<std::string>& notes) {
+  auto rank = [](const std::string& note) {
+    const char* firsts[] = {"Take up the answers", "An earlier run", "An undo",
+                            "Not checked for duplicates", "copyem.bat of the last run",
+                            "Dirdata was not found", "srconfig"};
+    const int ranks[] = {0, 1, 1, 2, 3, 4, 5};
+    for (std::size_t i = 0; i < std::size(firsts); ++i) {
+      if (note.rfind(firsts[i], 0) == 0) return ranks[i];
+    }
+    return 6;
+  };
+  std::stable_sort(notes.begin(), notes.end(),
+                   [&](const std::string& a, const std::string& b) { return rank(a) < rank(b); });
+}
 
 // The table whose answers a quit or an interrupt must not throw away.
 ListingTable* answersAtRisk = nullptr;
@@ -112,6 +132,7 @@ RunEnd runUtility(const RunRequest& request, RunReport* report) {
                               "Take up the answers of the run that ended early? (Y/N) " +
                                   std::to_string(offered) + " answer(s)");
       }
+      orderNotes(settings.notes);
       runStep([&] { clearListingPanel(listings); });
       std::string key;
       runStep([&] { key = showIntroduction(dirs.count, last(listings), settings.notes); });
