@@ -1,0 +1,86 @@
+// The answers file of a run that ended early, and the index of the names the
+// DIR files already list.
+#include "assign/saved_answers.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "input/dir_index.h"
+#include "support/run_harness.h"
+
+namespace mg {
+namespace {
+
+using namespace test;
+
+TargetDirTable threeDirs() {
+  TargetDirTable dirs;
+  dirs.count = 3;
+  dirs.dirs = {{}, {"One", 1, "C:\\D1\\"}, {"Two", 1, "C:\\D2\\"}, {"Three", 1, "C:\\D3\\"}};
+  return dirs;
+}
+
+ListingTable tableOf(const std::vector<std::string>& firstLines) {
+  ListingTable table;
+  for (const std::string& line : firstLines) table.slots.push_back(Listing{line, {}, 0, {}, {}});
+  return table;
+}
+
+TEST(SavedAnswers, EachAnswerFindsItsListingByItsExactFirstLine) {
+  const std::string a = firstLine("A.ZIP", "\t12:34 odd: text 9"), b = firstLine("B.ZIP");
+  ListingTable asked = tableOf({a, b, a, firstLine("C.ZIP")});
+  asked.answered = {false, true, true, true, false};
+  asked.slots[1].dirNumber = 2;
+  asked.slots[2].firstLine.insert(0, 1, keptMark);
+  asked.slots[3].dirNumber = 3;
+  const std::vector<SavedAnswer> saved = decodeAnswers(encodeAnswers(asked));
+  ASSERT_EQ(saved.size(), 3u);
+  EXPECT_EQ(saved[1].firstLine, b);  // without the kept mark
+  EXPECT_EQ(saved[1].dir, 0);
+
+  // The next start: a listing gone, one new, the same line twice.
+  RunSettings settings;
+  settings.uploadPath = "C:\\UP\\";
+  ListingTable now = tableOf({firstLine("NEW.ZIP"), a, a, b});
+  EXPECT_EQ(answersFor(saved, now), 3);
+  int firstOpen = 0;
+  EXPECT_EQ(applyAnswers(saved, settings, threeDirs(), now, firstOpen), 3);
+  EXPECT_EQ(firstOpen, 1);
+  EXPECT_EQ(now.slots[2].dirNumber, 2);  // the first A's answer to the first A
+  EXPECT_EQ(now.slots[3].dirNumber, 3);
+  EXPECT_TRUE(isKept(now.slots[4]));
+  EXPECT_FALSE(now.answered[1]);
+
+  // An answer the prompt would refuse now (a DIR no longer there) is not taken.
+  TargetDirTable fewer = threeDirs();
+  fewer.count = 2;
+  ListingTable again = tableOf({a, a, b});
+  EXPECT_EQ(applyAnswers(saved, settings, fewer, again, firstOpen), 2);
+  EXPECT_EQ(firstOpen, 2);
+
+  // Damaged bytes give the answers before the damage, and never a crash.
+  std::string bytes = encodeAnswers(asked);
+  EXPECT_EQ(decodeAnswers(bytes.substr(0, bytes.size() - 5)).size(), 2u);
+  EXPECT_TRUE(decodeAnswers("not the file\n1 2:ab\n").empty());
+  EXPECT_TRUE(decodeAnswers("MGATE.ANS 1\n1 999999999999:x\n").empty());
+}
+
+TEST(DirIndex, NamesTheDirFilesListAndSkipsOneThatCannotBeRead) {
+  ScratchDir dir;
+  dir.write("DIR1", crlf({firstLine("Game.zip"), continuationLine("not a name"), "  indented"}) +
+                        "\x1a" + crlf({firstLine("HIDDEN.ZIP")}));
+  dir.write("DIR3", crlf({firstLine("GAME.ZIP"), firstLine("DOC.TXT")}));
+  dir.makeDir("DIR2");  // a directory where a DIR file should be
+  RunSettings settings;
+  indexDirFiles(settings, threeDirs());
+  ASSERT_EQ(settings.listedNames.count("GAME.ZIP"), 1u);
+  EXPECT_EQ(settings.listedNames["GAME.ZIP"], (std::vector<int>{1, 3}));
+  EXPECT_EQ(settings.listedNames.count("HIDDEN.ZIP"), 0u);  // after the Ctrl-Z
+  EXPECT_EQ(settings.listedNames.count("DOC.TXT"), 1u);
+  ASSERT_EQ(settings.notes.size(), 1u);
+  EXPECT_NE(settings.notes[0].find("DIR2"), std::string::npos) << settings.notes[0];
+}
+
+}  // namespace
+}  // namespace mg
