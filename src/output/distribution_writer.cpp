@@ -121,15 +121,30 @@ class Transaction {
     appendJournal(encodeReady());
     journal_.valid = journal_.ready = true;
 
-    // Every directory file's record in one write, on disk before the first
-    // of them changes.
-    std::string records;
-    for (const auto& [d, append] : plan_.dirs) {
-      journal_.dirs.push_back(dirRecord(d, append));
-      records += encodeDir(journal_.dirs.back());
+    // Every directory file's record on disk in one write and one flush,
+    // before the first of them changes: written apart, a power cut could
+    // keep a later record and lose an earlier one, and the journal would
+    // read as damaged. Each file's bytes are made again when it is written,
+    // so that they are held once, in the records, and only for that write.
+    if (!plan_.dirs.empty()) {
+      std::string records;
+      for (const auto& [d, append] : plan_.dirs) {
+        JournalDir record = dirRecord(d, append);
+        records += encodeDir(record);
+        lineEndAdded_.push_back(record.bytes.size() > append.size);
+        record.bytes = std::string();
+        journal_.dirs.push_back(std::move(record));
+      }
+      appendJournal(records);
     }
-    if (!records.empty()) appendJournal(records);
-    for (const JournalDir& dir : journal_.dirs) appendToDirFile(dir);
+    std::size_t i = 0;
+    for (const auto& [d, append] : plan_.dirs) {
+      JournalDir& record = journal_.dirs[i];
+      record.bytes = (lineEndAdded_[i] ? "\r\n" : "") + dirBytes(table_, append);
+      appendToDirFile(record);
+      record.bytes = std::string();
+      ++i;
+    }
 
     // The host may have appended since the first look: carry that too, and
     // look once more as close to the rename as can be.
@@ -264,6 +279,7 @@ class Transaction {
   const UploadSource& source_;
   Outcome& outcome_;
   Journal journal_;
+  std::vector<bool> lineEndAdded_;  // by DIR file: its record's bytes begin with a line end
 };
 
 // Recorded once the run's results are in place.

@@ -186,7 +186,8 @@ void rollBack(const Journal& journal) {
 
 void finishRun(const Journal& journal, const HeldFile* old) {
   const JournalBegin& begin = journal.begin;
-  requireCommitted(journal, begin.runPartSize, begin.runPartDigest, "run");
+  // The run that renamed the file knows it is its own; a later start checks.
+  if (old == nullptr) requireCommitted(journal, begin.runPartSize, begin.runPartDigest, "run");
   // The rename that committed is on disk before anything that follows it
   // is done: a copyem.bat in place over an upload listing file that a power
   // cut put back would send files for listings that stayed.
@@ -207,7 +208,7 @@ void finishRun(const Journal& journal, const HeldFile* old) {
 
 void finishUndo(const Journal& journal, const HeldFile* old) {
   const JournalBegin& begin = journal.begin;
-  requireCommitted(journal, begin.asReadSize, begin.asReadDigest, "undo");
+  if (old == nullptr) requireCommitted(journal, begin.asReadSize, begin.asReadDigest, "undo");
   syncDirectoryOf(uploadsTarget(journal));
   carryGap(journal, old, begin.runPartSize + journal.undoCarried,
            begin.asReadSize + journal.undoCarried);

@@ -51,8 +51,7 @@ std::vector<std::string> problems(const Journal& journal, const UploadSource& up
 }
 
 void showPlan(const Journal& journal, bool askFirst) {
-  std::vector<std::string> lines{"Undo the last run: " +
-                                 std::to_string(journal.begin.distributed) +
+  std::vector<std::string> lines{"Undo the last run: " + std::to_string(journal.begin.distributed) +
                                  " listing(s) go back into Uploads."};
   for (const JournalDir& dir : journal.dirs) {
     lines.push_back("  " + dir.name + " loses " + std::to_string(dir.listings) + " listing(s).");
@@ -182,7 +181,8 @@ void undoLastRun(const RunSettings&, bool askFirst) {
     logged.push_back(dir.name + " lost " + std::to_string(dir.listings) + " listing(s)");
   }
   std::string unlogged = appendRunLog("undo", logged);
-  if (!unlogged.empty()) printWrapped(std::string(runLogName) + " could not be written: " + unlogged);
+  if (!unlogged.empty())
+    printWrapped(std::string(runLogName) + " could not be written: " + unlogged);
 }
 
 }  // namespace mg

@@ -40,11 +40,12 @@ std::string ScreenPainter::paint(const Screen& screen) {
     }
   }
   if (!drawn_ && !changed) return "";
-  if (!changed && screen.cursorShown == cursorShown_ && row_ == screen.row &&
-      column_ == screen.column) {
+  if (!changed && screen.cursorShown == cursorShown_ &&
+      (!screen.cursorShown || (row_ == screen.row && column_ == screen.column))) {
     return out;
   }
-  if (row_ != screen.row || column_ != screen.column) {
+  // A hidden cursor may stay wherever the last cell left it.
+  if (screen.cursorShown && (row_ != screen.row || column_ != screen.column)) {
     out += strings_.moveTo(screen.row, screen.column);
     row_ = screen.row;
     column_ = screen.column;

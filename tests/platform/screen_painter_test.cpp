@@ -25,21 +25,24 @@ TEST(ScreenPainter, SendsOnlyTheCellsThatChanged) {
   putText(screen, "Title");
   lineBreak(screen);
   // The cursor is hidden from the first frame on: it shows only at a prompt.
-  EXPECT_EQ(painter.paint(screen), "\x1b[0m\x1b[H\x1b[2J\x1b[1;20HTitle\x1b[2;1H\x1b[?25l");
+  // A hidden cursor stays where the last cell left it: no move is sent for it.
+  EXPECT_EQ(painter.paint(screen), "\x1b[0m\x1b[H\x1b[2J\x1b[1;20HTitle\x1b[?25l");
   EXPECT_EQ(painter.paint(screen), "");  // nothing changed, cursor in place
 
   moveCursor(screen, 11, 10);
   putText(screen, " 2: Games");
   lineBreak(screen);
-  EXPECT_EQ(painter.paint(screen), "\x1b[11;11H2: Games\x1b[12;1H");  // the blank was there
+  EXPECT_EQ(painter.paint(screen), "\x1b[11;11H2: Games");  // the blank was there
   moveCursor(screen, 11, 10);
   putText(screen, " 3: Gamez");  // two cells change, far apart
   EXPECT_EQ(painter.paint(screen), "\x1b[11;11H3\x1b[11;18Hz");
   moveCursor(screen, 11, 11);
   putText(screen, "4:_");  // a cell between changed ones is sent again, not skipped
   EXPECT_EQ(painter.paint(screen), "\x1b[11;11H4:_");
-  screen.cursorShown = true;  // typing at a prompt
+  screen.cursorShown = true;  // typing at a prompt, where the last cell left it
   EXPECT_EQ(painter.paint(screen), "\x1b[?25h");
+  moveCursor(screen, 24, 41);
+  EXPECT_EQ(painter.paint(screen), "\x1b[24;41H");  // shown, it goes where the typing is
 }
 
 TEST(ScreenPainter, NoByteOfTheScreenReachesTheTerminalAsAControlCode) {
