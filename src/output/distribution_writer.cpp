@@ -128,11 +128,14 @@ class Transaction {
     // so that they are held once, in the records, and only for that write.
     if (!plan_.dirs.empty()) {
       std::string records;
+      std::uint64_t recordsSize = 0;
+      for (const auto& [d, append] : plan_.dirs) recordsSize += append.size + 256;
+      records.reserve(static_cast<std::size_t>(recordsSize));
       for (const auto& [d, append] : plan_.dirs) {
         JournalDir record = dirRecord(d, append);
         records += encodeDir(record);
         lineEndAdded_.push_back(record.bytes.size() > append.size);
-        record.bytes = std::string();
+        std::string().swap(record.bytes);  // frees it: an assignment would keep its buffer
         journal_.dirs.push_back(std::move(record));
       }
       appendJournal(records);
@@ -142,7 +145,7 @@ class Transaction {
       JournalDir& record = journal_.dirs[i];
       record.bytes = (lineEndAdded_[i] ? "\r\n" : "") + dirBytes(table_, append);
       appendToDirFile(record);
-      record.bytes = std::string();
+      std::string().swap(record.bytes);
       ++i;
     }
 

@@ -1,6 +1,7 @@
 #include "platform/screen.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace mg {
 namespace {
@@ -52,13 +53,18 @@ void lineBreak(Screen& screen) {
 }
 
 void putText(Screen& screen, std::string_view text) {
-  for (char c : text) {
+  // A row's worth at a time: the cells of a row are one array.
+  while (!text.empty()) {
     if (screen.wrapPending) lineBreak(screen);
-    screen.cells[screen.row - 1][screen.column - 1] = static_cast<unsigned char>(c);
-    if (screen.column < screenColumns) {
-      ++screen.column;
-    } else {
+    const auto room = static_cast<std::size_t>(screenColumns - screen.column + 1);
+    const std::size_t n = std::min(room, text.size());
+    std::memcpy(&screen.cells[screen.row - 1][screen.column - 1], text.data(), n);
+    text.remove_prefix(n);
+    if (n == room) {
+      screen.column = screenColumns;  // a character in column 80 waits there
       screen.wrapPending = true;
+    } else {
+      screen.column += static_cast<int>(n);
     }
   }
 }
