@@ -163,9 +163,15 @@ bool assignListings(const RunSettings& settings, const TargetDirTable& dirs, Lis
       if (redraw) {
         runStep([&] { showListingPanel(listing.firstLine, listing, false); });
         runStep([&] {
-          showRow(nowRow, 1, nowLine(listing, answered[slot], dirs));
-          showRow(duplicateRow, 1, duplicateLine(settings, listing, above[slot], dirs));
-          showRow(ruleRow, 1, ruleLine(suggestion, dirs));
+          // Rows 13 to 15 follow each other: one print fills them.
+          auto fit = [](std::string text) {
+            text.resize(screenColumns, ' ');
+            return text;
+          };
+          moveCursor(nowRow, 1);
+          print(fit(nowLine(listing, answered[slot], dirs)) +
+                fit(duplicateLine(settings, listing, above[slot], dirs)) +
+                fit(ruleLine(suggestion, dirs)));
         });
         redraw = false;
       }

@@ -66,10 +66,10 @@ std::optional<int> chooseFromDirTable(const TargetDirTable& dirs, int marked) {
       typedNumber = 0;
       if (code == scanUp) next = marked - 1;
       if (code == scanDown) next = marked + 1;
-      if (code == 73) next = marked - perPage;        // Page Up
-      if (code == 81) next = marked + perPage;        // Page Down
-      if (code == 71) next = 1;                       // Home
-      if (code == 79) next = dirs.count;              // End
+      if (code == 73) next = marked - perPage;  // Page Up
+      if (code == 81) next = marked + perPage;  // Page Down
+      if (code == 71) next = 1;                 // Home
+      if (code == 79) next = dirs.count;        // End
     }
     marked = std::max(1, std::min<int>(dirs.count, next));
   }

@@ -83,6 +83,7 @@ std::vector<SavedAnswer> loadAnswers() {
 }
 
 int answersFor(const std::vector<SavedAnswer>& answers, const ListingTable& table) {
+  if (answers.empty()) return 0;  // the usual case: no map of every first line
   std::map<std::string, std::vector<int>> slots = slotsByLine(table);
   std::map<std::string, std::size_t> used;
   int found = 0;

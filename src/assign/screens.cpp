@@ -30,6 +30,9 @@ void showListingPanel(std::string_view text, const Listing& slot, bool promptOnl
     // with a "»" in column 80 (the files keep it whole).
     constexpr int firstRow = 18, rows = screenRows - firstRow + 1;
     const std::size_t count = slot.continuation.size() + 1;
+    // The rows follow each other: one print fills them all.
+    std::string panel;
+    panel.reserve(static_cast<std::size_t>(rows * screenColumns));
     for (int r = 0; r < rows; ++r) {
       const auto at = static_cast<std::size_t>(r);
       std::string line;
@@ -43,11 +46,12 @@ void showListingPanel(std::string_view text, const Listing& slot, bool promptOnl
         line += cutMark;
       }
       line.resize(screenColumns, ' ');
-      runStep([&] {
-        moveCursor(firstRow + r, 1);
-        print(line);
-      });
+      panel += line;
     }
+    runStep([&] {
+      moveCursor(firstRow, 1);
+      print(panel);
+    });
   }
   runStep([] { moveCursor(8, 1); });
 }
