@@ -163,15 +163,21 @@ bool assignListings(const RunSettings& settings, const TargetDirTable& dirs, Lis
       if (redraw) {
         runStep([&] { showListingPanel(listing.firstLine, listing, false); });
         runStep([&] {
-          // Rows 13 to 15 follow each other: one print fills them.
+          // Rows 13 to 15 follow each other: one print fills them, and
+          // none is needed while they stay as they are (mostly blank).
           auto fit = [](std::string text) {
             text.resize(screenColumns, ' ');
             return text;
           };
-          moveCursor(nowRow, 1);
-          print(fit(nowLine(listing, answered[slot], dirs)) +
-                fit(duplicateLine(settings, listing, above[slot], dirs)) +
-                fit(ruleLine(suggestion, dirs)));
+          std::string info = fit(nowLine(listing, answered[slot], dirs)) +
+                             fit(duplicateLine(settings, listing, above[slot], dirs)) +
+                             fit(ruleLine(suggestion, dirs));
+          std::string_view shown(
+              reinterpret_cast<const char*>(&consoleScreen().cells[nowRow - 1][0]), info.size());
+          if (shown != info) {
+            moveCursor(nowRow, 1);
+            print(info);
+          }
         });
         redraw = false;
       }

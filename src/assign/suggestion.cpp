@@ -94,12 +94,14 @@ std::string listedName(const Listing& listing) {
 }
 
 const std::vector<int>* dirsListing(const RunSettings& settings, const Listing& listing) {
+  if (settings.listedNames.empty()) return nullptr;
   auto found = settings.listedNames.find(listedName(listing));
   return found == settings.listedNames.end() ? nullptr : &found->second;
 }
 
 Suggestion suggestFor(const Listing& listing, const RunSettings& settings, bool earlier) {
   Suggestion suggestion;
+  if (settings.rules.empty()) return suggestion;
   for (const SortRule& rule : settings.rules) {
     if (!matches(rule, listing)) continue;
     suggestion.rule = &rule;
