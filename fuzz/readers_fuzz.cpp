@@ -35,17 +35,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   mg::ListingTable listings;
   char start[4096];
   if (getcwd(start, sizeof start) == nullptr) std::abort();
+  bool tableRead = false;
   try {
     mg::loadSettings(settings);
     mg::loadTargetDirs(dirs, settings);
+    tableRead = true;
     mg::enterListingDirectory(settings);
     mg::readListings(settings, listings);
   } catch (const mg::RunEnded&) {
+    // A Dirdata that would be read wrong stops the run: no table to check.
   }
   mg::closeAllQuietly();  // the reader holds the upload listing file open
   if (chdir(start) != 0) std::abort();
-  if (dirs.count >= 0 && dirs.dirs.size() != static_cast<std::size_t>(dirs.count) + 1) std::abort();
-  if (dirs.count < 0 && !dirs.dirs.empty()) std::abort();
+  const bool noDirdata = dirs.count == 0 && dirs.dirs.empty();
+  if (tableRead && !noDirdata && dirs.dirs.size() != static_cast<std::size_t>(dirs.count) + 1) {
+    std::abort();
+  }
+  if (dirs.count < 0) std::abort();
   for (int p = 1; p <= mg::last(listings); ++p) {
     if (listings.slots[static_cast<std::size_t>(p)].firstLine.empty()) std::abort();
   }

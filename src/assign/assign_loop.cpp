@@ -20,9 +20,8 @@ namespace {
 
 constexpr char ctrlC = 3;
 constexpr int browserRow = 11;
+// Rows 13 to 15: what the listing got, where the board has it, its rule.
 constexpr int nowRow = 13;
-constexpr int duplicateRow = 14;
-constexpr int ruleRow = 15;
 constexpr int hintRow = 25;
 constexpr unsigned char scanHome = 71, scanPageUp = 73, scanEnd = 79, scanPageDown = 81;
 
