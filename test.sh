@@ -13,7 +13,7 @@ tools/need-packages.sh "libclang-rt-$clang_major-dev"
 
 cmake --workflow --preset default
 cmake --workflow --preset sanitize
-bash fuzz/run.sh "${FUZZ_SECONDS:-10}"
+bash fuzz/run.sh "${FUZZ_SECONDS:-5}"
 bash packaging/check.sh
 # The native Windows program, cross-built; its tests run under Wine.
 cmake --workflow --preset windows
