@@ -5,7 +5,7 @@
 #include "fuzz_dir.h"
 #include "platform/console.h"
 #include "platform/files.h"
-#include "platform/scripted_console.h"
+#include "platform/headless_console.h"
 #include "run/driver.h"
 #include "run/phases.h"
 
@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   writeFile("Dirdata", parts[1]);
   writeFile("Uploads", parts[2]);
 
-  static mg::ScriptedConsole console;
+  static mg::HeadlessConsole console;
   mg::installConsole(console);
   mg::setFailureMode(mg::FailureMode::skipStep);
   mg::RunSettings settings;

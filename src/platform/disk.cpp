@@ -18,9 +18,4 @@ std::string parentDirectory(const std::string& path) {
   return path.substr(0, slash);
 }
 
-std::string baseName(const std::string& path) {
-  auto slash = path.find_last_of("/\\");
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 }  // namespace mg

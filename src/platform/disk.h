@@ -86,8 +86,6 @@ class Disk {
 
 // The directory part of a system path: "." for a bare name.
 std::string parentDirectory(const std::string& path);
-// The last part of a system path.
-std::string baseName(const std::string& path);
 
 // This system's own disk (platform/posix or platform/win32).
 Disk& systemDisk();

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/scripted_console.h"
+#include "support/scripted_console.h"
 
 namespace mg {
 namespace {

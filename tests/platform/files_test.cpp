@@ -8,7 +8,7 @@
 #include "platform/digest.h"
 #include "platform/names.h"
 #include "platform/quick_hash.h"
-#include "platform/scripted_console.h"
+#include "support/scripted_console.h"
 #include "platform/step_failure.h"
 #include "support/faulty_disk.h"
 #include "support/scratch_dir.h"

@@ -4,7 +4,7 @@
 
 #include "platform/console.h"
 #include "platform/files.h"
-#include "platform/scripted_console.h"
+#include "support/scripted_console.h"
 #include "support/run_harness.h"
 #include "support/scratch_dir.h"
 

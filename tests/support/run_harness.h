@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/scripted_console.h"
+#include "support/scripted_console.h"
 #include "run/driver.h"
 #include "support/scratch_dir.h"
 
