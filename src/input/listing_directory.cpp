@@ -1,10 +1,33 @@
 // The listing directory named in srconfig becomes the current directory for
 // the rest of the run; when it cannot be entered, the start directory stays.
+#include "input/drive_map.h"
 #include "platform/files.h"
+#include "platform/names.h"
 #include "run/driver.h"
 #include "run/phases.h"
 
 namespace mg {
+
+void checkMappedPaths(const RunSettings& settings, const TargetDirTable& dirs) {
+  const std::map<char, std::string>& drives = driveMap();
+  if (drives.empty()) return;
+  auto refuse = [](const char* file, const std::string& path, char drive) {
+    endRun(RunEnd::failure, std::string("marrowgate: ") + file + " names \"" + path +
+                                "\", but the drive map does not say which directory drive " +
+                                drive + ": is: add a line \"" + drive + ": DIRECTORY\" to " +
+                                driveMapName + " beside srconfig (or give --drive=" + drive +
+                                ":=DIRECTORY). Nothing was changed.");
+  };
+  if (char d = unmappedDrive(settings.listingDirectory, drives)) {
+    refuse("srconfig", settings.listingDirectory, d);
+  }
+  for (std::size_t i = 1; i < dirs.dirs.size(); ++i) {
+    if (char d = unmappedDrive(dirs.dirs[i].path, drives)) refuse("Dirdata", dirs.dirs[i].path, d);
+  }
+  if (char d = unmappedDrive(settings.uploadPath, drives)) {
+    refuse("Dirdata", settings.uploadPath, d);
+  }
+}
 
 void checkListingDirectory(RunSettings& settings) {
   if (!settings.settingsProblem.empty()) {

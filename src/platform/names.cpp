@@ -25,7 +25,22 @@ std::string join(const std::string& base, const std::string& part) {
   return base.back() == '/' || base.back() == ':' ? base + part : base + "/" + part;
 }
 
+char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
+
+std::map<char, std::string>& drives() {
+  static std::map<char, std::string> map;
+  return map;
+}
+
 }  // namespace
+
+void setDriveMap(std::map<char, std::string> map) {
+  std::map<char, std::string> upperCased;
+  for (auto& [letter, directory] : map) upperCased[upper(letter)] = std::move(directory);
+  drives() = std::move(upperCased);
+}
+
+const std::map<char, std::string>& driveMap() { return drives(); }
 
 ResolvedName resolveName(std::string_view name, bool mayBeNew) {
   ResolvedName result;
@@ -37,7 +52,24 @@ ResolvedName resolveName(std::string_view name, bool mayBeNew) {
   Disk& disk = currentDisk();
   std::string path = isSeparator(name[0]) ? "/" : "";
   std::size_t first = 0;
-  if (!parts.empty() && parts[0].size() == 2 && parts[0][1] == ':') {
+  if (!parts.empty() && parts[0].size() == 2 && parts[0][1] == ':' && !disk.takesDriveLetters() &&
+      !drives().empty()) {
+    auto mapped = drives().find(upper(parts[0][0]));
+    bool climbs = false;
+    for (const std::string& part : parts) climbs = climbs || part == "..";
+    if (mapped == drives().end() || climbs) {
+      result.error = ENOENT;
+      return result;
+    }
+    // The rest of the path, from the drive's root, under the mapped directory.
+    path = mapped->second;
+    first = 1;
+    if (parts.size() == 1) {
+      result.path = path;
+      result.exists = true;
+      return result;
+    }
+  } else if (!parts.empty() && parts[0].size() == 2 && parts[0][1] == ':') {
     if (!disk.takesDriveLetters()) {
       result.error = ENOENT;
       return result;

@@ -3,6 +3,7 @@
 // parts of a path.
 #pragma once
 
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +25,14 @@ struct ResolvedName {
 ResolvedName resolveName(std::string_view name, bool mayBeNew);
 
 std::string describeError(int error);
+
+// Drive letters of a host kept for a PC emulator, each taken as a directory
+// here ("C:" -> "/srv/dos/c"). With a map, "C:\\BBS\\FILES" resolves under the
+// mapped directory, every part without regard to letter case, and a letter
+// the map does not name, or a ".." that would climb out of the drive,
+// resolves to nothing. Without one (and on Windows) drive letters are as before.
+void setDriveMap(std::map<char, std::string> drives);
+const std::map<char, std::string>& driveMap();
 
 // The non-empty runs of `text` between any of the `separators`.
 std::vector<std::string> splitOn(std::string_view text, std::string_view separators);

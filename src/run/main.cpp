@@ -10,6 +10,7 @@
 #include <unistd.h>
 #endif
 
+#include "input/drive_map.h"
 #include "platform/console.h"
 #include "platform/disk.h"
 #include "platform/files.h"
@@ -38,6 +39,8 @@ constexpr const char* usage =
     "      --batch          a run with no terminal: the rules decide every listing\n"
     "      --undo           undo the last run, before its copyem.bat is carried out\n"
     "  -y, --yes            with --undo: undo without asking\n"
+    "      --drive=C:=DIR   drive C: of the host's paths is the directory DIR here\n"
+    "                       (repeatable; also MGATE.DRV beside srconfig)\n"
     "      --cp437          the terminal shows code page 437 itself: send its bytes\n"
     "  -h, --help           show this help and exit\n"
     "  -V, --version        show the version and exit\n"
@@ -122,6 +125,13 @@ int main(int argc, char** argv) {
                    options.directory.c_str(), mg::describeError(error).c_str());
       return static_cast<int>(mg::RunEnd::usage);
     }
+  }
+  // A host kept for a PC emulator names its places by drive letter; on a
+  // system without them, the map says which directory each letter is.
+  if (!mg::currentDisk().takesDriveLetters()) {
+    mg::DriveMapRead drives = mg::readDriveMap(options.drives);
+    if (!drives.error.empty()) return usageError(drives.error);
+    mg::setDriveMap(std::move(drives.drives));
   }
   mg::RunRequest request;
   request.rulesFile = options.rules;

@@ -17,6 +17,7 @@ const option longOptions[] = {
     {"dry-run", no_argument, nullptr, 'n'},
     {"batch", no_argument, nullptr, 'b'},
     {"yes", no_argument, nullptr, 'y'},
+    {"drive", required_argument, nullptr, 'd'},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -69,6 +70,9 @@ ParsedOptions parseOptions(const std::vector<std::string>& arguments) {
         break;
       case 'y':
         parsed.options.yes = true;
+        break;
+      case 'd':
+        parsed.options.drives.emplace_back(optarg);
         break;
       case 'r':
         parsed.options.rules = optarg;

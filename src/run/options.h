@@ -10,13 +10,14 @@ namespace mg {
 struct Options {
   bool help = false;
   bool version = false;
-  std::string directory;  // -C: the run goes as if started there; "" for here
-  bool undo = false;      // undo the last run instead of making one
-  bool cp437 = false;     // the terminal shows code page 437 itself
-  std::string rules;      // --rules: the rules file; "" for MGATE.RUL beside srconfig
-  bool dryRun = false;    // show what a run would do, change nothing
-  bool batch = false;     // a run with no terminal: the rules decide
-  bool yes = false;       // --undo without the question
+  std::string directory;            // -C: the run goes as if started there; "" for here
+  bool undo = false;                // undo the last run instead of making one
+  bool cp437 = false;               // the terminal shows code page 437 itself
+  std::string rules;                // --rules: the rules file; "" for MGATE.RUL beside srconfig
+  bool dryRun = false;              // show what a run would do, change nothing
+  bool batch = false;               // a run with no terminal: the rules decide
+  bool yes = false;                 // --undo without the question
+  std::vector<std::string> drives;  // --drive=C:=DIR, each as given
 };
 
 struct ParsedOptions {

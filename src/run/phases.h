@@ -12,6 +12,9 @@ void showLoadingScreen();
 // Before anything is shown: a listing directory that cannot be entered is
 // taken only when the start directory can serve instead.
 void checkListingDirectory(RunSettings& settings);
+// With a drive map: every DOS path of srconfig and Dirdata must have its
+// drive in the map, or the run stops before anything is shown.
+void checkMappedPaths(const RunSettings& settings, const TargetDirTable& dirs);
 void enterListingDirectory(RunSettings& settings);
 // One run per listing directory, and an unfinished earlier run resolved
 // before anything is read.

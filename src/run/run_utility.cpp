@@ -25,9 +25,13 @@ bool escWaiting() { return pollKey() == std::string(1, escKey); }
 // a missing Dirdata, the directory used; anything else after them.
 void orderNotes(std::vector<std::string>& notes) {
   auto rank = [](const std::string& note) {
-    const char* firsts[] = {"Take up the answers", "An earlier run", "An undo",
-                            "Not checked for duplicates", "copyem.bat of the last run",
-                            "Dirdata was not found", "srconfig"};
+    const char* firsts[] = {"Take up the answers",
+                            "An earlier run",
+                            "An undo",
+                            "Not checked for duplicates",
+                            "copyem.bat of the last run",
+                            "Dirdata was not found",
+                            "srconfig"};
     const int ranks[] = {0, 1, 1, 2, 3, 4, 5};
     for (std::size_t i = 0; i < std::size(firsts); ++i) {
       if (note.rfind(firsts[i], 0) == 0) return ranks[i];
@@ -101,6 +105,7 @@ RunEnd runUtility(const RunRequest& request, RunReport* report) {
     setReportNote({});
     runStep([&] { loadSettings(settings); });
     runStep([&] { loadTargetDirs(dirs, settings); });
+    checkMappedPaths(settings, dirs);
     checkListingDirectory(settings);
     loadRules(request, settings, dirs);
     settings.batch = request.batch;

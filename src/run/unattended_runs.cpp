@@ -25,6 +25,8 @@ RunReport runDryRun(const RunRequest& request) {
     setReportNote({});
     runStep([&] { loadSettings(settings); });
     runStep([&] { loadTargetDirs(dirs, settings); });
+    checkMappedPaths(settings, dirs);
+    checkListingDirectory(settings);
     RulesRead rules = readRules(request.rulesFile, dirs);
     if (!rules.error.empty()) endRun(RunEnd::usage, "marrowgate: " + rules.error);
     settings.rules = std::move(rules.rules);

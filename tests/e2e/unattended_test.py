@@ -96,6 +96,28 @@ class UnattendedTest(unittest.TestCase):
         os.remove(os.path.join(twin, "MGATE.RUL"))
         return result.stdout
 
+    def test_a_host_kept_for_an_emulator_runs_through_its_drive_map(self):
+        # The tree as an emulator mounts it: drive C: is `root`, srconfig
+        # names the listing directory by its DOS path, in other letter case.
+        root = os.path.join(self.tree, "drive-c")
+        os.makedirs(os.path.join(root, "bbs"))
+        shutil.move(os.path.join(self.tree, "files"), os.path.join(root, "bbs", "files"))
+        with open(os.path.join(self.tree, "srconfig"), "wb") as f:
+            f.write(b"Host\r\nSysop\r\nC:\\BBS\\FILES,1\r\n")
+        result = self.run_with("--batch", "--drive=C:=" + root)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertIn("TETRIX.ZIP -> DIR 2 Games and Puzzles", result.stdout)
+        self.assertTrue(os.path.exists(os.path.join(root, "bbs", "files", "copyem.bat")))
+        # copyem.bat keeps Dirdata's text: the map only finds files.
+        with open(os.path.join(root, "bbs", "files", "copyem.bat"), "rb") as f:
+            self.assertIn(b"move C:\\BBS\\UPLOADS\\TETRIX.ZIP   C:\\BBS\\GAMES", f.read())
+        # MGATE.DRV serves as well; a drive it does not name stops the start.
+        with open(os.path.join(self.tree, "MGATE.DRV"), "wb") as f:
+            f.write(b"# the emulator's drives\r\nD: " + root.encode() + b"\r\n")
+        result = self.run_with("--dry-run")
+        self.assertEqual(result.returncode, 1)
+        self.assertIn("the drive map does not say which directory drive C: is", result.stderr)
+
     def test_a_batch_run_needs_rules(self):
         os.remove(os.path.join(self.tree, "MGATE.RUL"))
         result = self.run_with("--batch")

@@ -1,0 +1,81 @@
+#include "input/drive_map.h"
+
+#include "input/dos_lines.h"
+#include "platform/files.h"
+#include "platform/step_failure.h"
+
+namespace mg {
+namespace {
+
+bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
+
+// "C:" and a directory; "" when taken.
+std::string take(const std::string& drive, const std::string& directory, DriveMapRead& read) {
+  if (drive.size() != 2 || !isLetter(drive[0]) || drive[1] != ':') {
+    return "\"" + drive + "\" is not a drive letter and a colon";
+  }
+  if (directory.empty()) return "no directory for drive " + drive;
+  std::string whole = directory;
+  try {
+    whole = realPathOf(directory);
+  } catch (const StepFailure& failure) {
+    return "for " + drive + " " + failure.what;
+  }
+  read.drives[upper(drive[0])] = whole;
+  return {};
+}
+
+}  // namespace
+
+DriveMapRead parseDriveMap(const std::string& text, const std::string& fileName) {
+  DriveMapRead read;
+  int number = 0;
+  forEachDosLine(text, [&](std::string_view line) {
+    ++number;
+    if (!read.error.empty()) return;
+    std::size_t at = line.find_first_not_of(" \t");
+    if (at == std::string_view::npos || line[at] == '#') return;
+    std::size_t end = line.find_first_of(" \t", at);
+    const std::string drive(line.substr(at, end == std::string_view::npos ? end : end - at));
+    std::string directory;
+    if (end != std::string_view::npos) {
+      std::size_t from = line.find_first_not_of(" \t", end);
+      if (from != std::string_view::npos) directory = std::string(line.substr(from));
+      while (!directory.empty() && (directory.back() == ' ' || directory.back() == '\t')) {
+        directory.pop_back();
+      }
+    }
+    std::string why = take(drive, directory, read);
+    if (!why.empty()) read.error = fileName + ", line " + std::to_string(number) + ": " + why;
+  });
+  return read;
+}
+
+void addDriveOption(const std::string& option, DriveMapRead& read) {
+  const std::size_t equals = option.find('=');
+  const std::string drive = option.substr(0, equals);
+  const std::string directory = equals == std::string::npos ? "" : option.substr(equals + 1);
+  std::string why = take(drive, directory, read);
+  if (!why.empty() && read.error.empty()) read.error = "--drive=" + option + ": " + why;
+}
+
+DriveMapRead readDriveMap(const std::vector<std::string>& options) {
+  DriveMapRead read;
+  try {
+    if (statusOf(driveMapName).kind != EntryKind::missing) {
+      read = parseDriveMap(readWholeFile(driveMapName), driveMapName);
+    }
+  } catch (const StepFailure& failure) {
+    read.error = "cannot read the drive map: " + failure.what;
+  }
+  for (const std::string& option : options) addDriveOption(option, read);
+  return read;
+}
+
+char unmappedDrive(const std::string& path, const std::map<char, std::string>& drives) {
+  if (path.size() < 2 || path[1] != ':' || !isLetter(path[0])) return '\0';
+  return drives.count(upper(path[0])) != 0 ? '\0' : upper(path[0]);
+}
+
+}  // namespace mg

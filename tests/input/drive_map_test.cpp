@@ -1,0 +1,71 @@
+// The drive map of a host kept for a PC emulator: which DOS paths it
+// resolves, and which lines and options it takes.
+#include "input/drive_map.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/files.h"
+#include "platform/names.h"
+#include "support/scratch_dir.h"
+
+namespace mg {
+namespace {
+
+using namespace test;
+
+class DriveMap : public ::testing::Test {
+ protected:
+  void TearDown() override { setDriveMap({}); }
+  ScratchDir dir;
+};
+
+TEST_F(DriveMap, MappedDrivesResolveWithoutRegardToCaseAndNothingElseDoes) {
+  dir.makeDir("c/Bbs/files");
+  dir.write("c/Bbs/files/Uploads", "x");
+  dir.makeDir("d");
+  setDriveMap({{'c', dir.path() + "/c"}, {'D', dir.path() + "/d"}});
+  const std::pair<const char*, bool> cases[] = {
+      {"C:\\BBS\\FILES\\UPLOADS", true},
+      {"c:\\bbs\\files\\uploads", true},
+      {"C:/Bbs/files/Uploads", true},
+      {"C:\\BBS\\FILES", true},
+      {"D:\\", true},
+      {"E:\\BBS\\FILES\\UPLOADS", false},
+      {"C:\\BBS\\..\\..\\ETC", false},
+      {"C:\\BBS\\NOTHING", false},
+  };
+  for (const auto& [name, found] : cases) {
+    ResolvedName resolved = resolveName(name, false);
+    EXPECT_EQ(resolved.error == 0 && resolved.exists, found) << name;
+  }
+  EXPECT_EQ(resolvedPath("C:\\BBS\\FILES\\UPLOADS"), dir.path() + "/c/Bbs/files/Uploads");
+  // Without a map a drive letter names nothing here, as before.
+  setDriveMap({});
+  EXPECT_NE(resolveName("C:\\BBS\\FILES\\UPLOADS", false).error, 0);
+}
+
+TEST_F(DriveMap, LinesAndOptionsAreCheckedAndTheOptionsWin) {
+  dir.makeDir("one");
+  dir.makeDir("two");
+  DriveMapRead read =
+      parseDriveMap("# the emulator's drives\r\nc: one\r\n\r\n  D:\ttwo  \r\n", "M");
+  EXPECT_EQ(read.error, "");
+  EXPECT_EQ(read.drives.at('C'), dir.path() + "/one");
+  EXPECT_EQ(read.drives.at('D'), dir.path() + "/two");
+  addDriveOption("C:=two", read);
+  EXPECT_EQ(read.drives.at('C'), dir.path() + "/two");
+  for (const char* bad : {"CC: one", "C one", "C:", "C: nowhere"}) {
+    EXPECT_NE(parseDriveMap(std::string("\r\n") + bad, "MGATE.DRV").error.find("MGATE.DRV, line 2"),
+              std::string::npos)
+        << bad;
+  }
+  DriveMapRead option;
+  addDriveOption("X", option);
+  EXPECT_NE(option.error.find("--drive=X"), std::string::npos);
+  EXPECT_EQ(unmappedDrive("E:\\UP\\", read.drives), 'E');
+  EXPECT_EQ(unmappedDrive("c:\\UP\\", read.drives), '\0');
+  EXPECT_EQ(unmappedDrive("\\UP\\", read.drives), '\0');
+}
+
+}  // namespace
+}  // namespace mg
