@@ -11,6 +11,7 @@
 #include "assign/dir_table_screen.h"
 #include "assign/screens.h"
 #include "assign/suggestion.h"
+#include "input/dir_index.h"
 #include "platform/console.h"
 #include "run/driver.h"
 #include "run/phases.h"
@@ -20,8 +21,9 @@ namespace {
 
 constexpr char ctrlC = 3;
 constexpr int browserRow = 11;
-// Rows 13 to 15: what the listing got, where the board has it, its rule.
-constexpr int nowRow = 13;
+// Rows 12 to 15: whether its file is there, what the listing got, where the
+// board has it already, its rule.
+constexpr int fileRow = 12;
 constexpr int hintRow = 25;
 constexpr unsigned char scanHome = 71, scanPageUp = 73, scanEnd = 79, scanPageDown = 81;
 
@@ -168,13 +170,15 @@ bool assignListings(const RunSettings& settings, const TargetDirTable& dirs, Lis
             text.resize(screenColumns, ' ');
             return text;
           };
-          std::string info = fit(nowLine(listing, answered[slot], dirs)) +
-                             fit(duplicateLine(settings, listing, above[slot], dirs)) +
-                             fit(ruleLine(suggestion, dirs));
+          std::string info =
+              fit(notUploaded(settings, listing) ? "Not in the upload directory" : "") +
+              fit(nowLine(listing, answered[slot], dirs)) +
+              fit(duplicateLine(settings, listing, above[slot], dirs)) +
+              fit(ruleLine(suggestion, dirs));
           std::string_view shown(
-              reinterpret_cast<const char*>(&consoleScreen().cells[nowRow - 1][0]), info.size());
+              reinterpret_cast<const char*>(&consoleScreen().cells[fileRow - 1][0]), info.size());
           if (shown != info) {
-            moveCursor(nowRow, 1);
+            moveCursor(fileRow, 1);
             print(info);
           }
         });

@@ -4,6 +4,7 @@
 
 #include "assign/dir_entry.h"
 #include "assign/suggestion.h"
+#include "input/dir_index.h"
 #include "input/safe_name.h"
 
 namespace mg {
@@ -25,9 +26,14 @@ std::vector<std::string> decideByRules(const RunSettings& settings, const Target
     Listing& listing = table.slots[static_cast<std::size_t>(p)];
     const std::string name = listedName(listing);
     const bool earlier = !seen.insert(name).second;
-    const Suggestion suggestion = suggestFor(listing, settings, earlier);
+    Suggestion suggestion = suggestFor(listing, settings, earlier);
     std::string line = shownName(listing);
     std::string why = suggestion.notTaken;
+    // A listing whose upload failed or was deleted stays for the operator.
+    if (notUploaded(settings, listing)) {
+      suggestion.kind = Suggestion::Kind::keep;
+      why = "not in the upload directory";
+    }
     if (why.empty()) {
       if (const std::vector<int>* listed = dirsListing(settings, listing)) {
         why = "duplicate of DIR " + std::to_string(listed->front());

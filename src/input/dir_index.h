@@ -11,3 +11,16 @@ namespace mg {
 void indexDirFiles(RunSettings& settings, const TargetDirTable& dirs);
 
 }  // namespace mg
+
+namespace mg {
+
+// With a drive map (a host kept for an emulator, whose upload directory can
+// be seen from here): the names in the upload directory, and a note naming
+// each DIR whose path does not exist.
+void indexUploadDirectory(RunSettings& settings, const TargetDirTable& dirs);
+
+// Whether the listing's file is missing from the upload directory (false
+// when that could not be looked at).
+bool notUploaded(const RunSettings& settings, const Listing& listing);
+
+}  // namespace mg

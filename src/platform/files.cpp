@@ -398,6 +398,14 @@ void removeIfPresent(std::string_view fileName) {
   if (status.kind != EntryKind::missing || status.symbolicLink) deleteFile(fileName);
 }
 
+std::vector<std::string> namesIn(std::string_view directory) {
+  std::string path = resolveExisting(directory, "cannot list the directory");
+  std::vector<std::string> names;
+  if (int error = currentDisk().list(path, names))
+    fail("cannot list the directory", directory, error);
+  return names;
+}
+
 std::uint64_t freeBytes(std::string_view directory) {
   std::uint64_t bytes = 0;
   if (int error = currentDisk().freeSpace(std::string(directory), bytes)) {

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/disk.h"
 
@@ -84,6 +85,8 @@ void linkFile(std::string_view existing, std::string_view newName);
 void removeIfPresent(std::string_view fileName);
 // Room left for writing in the directory's file system.
 std::uint64_t freeBytes(std::string_view directory);
+// The names in a directory, once: for checks of many names at a time.
+std::vector<std::string> namesIn(std::string_view directory);
 // The path with every symbolic link followed.
 std::string realPathOf(std::string_view fileName);
 // Fails when the file could not be opened for appending, or created;

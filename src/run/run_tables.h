@@ -48,6 +48,10 @@ struct RunSettings {
   // Every file name the DIR files list (upper case, trailing blanks
   // dropped), with the DIR numbers that list it: the duplicate check.
   std::map<std::string, std::vector<int>> listedNames;
+  // With a drive map: the upper-case names in the upload directory, so
+  // that a listing whose file is not there can be told apart.
+  bool uploadsChecked = false;
+  std::vector<std::string> uploadedNames;  // sorted
 };
 
 struct TargetDir {

@@ -125,6 +125,7 @@ RunEnd runUtility(const RunRequest& request, RunReport* report) {
     });
     runStep([&] { readListings(settings, listings); });
     runStep([&] { indexDirFiles(settings, dirs); });
+    runStep([&] { indexUploadDirectory(settings, dirs); });
     if (request.batch) {
       std::vector<std::string> decisions = decideByRules(settings, dirs, listings);
       output = unattendedReport(decisions, settings, dirs, listings);

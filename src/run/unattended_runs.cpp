@@ -52,6 +52,7 @@ RunReport runDryRun(const RunRequest& request) {
     }
     runStep([&] { readListings(settings, listings); });
     runStep([&] { indexDirFiles(settings, dirs); });
+    runStep([&] { indexUploadDirectory(settings, dirs); });
     std::vector<std::string> decisions = decideByRules(settings, dirs, listings);
     report.output = unattendedReport(decisions, settings, dirs, listings);
     endRun(RunEnd::normal);

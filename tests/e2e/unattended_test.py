@@ -111,6 +111,16 @@ class UnattendedTest(unittest.TestCase):
         # copyem.bat keeps Dirdata's text: the map only finds files.
         with open(os.path.join(root, "bbs", "files", "copyem.bat"), "rb") as f:
             self.assertIn(b"move C:\\BBS\\UPLOADS\\TETRIX.ZIP   C:\\BBS\\GAMES", f.read())
+        # With the upload directory in view, a listing whose file is not
+        # there is kept, and says why; a DIR whose path is missing is named.
+        self.assertEqual(self.run_with("--undo", "--yes", "--drive=C:=" + root).returncode, 0)
+        uploads = os.path.join(root, "bbs", "uploads")
+        os.makedirs(uploads)
+        open(os.path.join(uploads, "tetrix.zip"), "w").close()
+        result = self.run_with("--dry-run", "--drive=C:=" + root)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertIn("TETRIX.ZIP -> DIR 2 Games and Puzzles", result.stdout)
+        self.assertIn("QMODEM45.ZIP kept (not in the upload directory)", result.stdout)
         # MGATE.DRV serves as well; a drive it does not name stops the start.
         with open(os.path.join(self.tree, "MGATE.DRV"), "wb") as f:
             f.write(b"# the emulator's drives\r\nD: " + root.encode() + b"\r\n")
