@@ -61,20 +61,11 @@ struct Outcome {
   }
 };
 
-// Whether copyem.bat is still the one the last run wrote: then carrying it
-// out cannot be seen from here, and it is kept rather than thrown away.
-std::string pendingScriptDigest() {
-  Journal last = readJournal();
-  if (!last.valid || !last.complete || statusOf(scriptName).kind != EntryKind::file) return {};
-  std::string digest = digestOf(readWholeFile(scriptName));
-  return digest == last.begin.scriptDigest ? digest : std::string();
-}
-
 class Transaction {
  public:
-  Transaction(const DistributionPlan& plan, const ListingTable& table, const UploadSource& source,
-              Outcome& outcome)
-      : plan_(plan), table_(table), source_(source), outcome_(outcome) {}
+  Transaction(const RunSettings& settings, const DistributionPlan& plan, const ListingTable& table,
+              const UploadSource& source, Outcome& outcome)
+      : settings_(settings), plan_(plan), table_(table), source_(source), outcome_(outcome) {}
 
   void run() {
     std::string appended = hostAppends(source_);
@@ -96,7 +87,9 @@ class Transaction {
     begin.scriptDigest = digestOf(plan_.moveScript);
     begin.kept = plan_.kept;
     begin.distributed = plan_.distributed;
-    begin.oldScriptDigest = pendingScriptDigest();
+    // copyem.bat still as the last run wrote it (the start looked): kept
+    // rather than thrown away, as whether it was carried out cannot be seen.
+    begin.oldScriptDigest = pendingScript(settings_.pendingScriptDigest);
     begin.oldScriptKept = !begin.oldScriptDigest.empty();
     outcome_.oldScriptKept = begin.oldScriptKept;
     const std::string uploadsTemp = parentDirectory(target) + "/" + uploadsTempName;
@@ -277,6 +270,7 @@ class Transaction {
     closeFile(file);
   }
 
+  const RunSettings& settings_;
   const DistributionPlan& plan_;
   const ListingTable& table_;
   const UploadSource& source_;
@@ -345,7 +339,7 @@ void writeDistribution(const RunSettings& settings, const TargetDirTable& dirs,
     break;
   }
   runStep([&] {
-    Transaction transaction(plan, table, table.source, outcome);
+    Transaction transaction(settings, plan, table, table.source, outcome);
     try {
       moveCursor(7, 1);
       transaction.run();

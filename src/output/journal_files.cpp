@@ -311,6 +311,11 @@ bool beginsWith(const std::string& fileName, std::uint64_t size, const std::stri
          digestOf(std::string_view(bytes).substr(0, static_cast<std::size_t>(size))) == digest;
 }
 
+std::string pendingScript(const std::string& written) {
+  if (written.empty() || statusOf(scriptName).kind != EntryKind::file) return {};
+  return digestOfFile(scriptName) == written ? written : std::string();
+}
+
 void discardJournal() {
   removeIfPresent(journalName);
   for (const char* name : {uploadsTempName, scriptTempName, backupTempName, rebuildTempName,

@@ -49,6 +49,11 @@ std::string dirMismatch(const JournalDir& dir);
 // Whether a file's first `size` bytes have the digest.
 bool beginsWith(const std::string& fileName, std::uint64_t size, const std::string& digest);
 
+// copyem.bat as the last run wrote it (its digest `written`, from that
+// run's journal): whether it was carried out cannot be seen from here.
+// Returns its digest while it stands unchanged, "" otherwise.
+std::string pendingScript(const std::string& written);
+
 // Removes the journal, when there is one, and any temporary file a run may
 // have left under the fixed names: for a journal whose first record never
 // reached the disk (it was never in force), and for the record of a

@@ -3,7 +3,6 @@
 #include "output/journal_files.h"
 #include "output/run_log.h"
 #include "platform/console.h"
-#include "platform/digest.h"
 #include "platform/files.h"
 #include "platform/step_failure.h"
 #include "run/error_report.h"
@@ -27,8 +26,8 @@ void say(RunSettings& settings, std::string_view first, std::string_view second,
 // copyem.bat as the last run wrote it: whether it was carried out cannot be
 // seen from here, so the run that writes next keeps it.
 void notePendingScript(const Journal& journal, RunSettings& settings) {
-  if (statusOf(scriptName).kind != EntryKind::file) return;
-  if (digestOf(readWholeFile(scriptName)) != journal.begin.scriptDigest) return;
+  settings.pendingScriptDigest = pendingScript(journal.begin.scriptDigest);
+  if (settings.pendingScriptDigest.empty()) return;
   settings.notes.push_back("copyem.bat of the last run is still here; this run keeps it as " +
                            std::string(oldScriptName));
 }

@@ -45,6 +45,9 @@ struct RunSettings {
   std::vector<SortRule> rules;
   std::string rulesFile;  // the file they came from
   bool batch = false;     // nobody at the keyboard: the rules decided
+  // The digest of copyem.bat as the last run wrote it, while it is still
+  // there unchanged (found at the start); "" otherwise.
+  std::string pendingScriptDigest;
   // Every file name the DIR files list (upper case, trailing blanks
   // dropped), with the DIR numbers that list it: the duplicate check.
   std::map<std::string, std::vector<int>> listedNames;

@@ -5,14 +5,13 @@
 #include "assign/saved_answers.h"
 #include "assign/unattended.h"
 #include "input/dir_index.h"
-#include "input/rules_reader.h"
-#include "output/distribution_plan.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/headless_console.h"
 #include "platform/interrupts_held.h"
 #include "run/driver.h"
 #include "run/phases.h"
+#include "run/run_start.h"
 #include "run/title.h"
 
 namespace mg {
@@ -42,9 +41,6 @@ void orderNotes(std::vector<std::string>& notes) {
                    [&](const std::string& a, const std::string& b) { return rank(a) < rank(b); });
 }
 
-// The table whose answers a quit or an interrupt must not throw away.
-ListingTable* answersAtRisk = nullptr;
-
 // A quit keeps the answers given so far in MGATE.ANS, a file of the
 // program's own: nothing of the host's is written.
 void keepAnswers(const ListingTable& table) {
@@ -58,39 +54,7 @@ void keepAnswers(const ListingTable& table) {
   }
 }
 
-// The rules file, read before anything is shown: a bad one ends the start
-// with its file, line and reason (a usage error).
-void loadRules(const RunRequest& request, RunSettings& settings, const TargetDirTable& dirs) {
-  RulesRead read = readRules(request.rulesFile, dirs);
-  if (!read.error.empty()) endRun(RunEnd::usage, "marrowgate: " + read.error);
-  if (request.batch && read.file.empty()) {
-    endRun(RunEnd::usage, std::string("marrowgate: a batch run needs a rules file (") +
-                              defaultRulesName +
-                              " beside srconfig, or --rules=FILE): one that "
-                              "kept every listing would change nothing");
-  }
-  settings.rules = std::move(read.rules);
-  settings.rulesFile = read.file;
-}
-
 }  // namespace
-
-// What the rules decided, the move lines and the summary, as --dry-run and
-// --batch print them.
-std::string unattendedReport(const std::vector<std::string>& decisions, const RunSettings& settings,
-                             const TargetDirTable& dirs, const ListingTable& table) {
-  std::string text;
-  for (const std::string& line : decisions) text += line + "\n";
-  DistributionPlan plan = planDistribution(settings, dirs, table);
-  std::string_view script = plan.moveScript;
-  for (std::size_t at = 0; at < script.size();) {
-    std::size_t end = script.find("\r\n", at);
-    std::string_view line = script.substr(at, end - at);
-    if (line.substr(0, 5) == "move ") text += std::string(line) + "\n";
-    at = end + 2;
-  }
-  return text + decisionSummary(table) + "\n";
-}
 
 RunEnd runUtility() { return runUtility(RunRequest{}); }
 
@@ -99,16 +63,10 @@ RunEnd runUtility(const RunRequest& request, RunReport* report) {
   TargetDirTable dirs;
   ListingTable listings;
   bool drawn = false;
+  bool assigning = false;  // in the key loop: a quit or an interrupt keeps the answers
   std::string output;
   try {
-    setFailureMode(FailureMode::skipStep);
-    setReportNote({});
-    runStep([&] { loadSettings(settings); });
-    runStep([&] { loadTargetDirs(dirs, settings); });
-    checkMappedPaths(settings, dirs);
-    checkListingDirectory(settings);
-    loadRules(request, settings, dirs);
-    settings.batch = request.batch;
+    readHostTables(request, settings, dirs);
     runStep([&] {
       if (!request.batch && escWaiting()) endRun(RunEnd::quit);
     });
@@ -148,9 +106,9 @@ RunEnd runUtility(const RunRequest& request, RunReport* report) {
         start = std::min(start, std::max(1, last(listings)));
       }
       bool quit = false;
-      answersAtRisk = &listings;
+      assigning = true;
       runStep([&] { quit = assignListings(settings, dirs, listings, start); });
-      answersAtRisk = nullptr;
+      assigning = false;
       if (quit) {
         keepAnswers(listings);
         endRun(RunEnd::quit);
@@ -181,8 +139,8 @@ RunEnd runUtility(const RunRequest& request, RunReport* report) {
   } catch (const RunInterrupted&) {
     // Ctrl-C, SIGTERM or SIGHUP while waiting for a key: the run ends as a
     // quit does. The writing phase never waits, so it is never cut short.
-    if (answersAtRisk != nullptr) keepAnswers(*answersAtRisk);
-    answersAtRisk = nullptr;
+    // The answers given so far are not thrown away.
+    if (assigning) keepAnswers(listings);
     if (drawn) clearViewport();
     closeAllQuietly();
     if (report != nullptr) report->end = RunEnd::quit;

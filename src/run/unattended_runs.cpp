@@ -2,18 +2,15 @@
 // nothing written and no earlier run resolved.
 #include "assign/unattended.h"
 #include "input/dir_index.h"
-#include "input/rules_reader.h"
 #include "output/journal_files.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/headless_console.h"
 #include "run/driver.h"
 #include "run/phases.h"
+#include "run/run_start.h"
 
 namespace mg {
-
-std::string unattendedReport(const std::vector<std::string>& decisions, const RunSettings& settings,
-                             const TargetDirTable& dirs, const ListingTable& table);
 
 RunReport runDryRun(const RunRequest& request) {
   RunReport report;
@@ -21,16 +18,9 @@ RunReport runDryRun(const RunRequest& request) {
   TargetDirTable dirs;
   ListingTable listings;
   try {
-    setFailureMode(FailureMode::skipStep);
-    setReportNote({});
-    runStep([&] { loadSettings(settings); });
-    runStep([&] { loadTargetDirs(dirs, settings); });
-    checkMappedPaths(settings, dirs);
-    checkListingDirectory(settings);
-    RulesRead rules = readRules(request.rulesFile, dirs);
-    if (!rules.error.empty()) endRun(RunEnd::usage, "marrowgate: " + rules.error);
-    settings.rules = std::move(rules.rules);
-    settings.rulesFile = rules.file;
+    RunRequest dry = request;
+    dry.batch = false;  // a dry run without rules shows what keeping everything means
+    readHostTables(dry, settings, dirs);
     runStep([&] {
       enterListingDirectory(settings);
       takeRunLock(settings);

@@ -1,0 +1,45 @@
+#include "run/run_start.h"
+
+#include "assign/unattended.h"
+#include "input/rules_reader.h"
+#include "output/distribution_plan.h"
+#include "run/phases.h"
+
+namespace mg {
+
+void readHostTables(const RunRequest& request, RunSettings& settings, TargetDirTable& dirs) {
+  setFailureMode(FailureMode::skipStep);
+  setReportNote({});
+  runStep([&] { loadSettings(settings); });
+  runStep([&] { loadTargetDirs(dirs, settings); });
+  checkMappedPaths(settings, dirs);
+  checkListingDirectory(settings);
+  RulesRead read = readRules(request.rulesFile, dirs);
+  if (!read.error.empty()) endRun(RunEnd::usage, "marrowgate: " + read.error);
+  if (request.batch && read.file.empty()) {
+    endRun(RunEnd::usage, std::string("marrowgate: a batch run needs a rules file (") +
+                              defaultRulesName +
+                              " beside srconfig, or --rules=FILE): one that "
+                              "kept every listing would change nothing");
+  }
+  settings.rules = std::move(read.rules);
+  settings.rulesFile = read.file;
+  settings.batch = request.batch;
+}
+
+std::string unattendedReport(const std::vector<std::string>& decisions, const RunSettings& settings,
+                             const TargetDirTable& dirs, const ListingTable& table) {
+  std::string text;
+  for (const std::string& line : decisions) text += line + "\n";
+  DistributionPlan plan = planDistribution(settings, dirs, table);
+  std::string_view script = plan.moveScript;
+  for (std::size_t at = 0; at < script.size();) {
+    std::size_t end = script.find("\r\n", at);
+    std::string_view line = script.substr(at, end - at);
+    if (line.substr(0, 5) == "move ") text += std::string(line) + "\n";
+    at = end + 2;
+  }
+  return text + decisionSummary(table) + "\n";
+}
+
+}  // namespace mg

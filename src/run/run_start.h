@@ -1,0 +1,22 @@
+// What every kind of run shares: the start before anything is shown, and
+// the report that a run without an operator prints.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "run/driver.h"
+#include "run/run_tables.h"
+
+namespace mg {
+
+// srconfig and Dirdata read, their paths checked, the rules file read; a
+// bad rules file (or none for a batch run) ends the start as a usage error.
+void readHostTables(const RunRequest& request, RunSettings& settings, TargetDirTable& dirs);
+
+// What the rules decided, the move lines and the summary, as --dry-run and
+// --batch print them.
+std::string unattendedReport(const std::vector<std::string>& decisions, const RunSettings& settings,
+                             const TargetDirTable& dirs, const ListingTable& table);
+
+}  // namespace mg
