@@ -3,7 +3,6 @@
 // suggested DIR, "?" for the table of every DIR, "-" to go back, "Q" to
 // quit. Rows 12 to 15 say what the listing has and what is known of it.
 #include <algorithm>
-#include <functional>
 #include <string>
 
 #include "assign/dir_entry.h"
@@ -88,35 +87,6 @@ std::string duplicateLine(const RunSettings& settings, const Listing& listing, b
     return line;
   }
   return above ? "Also listed above in Uploads" : std::string();
-}
-
-// Whether an earlier listing of this Uploads has the same file name. By
-// sorting the listings on a hash of their names: a set of the names
-// themselves would cost more memory than the listings' first lines.
-std::vector<bool> namedAbove(const ListingTable& table) {
-  std::vector<bool> above(table.slots.size(), false);
-  std::vector<std::pair<std::size_t, int>> byName;
-  byName.reserve(table.slots.size());
-  for (int p = 1; p <= last(table); ++p) {
-    byName.emplace_back(
-        std::hash<std::string>{}(listedName(table.slots[static_cast<std::size_t>(p)])), p);
-  }
-  std::sort(byName.begin(), byName.end());
-  for (std::size_t i = 0; i < byName.size();) {
-    std::size_t end = i;
-    while (end < byName.size() && byName[end].first == byName[i].first) ++end;
-    // Within a group of one hash, in slot order: a name seen before it.
-    for (std::size_t j = i + 1; j < end; ++j) {
-      const std::string name = listedName(table.slots[static_cast<std::size_t>(byName[j].second)]);
-      for (std::size_t k = i; k < j && !above[static_cast<std::size_t>(byName[j].second)]; ++k) {
-        if (listedName(table.slots[static_cast<std::size_t>(byName[k].second)]) == name) {
-          above[static_cast<std::size_t>(byName[j].second)] = true;
-        }
-      }
-    }
-    i = end;
-  }
-  return above;
 }
 
 // Where PgUp, PgDn, Home and End (as extended keys only: the letters with

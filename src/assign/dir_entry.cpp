@@ -7,12 +7,6 @@ namespace {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-std::string_view withoutMark(const Listing& listing) {
-  std::string_view line = listing.firstLine;
-  if (isKept(listing)) line.remove_prefix(1);
-  return line;
-}
-
 std::string rangeHint(const TargetDirTable& dirs) {
   if (dirs.count < 1) return "No DIR can be chosen: press Enter or type 0 to keep this listing.";
   return "Type a DIR # from 1 to " + std::to_string(dirs.count) +
@@ -62,7 +56,7 @@ EntryDecision judgeEntry(std::string_view entry, std::string_view uploadPath,
             "DIR " + std::to_string(*number) +
                 " has a path a move line cannot use: choose another, or Enter or 0."};
   }
-  if (!isSafeFileName(withoutMark(listing))) {
+  if (!isSafeFileName(unmarkedFirstLine(listing))) {
     return {Verdict::refused, 0,
             "This file name cannot go into the move script: Enter or 0 keeps it."};
   }

@@ -13,16 +13,12 @@ namespace {
 constexpr const char* header = "MGATE.ANS 1\n";
 constexpr const char* answersTemp = "MGATE-AN.TMP";
 
-std::string unmarked(const Listing& listing) {
-  return isKept(listing) ? listing.firstLine.substr(1) : listing.firstLine;
-}
-
 // Each first line names its listings in file order: the n-th answer for a
 // line goes to the n-th listing with it.
 std::map<std::string, std::vector<int>> slotsByLine(const ListingTable& table) {
   std::map<std::string, std::vector<int>> slots;
   for (int p = 1; p <= last(table); ++p) {
-    slots[unmarked(table.slots[static_cast<std::size_t>(p)])].push_back(p);
+    slots[std::string(unmarkedFirstLine(table.slots[static_cast<std::size_t>(p)]))].push_back(p);
   }
   return slots;
 }
@@ -35,7 +31,7 @@ std::string encodeAnswers(const ListingTable& table) {
     const auto slot = static_cast<std::size_t>(p);
     if (slot >= table.answered.size() || !table.answered[slot]) continue;
     const Listing& listing = table.slots[slot];
-    const std::string line = unmarked(listing);
+    const std::string line(unmarkedFirstLine(listing));
     bytes += std::to_string(isKept(listing) ? 0 : listing.dirNumber) + " " +
              std::to_string(line.size()) + ":" + line + "\n";
   }

@@ -1,23 +1,21 @@
 #include "assign/suggestion.h"
 
+#include <algorithm>
+#include <functional>
+
+#include "input/dir_index.h"
+#include "input/rules_reader.h"
 #include "input/safe_name.h"
+#include "platform/names.h"
 
 namespace mg {
 namespace {
-
-char upperOf(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
-
-bool isWordByte(char c) {
-  const auto code = static_cast<unsigned char>(c);
-  return (code >= '0' && code <= '9') || (code >= 'A' && code <= 'Z') ||
-         (code >= 'a' && code <= 'z') || code >= 128;
-}
 
 bool globMatches(std::string_view pattern, std::string_view name) {
   // The classic two-pointer match with one backtracking point per "*".
   std::size_t p = 0, n = 0, star = std::string_view::npos, resume = 0;
   while (n < name.size()) {
-    if (p < pattern.size() && (pattern[p] == '?' || upperOf(pattern[p]) == upperOf(name[n]))) {
+    if (p < pattern.size() && (pattern[p] == '?' || upperCase(pattern[p]) == upperCase(name[n]))) {
       ++p;
       ++n;
     } else if (p < pattern.size() && pattern[p] == '*') {
@@ -37,25 +35,19 @@ bool globMatches(std::string_view pattern, std::string_view name) {
 bool hasWord(std::string_view text, std::string_view word) {
   std::size_t at = 0;
   while (at < text.size()) {
-    while (at < text.size() && !isWordByte(text[at])) ++at;
+    while (at < text.size() && !isWordCharacter(text[at])) ++at;
     std::size_t end = at;
-    while (end < text.size() && isWordByte(text[end])) ++end;
+    while (end < text.size() && isWordCharacter(text[end])) ++end;
     if (end - at == word.size()) {
       bool same = true;
       for (std::size_t i = 0; i < word.size() && same; ++i) {
-        same = upperOf(text[at + i]) == word[i];
+        same = upperCase(text[at + i]) == word[i];
       }
       if (same) return true;
     }
     at = end;
   }
   return false;
-}
-
-std::string_view withoutMark(const Listing& listing) {
-  std::string_view line = listing.firstLine;
-  if (isKept(listing)) line.remove_prefix(1);
-  return line;
 }
 
 bool matches(const SortRule& rule, const Listing& listing) {
@@ -75,7 +67,7 @@ bool wildcardMatches(std::string_view pattern, std::string_view name) {
 }
 
 bool descriptionHasWord(const Listing& listing, std::string_view word) {
-  std::string_view first = withoutMark(listing);
+  std::string_view first = unmarkedFirstLine(listing);
   if (first.size() > 12 && hasWord(first.substr(12), word)) return true;
   for (const std::string& line : listing.continuation) {
     auto bar = line.find('|');
@@ -87,10 +79,42 @@ bool descriptionHasWord(const Listing& listing, std::string_view word) {
 }
 
 std::string listedName(const Listing& listing) {
-  std::string name(fileNameField(withoutMark(listing)));
-  while (!name.empty() && name.back() == ' ') name.pop_back();
-  for (char& c : name) c = upperOf(c);
-  return name;
+  return comparableName(unmarkedFirstLine(listing));
+}
+
+// By sorting the listings on a hash of their names: a set of the names
+// themselves would cost more memory than the listings' first lines.
+std::vector<bool> namedAbove(const ListingTable& table) {
+  std::vector<bool> above(table.slots.size(), false);
+  std::vector<std::pair<std::size_t, int>> byName;
+  byName.reserve(table.slots.size());
+  for (int p = 1; p <= last(table); ++p) {
+    byName.emplace_back(
+        std::hash<std::string>{}(listedName(table.slots[static_cast<std::size_t>(p)])), p);
+  }
+  std::sort(byName.begin(), byName.end());
+  for (std::size_t i = 0; i < byName.size();) {
+    std::size_t end = i;
+    while (end < byName.size() && byName[end].first == byName[i].first) ++end;
+    // Within a group of one hash, in slot order: a name seen before it.
+    for (std::size_t j = i + 1; j < end; ++j) {
+      const std::string name = listedName(table.slots[static_cast<std::size_t>(byName[j].second)]);
+      for (std::size_t k = i; k < j && !above[static_cast<std::size_t>(byName[j].second)]; ++k) {
+        if (listedName(table.slots[static_cast<std::size_t>(byName[k].second)]) == name) {
+          above[static_cast<std::size_t>(byName[j].second)] = true;
+        }
+      }
+    }
+    i = end;
+  }
+  return above;
+}
+
+std::string duplicateOf(const RunSettings& settings, const Listing& listing, bool earlier) {
+  if (const std::vector<int>* listed = dirsListing(settings, listing)) {
+    return "duplicate of DIR " + std::to_string(listed->front());
+  }
+  return earlier ? "duplicate of a listing above in Uploads" : std::string();
 }
 
 const std::vector<int>* dirsListing(const RunSettings& settings, const Listing& listing) {
@@ -112,14 +136,11 @@ Suggestion suggestFor(const Listing& listing, const RunSettings& settings, bool 
     suggestion.kind = Suggestion::Kind::keep;
     return suggestion;
   }
-  const std::vector<int>* listed = dirsListing(settings, listing);
-  if (listed != nullptr) {
-    suggestion.notTaken = "duplicate of DIR " + std::to_string(listed->front());
-  } else if (earlier) {
-    suggestion.notTaken = "duplicate of a listing above in Uploads";
-  } else if (!isSafeFileName(withoutMark(listing))) {
+  suggestion.notTaken = duplicateOf(settings, listing, earlier);
+  if (suggestion.notTaken.empty() && !isSafeFileName(unmarkedFirstLine(listing))) {
     suggestion.notTaken = "its name cannot go into the move script";
-  } else if (!isSoundMovePath(settings.uploadPath)) {
+  }
+  if (suggestion.notTaken.empty() && !isSoundMovePath(settings.uploadPath)) {
     suggestion.notTaken = "Dirdata gives no usable upload path";
   }
   if (!suggestion.notTaken.empty()) {

@@ -8,39 +8,24 @@
 #include "input/safe_name.h"
 
 namespace mg {
-namespace {
-
-std::string shownName(const Listing& listing) {
-  std::string name(fileNameField(listing.firstLine.substr(isKept(listing) ? 1 : 0)));
-  while (!name.empty() && name.back() == ' ') name.pop_back();
-  return name;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 std::vector<std::string> decideByRules(const RunSettings& settings, const TargetDirTable& dirs,
                                        ListingTable& table) {
   std::vector<std::string> lines;
-  std::set<std::string> seen;
+  const std::vector<bool> above = namedAbove(table);
   for (int p = 1; p <= last(table); ++p) {
     Listing& listing = table.slots[static_cast<std::size_t>(p)];
-    const std::string name = listedName(listing);
-    const bool earlier = !seen.insert(name).second;
+    const bool earlier = above[static_cast<std::size_t>(p)];
     Suggestion suggestion = suggestFor(listing, settings, earlier);
-    std::string line = shownName(listing);
+    std::string line = trimmedFileName(unmarkedFirstLine(listing));
     std::string why = suggestion.notTaken;
     // A listing whose upload failed or was deleted stays for the operator.
     if (notUploaded(settings, listing)) {
       suggestion.kind = Suggestion::Kind::keep;
       why = "not in the upload directory";
     }
-    if (why.empty()) {
-      if (const std::vector<int>* listed = dirsListing(settings, listing)) {
-        why = "duplicate of DIR " + std::to_string(listed->front());
-      } else if (earlier) {
-        why = "duplicate of a listing above in Uploads";
-      }
-    }
+    if (why.empty()) why = duplicateOf(settings, listing, earlier);
     EntryDecision decision =
         judgeEntry(suggestion.kind == Suggestion::Kind::dir ? std::to_string(suggestion.dir) : "",
                    settings.uploadPath, dirs, listing);

@@ -1,11 +1,19 @@
 #include "input/dir_index.h"
 
+#include <algorithm>
+
 #include "input/dos_lines.h"
 #include "input/line_kind.h"
+#include "input/safe_name.h"
 #include "platform/files.h"
+#include "platform/names.h"
 #include "platform/step_failure.h"
 
 namespace mg {
+
+std::string comparableName(std::string_view firstLine) {
+  return upperCase(trimmedFileName(firstLine));
+}
 
 void indexDirFiles(RunSettings& settings, const TargetDirTable& dirs) {
   settings.listedNames.clear();
@@ -23,44 +31,20 @@ void indexDirFiles(RunSettings& settings, const TargetDirTable& dirs) {
     text = text.substr(0, text.find('\x1a'));
     forEachDosLine(text, [&](std::string_view line) {
       if (lineKind(line) != LineKind::first) return;
-      std::string listed(line.substr(0, 12));
-      while (!listed.empty() && listed.back() == ' ') listed.pop_back();
-      for (char& c : listed) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-      }
-      std::vector<int>& where = settings.listedNames[listed];
+      std::vector<int>& where = settings.listedNames[comparableName(line)];
       if (where.empty() || where.back() != d) where.push_back(d);
     });
   }
 }
 
-}  // namespace mg
-
-#include <algorithm>
-
-#include "input/safe_name.h"
-#include "platform/names.h"
-
-namespace mg {
-namespace {
-
-std::string upperName(std::string_view name) {
-  std::string text(name);
-  while (!text.empty() && text.back() == ' ') text.pop_back();
-  for (char& c : text) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-  }
-  return text;
-}
-
-}  // namespace
-
 void indexUploadDirectory(RunSettings& settings, const TargetDirTable& dirs) {
   settings.uploadsChecked = false;
   if (driveMap().empty() || settings.uploadPath.empty()) return;
   try {
+    // Whole names: a name in the directory longer than a listing's field
+    // is no listing's file.
     for (const std::string& name : namesIn(settings.uploadPath)) {
-      settings.uploadedNames.push_back(upperName(name));
+      settings.uploadedNames.push_back(upperCase(name));
     }
     std::sort(settings.uploadedNames.begin(), settings.uploadedNames.end());
     settings.uploadsChecked = true;
@@ -81,10 +65,8 @@ void indexUploadDirectory(RunSettings& settings, const TargetDirTable& dirs) {
 
 bool notUploaded(const RunSettings& settings, const Listing& listing) {
   if (!settings.uploadsChecked) return false;
-  std::string_view line = listing.firstLine;
-  if (isKept(listing)) line.remove_prefix(1);
-  const std::string name = upperName(fileNameField(line));
-  return !std::binary_search(settings.uploadedNames.begin(), settings.uploadedNames.end(), name);
+  return !std::binary_search(settings.uploadedNames.begin(), settings.uploadedNames.end(),
+                             comparableName(unmarkedFirstLine(listing)));
 }
 
 }  // namespace mg

@@ -1,18 +1,19 @@
-// The file names the DIR files already list, read once before the
-// introduction: a new upload with one of them is a duplicate.
+// What the board has already, read once before the introduction: the file
+// names the DIR files list (a new upload with one of them is a duplicate)
+// and, for a host kept for an emulator, the files in the upload directory.
 #pragma once
 
 #include "run/run_tables.h"
 
 namespace mg {
 
+// A listing's file name as these checks compare it: the file-name field,
+// its trailing blanks dropped, in upper case.
+std::string comparableName(std::string_view firstLine);
+
 // Fills settings.listedNames from DIR1 to DIR<count> in the current
 // directory. A DIR file that cannot be read is skipped, with a note.
 void indexDirFiles(RunSettings& settings, const TargetDirTable& dirs);
-
-}  // namespace mg
-
-namespace mg {
 
 // With a drive map (a host kept for an emulator, whose upload directory can
 // be seen from here): the names in the upload directory, and a note naming

@@ -2,13 +2,13 @@
 
 #include "input/dos_lines.h"
 #include "platform/files.h"
+#include "platform/names.h"
 #include "platform/step_failure.h"
 
 namespace mg {
 namespace {
 
 bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
 
 // "C:" and a directory; "" when taken.
 std::string take(const std::string& drive, const std::string& directory, DriveMapRead& read) {
@@ -22,7 +22,7 @@ std::string take(const std::string& drive, const std::string& directory, DriveMa
   } catch (const StepFailure& failure) {
     return "for " + drive + " " + failure.what;
   }
-  read.drives[upper(drive[0])] = whole;
+  read.drives[upperCase(drive[0])] = whole;
   return {};
 }
 
@@ -75,7 +75,7 @@ DriveMapRead readDriveMap(const std::vector<std::string>& options) {
 
 char unmappedDrive(const std::string& path, const std::map<char, std::string>& drives) {
   if (path.size() < 2 || path[1] != ':' || !isLetter(path[0])) return '\0';
-  return drives.count(upper(path[0])) != 0 ? '\0' : upper(path[0]);
+  return drives.count(upperCase(path[0])) != 0 ? '\0' : upperCase(path[0]);
 }
 
 }  // namespace mg

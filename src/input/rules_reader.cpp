@@ -5,25 +5,13 @@
 #include "input/dos_lines.h"
 #include "input/safe_name.h"
 #include "platform/files.h"
+#include "platform/names.h"
 #include "platform/step_failure.h"
 
 namespace mg {
 namespace {
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
-
-std::string upper(std::string text) {
-  for (char& c : text) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-  }
-  return text;
-}
-
-bool isWordByte(char c) {
-  const auto code = static_cast<unsigned char>(c);
-  return (code >= '0' && code <= '9') || (code >= 'A' && code <= 'Z') ||
-         (code >= 'a' && code <= 'z') || code >= 128;
-}
 
 // Why a rule line is not one; "" when it is, with the rule filled in.
 std::string parseLine(std::string_view line, const TargetDirTable& dirs, SortRule& rule) {
@@ -43,18 +31,18 @@ std::string parseLine(std::string_view line, const TargetDirTable& dirs, SortRul
   if (rest < line.size()) return "more than a pattern and a target";
 
   rule.text = pattern;
-  if (upper(pattern.substr(0, 5)) == "DESC:") {
+  if (upperCase(pattern.substr(0, 5)) == "DESC:") {
     rule.kind = SortRule::Kind::descriptionWord;
-    rule.pattern = upper(pattern.substr(5));
+    rule.pattern = upperCase(pattern.substr(5));
     if (rule.pattern.empty()) return "\"desc:\" without a word";
     for (char c : rule.pattern) {
-      if (!isWordByte(c)) return "\"desc:\" takes one word of letters and digits";
+      if (!isWordCharacter(c)) return "\"desc:\" takes one word of letters and digits";
     }
   } else {
     rule.kind = SortRule::Kind::fileName;
-    rule.pattern = upper(pattern);
+    rule.pattern = upperCase(pattern);
   }
-  if (upper(target) == "KEEP") {
+  if (upperCase(target) == "KEEP") {
     rule.target = 0;
     return {};
   }
@@ -75,6 +63,12 @@ std::string parseLine(std::string_view line, const TargetDirTable& dirs, SortRul
 }
 
 }  // namespace
+
+bool isWordCharacter(char c) {
+  const auto code = static_cast<unsigned char>(c);
+  return (code >= '0' && code <= '9') || (code >= 'A' && code <= 'Z') ||
+         (code >= 'a' && code <= 'z') || code >= 128;
+}
 
 RulesRead parseRules(const std::string& text, const std::string& fileName,
                      const TargetDirTable& dirs) {

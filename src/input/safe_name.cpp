@@ -21,6 +21,12 @@ bool isDeviceName(std::string_view name) {
 
 std::string_view fileNameField(std::string_view firstLine) { return firstLine.substr(0, 12); }
 
+std::string trimmedFileName(std::string_view firstLine) {
+  std::string_view name = fileNameField(firstLine);
+  while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
+  return std::string(name);
+}
+
 bool isSafeFileName(std::string_view firstLine) {
   std::string_view name = fileNameField(firstLine);
   while (!name.empty() && name.back() == ' ') name.remove_suffix(1);

@@ -6,6 +6,7 @@
 // write a device instead of a file.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace mg {
@@ -13,6 +14,8 @@ namespace mg {
 // The first 12 characters of a first line: the file name with its trailing
 // blanks, as the move script takes it.
 std::string_view fileNameField(std::string_view firstLine);
+// The file-name field without its trailing blanks.
+std::string trimmedFileName(std::string_view firstLine);
 
 // True when the file-name field, trailing blanks aside, is not empty, holds
 // only letters, digits, . _ - ! # $ ' ( ) @ { } ~ and codes 128 to 255, does

@@ -45,7 +45,6 @@ void loadTargetDirs(TargetDirTable& table, RunSettings& settings) {
   table.count = *count;
   table.dirs.assign(static_cast<std::size_t>(table.count) + 1, TargetDir{});
   for (int i = 1; i <= table.count; ++i) {
-    line = lineOf(input);
     try {
       TargetDir& dir = table.dirs[static_cast<std::size_t>(i)];
       dir.name = readField(input);

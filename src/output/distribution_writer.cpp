@@ -290,8 +290,7 @@ std::string logRun(const RunSettings& settings, const TargetDirTable& dirs,
       ++kept;
       continue;
     }
-    std::string name(fileNameField(listing.firstLine));
-    while (!name.empty() && name.back() == ' ') name.pop_back();
+    const std::string name = trimmedFileName(listing.firstLine);
     const auto d = static_cast<std::size_t>(listing.dirNumber);
     lines.push_back(name + " -> DIR " + std::to_string(listing.dirNumber) + " " +
                     (d < dirs.dirs.size() ? dirs.dirs[d].name : std::string()));

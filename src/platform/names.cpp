@@ -25,8 +25,6 @@ std::string join(const std::string& base, const std::string& part) {
   return base.back() == '/' || base.back() == ':' ? base + part : base + "/" + part;
 }
 
-char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
-
 std::map<char, std::string>& drives() {
   static std::map<char, std::string> map;
   return map;
@@ -34,9 +32,17 @@ std::map<char, std::string>& drives() {
 
 }  // namespace
 
+char upperCase(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
+
+std::string upperCase(std::string_view text) {
+  std::string upper(text);
+  for (char& c : upper) c = upperCase(c);
+  return upper;
+}
+
 void setDriveMap(std::map<char, std::string> map) {
   std::map<char, std::string> upperCased;
-  for (auto& [letter, directory] : map) upperCased[upper(letter)] = std::move(directory);
+  for (auto& [letter, directory] : map) upperCased[upperCase(letter)] = std::move(directory);
   drives() = std::move(upperCased);
 }
 
@@ -54,7 +60,7 @@ ResolvedName resolveName(std::string_view name, bool mayBeNew) {
   std::size_t first = 0;
   if (!parts.empty() && parts[0].size() == 2 && parts[0][1] == ':' && !disk.takesDriveLetters() &&
       !drives().empty()) {
-    auto mapped = drives().find(upper(parts[0][0]));
+    auto mapped = drives().find(upperCase(parts[0][0]));
     bool climbs = false;
     for (const std::string& part : parts) climbs = climbs || part == "..";
     if (mapped == drives().end() || climbs) {

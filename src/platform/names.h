@@ -26,6 +26,10 @@ ResolvedName resolveName(std::string_view name, bool mayBeNew);
 
 std::string describeError(int error);
 
+// ASCII letters in upper case, as the host's names compare.
+char upperCase(char c);
+std::string upperCase(std::string_view text);
+
 // Drive letters of a host kept for a PC emulator, each taken as a directory
 // here ("C:" -> "/srv/dos/c"). With a map, "C:\\BBS\\FILES" resolves under the
 // mapped directory, every part without regard to letter case, and a letter

@@ -125,4 +125,11 @@ inline bool isKept(const Listing& listing) {
   return !listing.firstLine.empty() && listing.firstLine.front() == keptMark;
 }
 
+// The first line as in the upload listing file, without the kept mark.
+inline std::string_view unmarkedFirstLine(const Listing& listing) {
+  std::string_view line = listing.firstLine;
+  if (isKept(listing)) line.remove_prefix(1);
+  return line;
+}
+
 }  // namespace mg
