@@ -24,7 +24,8 @@ void indexDirFiles(RunSettings& settings, const TargetDirTable& dirs) {
       if (statusOf(name).kind == EntryKind::missing) continue;
       bytes = readWholeFile(name);
     } catch (const StepFailure& failure) {
-      settings.notes.push_back("Not checked for duplicates: " + failure.what);
+      settings.notes.push_back(
+          {StartNote::Kind::notIndexed, "Not checked for duplicates: " + failure.what});
       continue;
     }
     std::string_view text = bytes;
@@ -49,7 +50,8 @@ void indexUploadDirectory(RunSettings& settings, const TargetDirTable& dirs) {
     std::sort(settings.uploadedNames.begin(), settings.uploadedNames.end());
     settings.uploadsChecked = true;
   } catch (const StepFailure& failure) {
-    settings.notes.push_back("The upload directory cannot be looked at: " + failure.what);
+    settings.notes.push_back(
+        {StartNote::Kind::other, "The upload directory cannot be looked at: " + failure.what});
   }
   std::string missing;
   for (int d = 1; d <= dirs.count && static_cast<std::size_t>(d) < dirs.dirs.size(); ++d) {
@@ -60,7 +62,9 @@ void indexUploadDirectory(RunSettings& settings, const TargetDirTable& dirs) {
     }
     if (!there) missing += (missing.empty() ? "" : ", ") + std::to_string(d);
   }
-  if (!missing.empty()) settings.notes.push_back("DIR paths that do not exist: DIR " + missing);
+  if (!missing.empty())
+    settings.notes.push_back(
+        {StartNote::Kind::other, "DIR paths that do not exist: DIR " + missing});
 }
 
 bool notUploaded(const RunSettings& settings, const Listing& listing) {

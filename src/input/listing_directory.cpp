@@ -31,7 +31,8 @@ void checkMappedPaths(const RunSettings& settings, const TargetDirTable& dirs) {
 
 void checkListingDirectory(RunSettings& settings) {
   if (!settings.settingsProblem.empty()) {
-    settings.notes.push_back(settings.settingsProblem + "; the start directory is used");
+    settings.notes.push_back({StartNote::Kind::directoryUsed,
+                              settings.settingsProblem + "; the start directory is used"});
     return;
   }
   std::string start;
@@ -61,8 +62,9 @@ void checkListingDirectory(RunSettings& settings) {
                                   failure.what + "), and the start directory holds no Uploads. " +
                                   "Nothing was changed.");
     }
-    settings.notes.push_back("srconfig's \"" + settings.listingDirectory +
-                             "\" cannot be entered: the start directory is used");
+    settings.notes.push_back(
+        {StartNote::Kind::directoryUsed, "srconfig's \"" + settings.listingDirectory +
+                                             "\" cannot be entered: the start directory is used"});
   }
 }
 

@@ -26,10 +26,10 @@ void loadTargetDirs(TargetDirTable& table, RunSettings& settings) {
   try {
     input = openForInput("Dirdata");
   } catch (const StepFailure& failure) {
-    settings.notes.push_back(
-        "Dirdata was not found: there is no DIR, every listing can only be "
-        "kept (" +
-        failure.what + ")");
+    settings.notes.push_back({StartNote::Kind::noDirdata,
+                              "Dirdata was not found: there is no DIR, every listing can only be "
+                              "kept (" +
+                                  failure.what + ")"});
     return;
   }
   int line = lineOf(input);

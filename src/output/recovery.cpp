@@ -18,7 +18,7 @@ void say(RunSettings& settings, std::string_view first, std::string_view second,
   printLine(first);
   printLine(second);
   showNow();
-  settings.notes.push_back(std::move(note));
+  settings.notes.push_back({StartNote::Kind::recovery, std::move(note)});
 }
 
 }  // namespace
@@ -28,8 +28,9 @@ void say(RunSettings& settings, std::string_view first, std::string_view second,
 void notePendingScript(const Journal& journal, RunSettings& settings) {
   settings.pendingScriptDigest = pendingScript(journal.begin.scriptDigest);
   if (settings.pendingScriptDigest.empty()) return;
-  settings.notes.push_back("copyem.bat of the last run is still here; this run keeps it as " +
-                           std::string(oldScriptName));
+  settings.notes.push_back({StartNote::Kind::scriptKept,
+                            "copyem.bat of the last run is still here; this run keeps it as " +
+                                std::string(oldScriptName)});
 }
 
 void resolveUnfinishedRun(RunSettings& settings) {
@@ -59,7 +60,8 @@ void resolveUnfinishedRun(RunSettings& settings) {
     if (logged != nullptr) {
       std::string unlogged = appendRunLog(logged, {});
       if (!unlogged.empty()) {
-        settings.notes.push_back(std::string(runLogName) + " could not be written: " + unlogged);
+        settings.notes.push_back({StartNote::Kind::other,
+                                  std::string(runLogName) + " could not be written: " + unlogged});
       }
     }
     if (resolution == Resolution::finished || resolution == Resolution::finishRun ||

@@ -26,6 +26,14 @@ struct SortRule {
   std::string text;     // the pattern as written, for the screen and the output
 };
 
+// What the start found that the operator should know before beginning: one
+// line each on the introduction page, in the order of their kinds.
+struct StartNote {
+  enum class Kind { resume, recovery, notIndexed, scriptKept, noDirdata, directoryUsed, other };
+  Kind kind = Kind::other;
+  std::string text;
+};
+
 struct RunSettings {
   std::string listingDirectory;  // third line of "srconfig", as written there
   std::string uploadPath;        // from "Dirdata"; ends with "\"
@@ -38,9 +46,7 @@ struct RunSettings {
   // What is wrong with srconfig itself (missing, no third line); "" when
   // it named a listing directory.
   std::string settingsProblem;
-  // What the start found that the operator should know before beginning:
-  // one line each, on the introduction page.
-  std::vector<std::string> notes;
+  std::vector<StartNote> notes;
   // The rules file's rules, in its order; none without one.
   std::vector<SortRule> rules;
   std::string rulesFile;  // the file they came from

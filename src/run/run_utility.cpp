@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <iterator>
 #include <optional>
 
 #include "assign/saved_answers.h"
@@ -19,26 +18,15 @@ namespace {
 
 bool escWaiting() { return pollKey() == std::string(1, escKey); }
 
-// The notes of the start in the order the introduction page gives them:
-// the resume question, a recovery, a DIR file not indexed, copyem.bat kept,
-// a missing Dirdata, the directory used; anything else after them.
-void orderNotes(std::vector<std::string>& notes) {
-  auto rank = [](const std::string& note) {
-    const char* firsts[] = {"Take up the answers",
-                            "An earlier run",
-                            "An undo",
-                            "Not checked for duplicates",
-                            "copyem.bat of the last run",
-                            "Dirdata was not found",
-                            "srconfig"};
-    const int ranks[] = {0, 1, 1, 2, 3, 4, 5};
-    for (std::size_t i = 0; i < std::size(firsts); ++i) {
-      if (note.rfind(firsts[i], 0) == 0) return ranks[i];
-    }
-    return 6;
-  };
+// The notes of the start as the introduction page gives them: the resume
+// question, a recovery, a DIR file not indexed, copyem.bat kept, a missing
+// Dirdata, the directory used, then anything else.
+std::vector<std::string> orderedNotes(std::vector<StartNote> notes) {
   std::stable_sort(notes.begin(), notes.end(),
-                   [&](const std::string& a, const std::string& b) { return rank(a) < rank(b); });
+                   [](const StartNote& a, const StartNote& b) { return a.kind < b.kind; });
+  std::vector<std::string> texts;
+  for (StartNote& note : notes) texts.push_back(std::move(note.text));
+  return texts;
 }
 
 // A quit keeps the answers given so far in MGATE.ANS, a file of the
@@ -92,14 +80,15 @@ RunEnd runUtility(const RunRequest& request, RunReport* report) {
       const std::vector<SavedAnswer> saved = loadAnswers();
       const int offered = answersFor(saved, listings);
       if (offered > 0) {
-        settings.notes.insert(settings.notes.begin(),
-                              "Take up the answers of the run that ended early? (Y/N) " +
-                                  std::to_string(offered) + " answer(s)");
+        settings.notes.push_back(
+            {StartNote::Kind::resume, "Take up the answers of the run that ended early? (Y/N) " +
+                                          std::to_string(offered) + " answer(s)"});
       }
-      orderNotes(settings.notes);
       runStep([&] { clearListingPanel(listings); });
       std::string key;
-      runStep([&] { key = showIntroduction(dirs.count, last(listings), settings.notes); });
+      runStep([&] {
+        key = showIntroduction(dirs.count, last(listings), orderedNotes(settings.notes));
+      });
       int start = 1;
       if (offered > 0 && (key == "Y" || key == "y")) {
         applyAnswers(saved, settings, dirs, listings, start);

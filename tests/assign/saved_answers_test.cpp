@@ -79,7 +79,7 @@ TEST(DirIndex, NamesTheDirFilesListAndSkipsOneThatCannotBeRead) {
   EXPECT_EQ(settings.listedNames.count("HIDDEN.ZIP"), 0u);  // after the Ctrl-Z
   EXPECT_EQ(settings.listedNames.count("DOC.TXT"), 1u);
   ASSERT_EQ(settings.notes.size(), 1u);
-  EXPECT_NE(settings.notes[0].find("DIR2"), std::string::npos) << settings.notes[0];
+  EXPECT_NE(settings.notes[0].text.find("DIR2"), std::string::npos) << settings.notes[0].text;
 }
 
 }  // namespace

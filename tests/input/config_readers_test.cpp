@@ -75,7 +75,7 @@ TEST(LoadTargetDirs, ATableThatWouldBeReadWrongStopsTheRun) {
   loadTargetDirs(table, settings);
   EXPECT_EQ(table.count, 0);
   ASSERT_EQ(settings.notes.size(), 1u);
-  EXPECT_EQ(settings.notes[0].rfind("Dirdata was not found", 0), 0u) << settings.notes[0];
+  EXPECT_EQ(settings.notes[0].text.rfind("Dirdata was not found", 0), 0u) << settings.notes[0].text;
 }
 
 TEST(LoadTargetDirs, FillsTheTableFieldByField) {
