@@ -2,8 +2,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "files/files.h"
 #include "fuzz_dir.h"
-#include "platform/files.h"
 #include "platform/step_failure.h"
 
 // Any file read with any mix of the three readers ends, and only with the

@@ -2,12 +2,12 @@
 #include <cstdlib>
 #include <string>
 
+#include "files/files.h"
 #include "fuzz_dir.h"
+#include "input/input_phase.h"
 #include "platform/console.h"
-#include "platform/files.h"
 #include "platform/headless_console.h"
 #include "run/driver.h"
-#include "run/phases.h"
 
 // The input is "srconfig", "Dirdata" and "Uploads" separated by NUL bytes.
 // The readers fill the tables without crashing, and every first line of
@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     tableRead = true;
     mg::enterListingDirectory(settings);
     mg::readListings(settings, listings);
-  } catch (const mg::RunEnded&) {
+  } catch (const mg::RunStopped&) {
     // A Dirdata that would be read wrong stops the run: no table to check.
   }
   mg::closeAllQuietly();  // the reader holds the upload listing file open

@@ -5,15 +5,15 @@
 #include <algorithm>
 #include <string>
 
+#include "assign/assign_phase.h"
 #include "assign/dir_entry.h"
 #include "assign/dir_prompt.h"
 #include "assign/dir_table_screen.h"
 #include "assign/screens.h"
 #include "assign/suggestion.h"
+#include "core/failure_policy.h"
 #include "input/dir_index.h"
 #include "platform/console.h"
-#include "run/driver.h"
-#include "run/phases.h"
 
 namespace mg {
 namespace {

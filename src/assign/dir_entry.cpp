@@ -1,6 +1,6 @@
 #include "assign/dir_entry.h"
 
-#include "input/safe_name.h"
+#include "format/safe_name.h"
 
 namespace mg {
 namespace {

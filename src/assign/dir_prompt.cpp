@@ -4,8 +4,8 @@
 #include <string>
 
 #include "assign/dir_entry.h"
+#include "core/failure_policy.h"
 #include "platform/console.h"
-#include "run/driver.h"
 
 namespace mg {
 namespace {

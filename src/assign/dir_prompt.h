@@ -1,6 +1,6 @@
 #pragma once
 
-#include "run/run_tables.h"
+#include "core/run_tables.h"
 
 namespace mg {
 

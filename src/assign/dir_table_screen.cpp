@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "core/failure_policy.h"
 #include "platform/console.h"
-#include "run/driver.h"
 
 namespace mg {
 namespace {

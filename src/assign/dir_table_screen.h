@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "run/run_tables.h"
+#include "core/run_tables.h"
 
 namespace mg {
 

@@ -4,7 +4,7 @@
 #include <map>
 
 #include "assign/dir_entry.h"
-#include "platform/files.h"
+#include "files/files.h"
 #include "platform/step_failure.h"
 
 namespace mg {

@@ -4,9 +4,9 @@
 
 #include <string>
 
+#include "assign/assign_phase.h"
+#include "core/failure_policy.h"
 #include "platform/console.h"
-#include "run/driver.h"
-#include "run/phases.h"
 
 namespace mg {
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <functional>
 
+#include "format/safe_name.h"
 #include "input/dir_index.h"
 #include "input/rules_reader.h"
-#include "input/safe_name.h"
 #include "platform/names.h"
 
 namespace mg {

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "run/run_tables.h"
+#include "core/run_tables.h"
 
 namespace mg {
 

@@ -4,8 +4,8 @@
 
 #include "assign/dir_entry.h"
 #include "assign/suggestion.h"
+#include "format/safe_name.h"
 #include "input/dir_index.h"
-#include "input/safe_name.h"
 
 namespace mg {
 namespace {}  // namespace

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "input/dos_lines.h"
-#include "input/line_kind.h"
-#include "input/safe_name.h"
-#include "platform/files.h"
+#include "files/files.h"
+#include "format/dos_lines.h"
+#include "format/line_kind.h"
+#include "format/safe_name.h"
 #include "platform/names.h"
 #include "platform/step_failure.h"
 

@@ -3,7 +3,7 @@
 // and, for a host kept for an emulator, the files in the upload directory.
 #pragma once
 
-#include "run/run_tables.h"
+#include "core/run_tables.h"
 
 namespace mg {
 

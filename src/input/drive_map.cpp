@@ -1,7 +1,7 @@
 #include "input/drive_map.h"
 
-#include "input/dos_lines.h"
-#include "platform/files.h"
+#include "files/files.h"
+#include "format/dos_lines.h"
 #include "platform/names.h"
 #include "platform/step_failure.h"
 

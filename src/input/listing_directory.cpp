@@ -1,10 +1,10 @@
 // The listing directory named in srconfig becomes the current directory for
 // the rest of the run; when it cannot be entered, the start directory stays.
+#include "core/failure_policy.h"
+#include "files/files.h"
 #include "input/drive_map.h"
-#include "platform/files.h"
+#include "input/input_phase.h"
 #include "platform/names.h"
-#include "run/driver.h"
-#include "run/phases.h"
 
 namespace mg {
 
@@ -12,11 +12,12 @@ void checkMappedPaths(const RunSettings& settings, const TargetDirTable& dirs) {
   const std::map<char, std::string>& drives = driveMap();
   if (drives.empty()) return;
   auto refuse = [](const char* file, const std::string& path, char drive) {
-    endRun(RunEnd::failure, std::string("marrowgate: ") + file + " names \"" + path +
-                                "\", but the drive map does not say which directory drive " +
-                                drive + ": is: add a line \"" + drive + ": DIRECTORY\" to " +
-                                driveMapName + " beside srconfig (or give --drive=" + drive +
-                                ":=DIRECTORY). Nothing was changed.");
+    throw RunStopped(RunEnd::failure, {},
+                     std::string("marrowgate: ") + file + " names \"" + path +
+                         "\", but the drive map does not say which directory drive " + drive +
+                         ": is: add a line \"" + drive + ": DIRECTORY\" to " + driveMapName +
+                         " beside srconfig (or give --drive=" + drive +
+                         ":=DIRECTORY). Nothing was changed.");
   };
   if (char d = unmappedDrive(settings.listingDirectory, drives)) {
     refuse("srconfig", settings.listingDirectory, d);
@@ -57,10 +58,11 @@ void checkListingDirectory(RunSettings& settings) {
     } catch (const StepFailure&) {
     }
     if (!uploadsHere) {
-      endRun(RunEnd::failure, "marrowgate: srconfig names the listing directory \"" +
-                                  settings.listingDirectory + "\", which cannot be entered (" +
-                                  failure.what + "), and the start directory holds no Uploads. " +
-                                  "Nothing was changed.");
+      throw RunStopped(RunEnd::failure, {},
+                       "marrowgate: srconfig names the listing directory \"" +
+                           settings.listingDirectory + "\", which cannot be entered (" +
+                           failure.what + "), and the start directory holds no Uploads. " +
+                           "Nothing was changed.");
     }
     settings.notes.push_back(
         {StartNote::Kind::directoryUsed, "srconfig's \"" + settings.listingDirectory +

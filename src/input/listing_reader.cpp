@@ -1,15 +1,14 @@
 // "Uploads": each first line with the continuation lines that follow it, and
 // every other line kept in its place, so that rewriting the file loses
 // nothing but the listings that were distributed.
-#include "input/dos_lines.h"
-#include "input/line_kind.h"
+#include "core/failure_policy.h"
+#include "files/files.h"
+#include "format/dos_lines.h"
+#include "format/line_kind.h"
+#include "input/input_phase.h"
 #include "platform/console.h"
 #include "platform/digest.h"
-#include "platform/files.h"
 #include "platform/quick_hash.h"
-#include "run/driver.h"
-#include "run/error_report.h"
-#include "run/phases.h"
 
 namespace mg {
 namespace {

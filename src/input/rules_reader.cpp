@@ -2,9 +2,9 @@
 
 #include <optional>
 
-#include "input/dos_lines.h"
-#include "input/safe_name.h"
-#include "platform/files.h"
+#include "files/files.h"
+#include "format/dos_lines.h"
+#include "format/safe_name.h"
 #include "platform/names.h"
 #include "platform/step_failure.h"
 

@@ -6,17 +6,18 @@
 // fewer records than the count) would send listings to the wrong DIRs, so
 // the run stops before the title instead, naming the line. A missing
 // Dirdata still leaves a run that can only keep: it goes on, and says so.
-#include "platform/files.h"
-#include "run/driver.h"
-#include "run/phases.h"
+#include "core/failure_policy.h"
+#include "files/files.h"
+#include "input/input_phase.h"
 
 namespace mg {
 namespace {
 
 [[noreturn]] void unreadable(File& input, int line, const std::string& what) {
   closeFile(input);
-  endRun(RunEnd::failure, "marrowgate: Dirdata, line " + std::to_string(line) + ": " + what +
-                              ". Nothing was changed.");
+  throw RunStopped(
+      RunEnd::failure, {},
+      "marrowgate: Dirdata, line " + std::to_string(line) + ": " + what + ". Nothing was changed.");
 }
 
 }  // namespace

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "input/safe_name.h"
+#include "files/files.h"
+#include "format/safe_name.h"
 #include "output/text_rules.h"
-#include "platform/files.h"
 #include "platform/step_failure.h"
 
 namespace mg {

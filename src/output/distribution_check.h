@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "run/run_tables.h"
+#include "core/run_tables.h"
 
 namespace mg {
 

@@ -1,7 +1,7 @@
 #include "output/distribution_plan.h"
 
-#include "input/dos_lines.h"
-#include "input/line_kind.h"
+#include "format/dos_lines.h"
+#include "format/line_kind.h"
 #include "output/text_rules.h"
 
 namespace mg {

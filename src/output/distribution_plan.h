@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "run/run_tables.h"
+#include "core/run_tables.h"
 
 namespace mg {
 

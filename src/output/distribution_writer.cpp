@@ -10,21 +10,21 @@
 // exactly new; only uploads.bac, the copy of the file as read, stays.
 #include <string>
 
-#include "input/safe_name.h"
+#include "core/failure_policy.h"
+#include "files/files.h"
+#include "format/safe_name.h"
 #include "output/distribution_check.h"
 #include "output/distribution_plan.h"
 #include "output/file_splice.h"
 #include "output/host_appends.h"
 #include "output/journal.h"
 #include "output/journal_files.h"
+#include "output/output_phase.h"
 #include "output/preflight.h"
 #include "output/run_log.h"
 #include "output/text_rules.h"
 #include "platform/console.h"
 #include "platform/digest.h"
-#include "platform/files.h"
-#include "run/driver.h"
-#include "run/phases.h"
 
 namespace mg {
 namespace {
@@ -302,25 +302,10 @@ std::string logRun(const RunSettings& settings, const TargetDirTable& dirs,
   return appendRunLog(settings.batch ? "batch run" : "run", lines);
 }
 
-}  // namespace
-
-void writeDistribution(const RunSettings& settings, const TargetDirTable& dirs,
-                       const ListingTable& table) {
-  Outcome outcome;
-  setReportNote([&outcome] { return outcome.note(); });
-
-  runStep([] { clearViewport(); });
-  runStep([] { moveCursor(5, 10); });
-  runStep([] { printLine("Moving all files as directed. Please wait"); });
-  runStep([] { printLine(""); });
-  runStep([] { showNow(); });  // the one phase not to interrupt: say so before it starts
-  // The absolute path taken when the listing directory was entered: a
-  // relative one could not be found again from inside it.
-  runStep([&] { changeDirectory(settings.listingDirectoryPath); });
-
-  // Nothing is changed before everything that can be known is checked, so a
-  // failure from here on ends the run with the report.
-  setFailureMode(FailureMode::stopRun);
+// The writing itself, from the plan to the last screen's lines. A failure
+// goes on to writeDistribution, which says what the files hold.
+void writeAndReport(const RunSettings& settings, const TargetDirTable& dirs,
+                    const ListingTable& table, Outcome& outcome) {
   DistributionPlan plan;
   runStep([&] {
     checkDistribution(settings.uploadPath, dirs, table);
@@ -374,6 +359,31 @@ void writeDistribution(const RunSettings& settings, const TargetDirTable& dirs,
       printLine(std::string(runLogName) + " could not be written: " + unlogged);
     }
   });
+}
+
+}  // namespace
+
+void writeDistribution(const RunSettings& settings, const TargetDirTable& dirs,
+                       const ListingTable& table) {
+  Outcome outcome;
+
+  runStep([] { clearViewport(); });
+  runStep([] { moveCursor(5, 10); });
+  runStep([] { printLine("Moving all files as directed. Please wait"); });
+  runStep([] { printLine(""); });
+  runStep([] { showNow(); });  // the one phase not to interrupt: say so before it starts
+  // The absolute path taken when the listing directory was entered: a
+  // relative one could not be found again from inside it.
+  runStep([&] { changeDirectory(settings.listingDirectoryPath); });
+
+  // Nothing is changed before everything that can be known is checked, so a
+  // failure from here on ends the run with the report of what the files hold.
+  setFailureMode(FailureMode::stopRun);
+  try {
+    writeAndReport(settings, dirs, table, outcome);
+  } catch (const StepFailure& failure) {
+    throw WritingFailed(failure.what, outcome.note());
+  }
   // Every result is written by now: going back to the listing directory
   // cannot undo any of it, so its failure must not turn the run into a
   // failure end.

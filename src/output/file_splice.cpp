@@ -1,7 +1,7 @@
 #include "output/file_splice.h"
 
+#include "files/files.h"
 #include "output/journal.h"
-#include "platform/files.h"
 #include "platform/step_failure.h"
 
 namespace mg {

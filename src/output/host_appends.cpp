@@ -1,6 +1,6 @@
 #include "output/host_appends.h"
 
-#include "platform/files.h"
+#include "files/files.h"
 #include "platform/step_failure.h"
 
 namespace mg {

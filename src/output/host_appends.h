@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "run/run_tables.h"
+#include "core/run_tables.h"
 
 namespace mg {
 

@@ -1,8 +1,8 @@
 #include "output/journal_files.h"
 
+#include "files/files.h"
 #include "output/file_splice.h"
 #include "platform/digest.h"
-#include "platform/files.h"
 #include "platform/step_failure.h"
 
 namespace mg {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "files/files.h"
 #include "output/journal.h"
-#include "platform/files.h"
 
 namespace mg {
 

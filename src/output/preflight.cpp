@@ -1,8 +1,8 @@
 #include "output/preflight.h"
 
+#include "files/files.h"
 #include "output/journal.h"
 #include "output/text_rules.h"
-#include "platform/files.h"
 #include "platform/step_failure.h"
 
 namespace mg {

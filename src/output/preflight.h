@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
+#include "core/run_tables.h"
 #include "output/distribution_plan.h"
-#include "run/run_tables.h"
 
 namespace mg {
 

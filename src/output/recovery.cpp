@@ -1,12 +1,12 @@
 // A run or an undo cut short (a crash, a power cut, a kill) left its
 // journal behind; the next start resolves it before reading anything.
+#include "core/failure_policy.h"
+#include "files/files.h"
 #include "output/journal_files.h"
+#include "output/output_phase.h"
 #include "output/run_log.h"
 #include "platform/console.h"
-#include "platform/files.h"
 #include "platform/step_failure.h"
-#include "run/error_report.h"
-#include "run/phases.h"
 
 namespace mg {
 namespace {

@@ -1,10 +1,10 @@
 // One run per listing directory: two runs over the same files would each
 // write their own view over the other's.
+#include "core/failure_policy.h"
+#include "files/files.h"
 #include "output/journal.h"
-#include "platform/files.h"
+#include "output/output_phase.h"
 #include "platform/step_failure.h"
-#include "run/error_report.h"
-#include "run/phases.h"
 
 namespace mg {
 

@@ -2,7 +2,7 @@
 
 #include <ctime>
 
-#include "platform/files.h"
+#include "files/files.h"
 #include "platform/step_failure.h"
 
 #ifndef MARROWGATE_VERSION

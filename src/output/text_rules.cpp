@@ -1,6 +1,6 @@
 #include "output/text_rules.h"
 
-#include "input/safe_name.h"
+#include "format/safe_name.h"
 #include "platform/step_failure.h"
 
 namespace mg {

@@ -6,15 +6,15 @@
 // like a run: its new upload listing file is written under a temporary name,
 // and its rename over the old one is the commit point; after it, the
 // directory files lose the run's bytes exactly as a rollback takes them.
+#include "core/failure_policy.h"
+#include "files/files.h"
 #include "output/host_appends.h"
 #include "output/journal_files.h"
+#include "output/output_phase.h"
 #include "output/run_log.h"
 #include "platform/console.h"
 #include "platform/digest.h"
-#include "platform/files.h"
 #include "platform/step_failure.h"
-#include "run/driver.h"
-#include "run/phases.h"
 
 namespace mg {
 namespace {
@@ -23,7 +23,7 @@ namespace {
   printLine("The undo stopped with an error:");
   printWrapped(what);
   printWrapped(state);
-  endRun(RunEnd::failure);
+  throw RunStopped(RunEnd::failure);
 }
 
 std::vector<std::string> problems(const Journal& journal, const UploadSource& uploads) {
@@ -79,7 +79,7 @@ void showPlan(const Journal& journal, bool askFirst) {
 
 }  // namespace
 
-void undoLastRun(const RunSettings&, bool askFirst) {
+RunEnd undoLastRun(const RunSettings&, bool askFirst) {
   moveCursor(5, 1);
   Journal journal;
   UploadSource uploads;
@@ -87,7 +87,7 @@ void undoLastRun(const RunSettings&, bool askFirst) {
     journal = readJournal();
     if (!journal.valid || !journal.complete) {
       printLine("There is no run to undo; nothing was changed.");
-      return;
+      return RunEnd::normal;
     }
     if (!journal.damage.empty()) {
       stop(std::string(journalName) + " is damaged: " + journal.damage + ".",
@@ -109,7 +109,7 @@ void undoLastRun(const RunSettings&, bool askFirst) {
   if (!found.empty()) {
     printLine("The last run cannot be undone; nothing was changed:");
     for (const std::string& line : found) printWrapped(line);
-    endRun(RunEnd::failure);
+    throw RunStopped(RunEnd::failure);
   }
 
   showPlan(journal, askFirst);
@@ -118,7 +118,7 @@ void undoLastRun(const RunSettings&, bool askFirst) {
     printLine("");
     if (key != "Y" && key != "y") {
       printLine("Nothing was changed.");
-      endRun(RunEnd::quit);
+      return RunEnd::quit;
     }
   }
 
@@ -183,6 +183,7 @@ void undoLastRun(const RunSettings&, bool askFirst) {
   std::string unlogged = appendRunLog("undo", logged);
   if (!unlogged.empty())
     printWrapped(std::string(runLogName) + " could not be written: " + unlogged);
+  return RunEnd::normal;
 }
 
 }  // namespace mg

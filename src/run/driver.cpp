@@ -1,29 +1,25 @@
 #include "run/driver.h"
 
-#include "platform/files.h"
-#include "run/error_report.h"
+#include "core/error_report.h"
+#include "files/files.h"
 
 namespace mg {
-namespace {
 
-FailureMode mode = FailureMode::skipStep;
-std::function<std::string()> reportNote;
+void endRun(RunEnd how, const std::string& message) { throw RunStopped(how, {}, message); }
 
-}  // namespace
-
-void setFailureMode(FailureMode newMode) { mode = newMode; }
-
-void setReportNote(std::function<std::string()> note) { reportNote = std::move(note); }
-
-void endRun(RunEnd how, const std::string& message) {
+RunStopped runBody(const std::function<void()>& body) {
+  RunStopped end(RunEnd::normal);
+  try {
+    body();
+  } catch (const RunStopped& stop) {
+    if (!stop.lines.empty()) showStopLines(stop.lines);
+    end = stop;
+  } catch (const WritingFailed& failed) {
+    showErrorReport(failed.failure, failed.note);
+    end = RunStopped(RunEnd::failure);
+  }
   closeAllQuietly();
-  throw RunEnded{how, message};
-}
-
-void handleStepFailure(const StepFailure& failure) {
-  if (mode == FailureMode::skipStep) return;
-  showErrorReport(failure.what, reportNote ? reportNote() : std::string());
-  endRun(RunEnd::failure);
+  return end;
 }
 
 }  // namespace mg

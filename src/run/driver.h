@@ -1,56 +1,23 @@
-// The run driver: the order of the phases, the failure policy and the ends
-// of a run.
+// The run driver: the order of the phases, and the one place that decides
+// how a run ends.
 #pragma once
 
 #include <functional>
 #include <string>
 #include <utility>
 
-#include "platform/step_failure.h"
+#include "core/failure_policy.h"
 
 namespace mg {
 
-enum class FailureMode { skipStep, stopRun };
-
-// How a run ended, and so the exit status of the program.
-enum class RunEnd {
-  normal = 0,
-  failure = 1,
-  usage = 2,
-  quit = 3,  // "Q", Ctrl-C, SIGTERM, SIGHUP, or the early escape
-};
-
-// Thrown by endRun and caught only at the program's entry, so that every
-// path out of the run unwinds through it: files are closed and the terminal
-// restored on the way.
-struct RunEnded : ProgramException {
-  explicit RunEnded(RunEnd end, std::string why = {}) : how(end), message(std::move(why)) {}
-  RunEnd how;
-  std::string message;  // for standard error, when the screen cannot say it
-};
-
-void setFailureMode(FailureMode mode);
-
-// Ends the run: closes every open file with what was written to it. Does not
-// return. `message` is for standard error, when the screen cannot say it.
+// Ends the run from the driver: throws RunStopped, caught in runBody.
 [[noreturn]] void endRun(RunEnd how, const std::string& message = {});
 
-// Tells the error report of a failure end what had been written by then;
-// the output phase sets it before it writes anything that counts.
-void setReportNote(std::function<std::string()> note);
-
-// In skipStep mode a failure is dropped; in stopRun mode it is reported on
-// the console and the run ends.
-void handleStepFailure(const StepFailure& failure);
-
-template <class Step>
-void runStep(Step&& step) {
-  try {
-    std::forward<Step>(step)();
-  } catch (const StepFailure& failure) {
-    handleStepFailure(failure);
-  }
-}
+// Runs the body of a run and says how it ended. The one place that ends a
+// run: a stop shows its lines, a failed writing phase its report, and every
+// file still open is closed. An interrupt (RunInterrupted) goes on to the
+// caller, which knows what the operator had done by then.
+RunStopped runBody(const std::function<void()>& body);
 
 // What the command line asked of a run.
 struct RunRequest {
@@ -68,7 +35,7 @@ struct RunReport {
   std::string message;  // what the run could not say on its screen (a bad rules file)
 };
 
-// The whole run. Returns how it ended; never throws RunEnded.
+// The whole run. Returns how it ended; never throws RunStopped.
 RunEnd runUtility();
 RunEnd runUtility(const RunRequest& request, RunReport* report = nullptr);
 // marrowgate --undo: the last run undone, started where a run is started.

@@ -10,10 +10,10 @@
 #include <unistd.h>
 #endif
 
+#include "files/files.h"
 #include "input/drive_map.h"
 #include "platform/console.h"
 #include "platform/disk.h"
-#include "platform/files.h"
 #include "platform/headless_console.h"
 #include "platform/names.h"
 #include "platform/system_console.h"

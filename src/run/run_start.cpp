@@ -1,15 +1,14 @@
 #include "run/run_start.h"
 
 #include "assign/unattended.h"
+#include "input/input_phase.h"
 #include "input/rules_reader.h"
 #include "output/distribution_plan.h"
-#include "run/phases.h"
 
 namespace mg {
 
 void readHostTables(const RunRequest& request, RunSettings& settings, TargetDirTable& dirs) {
   setFailureMode(FailureMode::skipStep);
-  setReportNote({});
   runStep([&] { loadSettings(settings); });
   runStep([&] { loadTargetDirs(dirs, settings); });
   checkMappedPaths(settings, dirs);

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "core/run_tables.h"
 #include "run/driver.h"
-#include "run/run_tables.h"
 
 namespace mg {
 

@@ -1,8 +1,10 @@
+#include "assign/assign_phase.h"
+#include "files/files.h"
+#include "input/input_phase.h"
+#include "output/output_phase.h"
 #include "platform/console.h"
-#include "platform/files.h"
 #include "platform/headless_console.h"
 #include "run/driver.h"
-#include "run/phases.h"
 #include "run/title.h"
 
 namespace mg {
@@ -13,21 +15,19 @@ RunEnd runUndo(const RunRequest& request, RunReport* report) {
   RunSettings settings;
   RunEnd end = RunEnd::normal;
   try {
-    setFailureMode(FailureMode::skipStep);
-    setReportNote({});
-    runStep([&] { loadSettings(settings); });
-    runStep([&] { showTitle(); });
-    // As a run starts: the listing directory, the lock, and whatever a run
-    // or an undo left unfinished.
-    runStep([&] {
-      enterListingDirectory(settings);
-      takeRunLock(settings);
-      resolveUnfinishedRun(settings);
-    });
-    undoLastRun(settings, !request.yes);
-    endRun(RunEnd::normal);
-  } catch (const RunEnded& ended) {
-    end = ended.how;
+    end = runBody([&] {
+            setFailureMode(FailureMode::skipStep);
+            runStep([&] { loadSettings(settings); });
+            runStep([&] { showTitle(); });
+            // As a run starts: the listing directory, the lock, and whatever a run
+            // or an undo left unfinished.
+            runStep([&] {
+              enterListingDirectory(settings);
+              takeRunLock(settings);
+              resolveUnfinishedRun(settings);
+            });
+            if (undoLastRun(settings, !request.yes) == RunEnd::quit) endRun(RunEnd::quit);
+          }).how;
   } catch (const RunInterrupted&) {
     closeAllQuietly();
     end = RunEnd::quit;

@@ -1,15 +1,17 @@
 #include <algorithm>
 #include <optional>
 
+#include "assign/assign_phase.h"
 #include "assign/saved_answers.h"
 #include "assign/unattended.h"
+#include "files/files.h"
 #include "input/dir_index.h"
+#include "input/input_phase.h"
+#include "output/output_phase.h"
 #include "platform/console.h"
-#include "platform/files.h"
 #include "platform/headless_console.h"
 #include "platform/interrupts_held.h"
 #include "run/driver.h"
-#include "run/phases.h"
 #include "run/run_start.h"
 #include "run/title.h"
 
@@ -54,77 +56,77 @@ RunEnd runUtility(const RunRequest& request, RunReport* report) {
   bool assigning = false;  // in the key loop: a quit or an interrupt keeps the answers
   std::string output;
   try {
-    readHostTables(request, settings, dirs);
-    runStep([&] {
-      if (!request.batch && escWaiting()) endRun(RunEnd::quit);
-    });
-    drawn = true;
-    runStep([&] { showTitle(); });
-    runStep([&] { showLoadingScreen(); });
-    runStep([] { showNow(); });  // before the disk is touched, however slow
-    // Before the upload listing file is opened: the listing directory, one
-    // run at a time in it, and whatever an earlier run left unfinished.
-    runStep([&] {
-      enterListingDirectory(settings);
-      takeRunLock(settings);
-      resolveUnfinishedRun(settings);
-    });
-    runStep([&] { readListings(settings, listings); });
-    runStep([&] { indexDirFiles(settings, dirs); });
-    runStep([&] { indexUploadDirectory(settings, dirs); });
-    if (request.batch) {
-      std::vector<std::string> decisions = decideByRules(settings, dirs, listings);
-      output = unattendedReport(decisions, settings, dirs, listings);
-    } else {
-      // The answers of a run that ended early, offered as the first note.
-      const std::vector<SavedAnswer> saved = loadAnswers();
-      const int offered = answersFor(saved, listings);
-      if (offered > 0) {
-        settings.notes.push_back(
-            {StartNote::Kind::resume, "Take up the answers of the run that ended early? (Y/N) " +
-                                          std::to_string(offered) + " answer(s)"});
-      }
-      runStep([&] { clearListingPanel(listings); });
-      std::string key;
+    const RunStopped end = runBody([&] {
+      readHostTables(request, settings, dirs);
       runStep([&] {
-        key = showIntroduction(dirs.count, last(listings), orderedNotes(settings.notes));
+        if (!request.batch && escWaiting()) endRun(RunEnd::quit);
       });
-      int start = 1;
-      if (offered > 0 && (key == "Y" || key == "y")) {
-        applyAnswers(saved, settings, dirs, listings, start);
-        start = std::min(start, std::max(1, last(listings)));
+      drawn = true;
+      runStep([&] { showTitle(); });
+      runStep([&] { showLoadingScreen(); });
+      runStep([] { showNow(); });  // before the disk is touched, however slow
+      // Before the upload listing file is opened: the listing directory, one
+      // run at a time in it, and whatever an earlier run left unfinished.
+      runStep([&] {
+        enterListingDirectory(settings);
+        takeRunLock(settings);
+        resolveUnfinishedRun(settings);
+      });
+      runStep([&] { readListings(settings, listings); });
+      runStep([&] { indexDirFiles(settings, dirs); });
+      runStep([&] { indexUploadDirectory(settings, dirs); });
+      if (request.batch) {
+        std::vector<std::string> decisions = decideByRules(settings, dirs, listings);
+        output = unattendedReport(decisions, settings, dirs, listings);
+      } else {
+        // The answers of a run that ended early, offered as the first note.
+        const std::vector<SavedAnswer> saved = loadAnswers();
+        const int offered = answersFor(saved, listings);
+        if (offered > 0) {
+          settings.notes.push_back(
+              {StartNote::Kind::resume, "Take up the answers of the run that ended early? (Y/N) " +
+                                            std::to_string(offered) + " answer(s)"});
+        }
+        runStep([&] { clearListingPanel(listings); });
+        std::string key;
+        runStep([&] {
+          key = showIntroduction(dirs.count, last(listings), orderedNotes(settings.notes));
+        });
+        int start = 1;
+        if (offered > 0 && (key == "Y" || key == "y")) {
+          applyAnswers(saved, settings, dirs, listings, start);
+          start = std::min(start, std::max(1, last(listings)));
+        }
+        bool quit = false;
+        assigning = true;
+        runStep([&] { quit = assignListings(settings, dirs, listings, start); });
+        assigning = false;
+        if (quit) {
+          keepAnswers(listings);
+          endRun(RunEnd::quit);
+        }
       }
-      bool quit = false;
-      assigning = true;
-      runStep([&] { quit = assignListings(settings, dirs, listings, start); });
-      assigning = false;
-      if (quit) {
-        keepAnswers(listings);
-        endRun(RunEnd::quit);
+      {
+        // A terminal's console holds them itself, as it reads keys only
+        // before the writing.
+        std::optional<InterruptsHeld> held;
+        if (request.batch) held.emplace();
+        runStep([&] { writeDistribution(settings, dirs, listings); });
       }
-    }
-    {
-      // A terminal's console holds them itself, as it reads keys only
-      // before the writing.
-      std::optional<InterruptsHeld> held;
-      if (request.batch) held.emplace();
-      runStep([&] { writeDistribution(settings, dirs, listings); });
-    }
-    // The answers are in the files now; a batch run leaves an interactive
-    // run's saved answers alone.
-    if (!request.batch) removeAnswers();
-    endRun(RunEnd::normal);
-  } catch (const RunEnded& ended) {
+      // The answers are in the files now; a batch run leaves an interactive
+      // run's saved answers alone.
+      if (!request.batch) removeAnswers();
+    });
     if (report != nullptr) {
-      report->end = ended.how;
-      report->message = ended.message;
-      if (ended.how == RunEnd::normal) {
+      report->end = end.how;
+      report->message = end.message;
+      if (end.how == RunEnd::normal) {
         report->output = output;
       } else {
-        report->errors = ended.message.empty() ? screenText(consoleScreen(), 2) : ended.message;
+        report->errors = end.message.empty() ? screenText(consoleScreen(), 2) : end.message;
       }
     }
-    return ended.how;
+    return end.how;
   } catch (const RunInterrupted&) {
     // Ctrl-C, SIGTERM or SIGHUP while waiting for a key: the run ends as a
     // quit does. The writing phase never waits, so it is never cut short.

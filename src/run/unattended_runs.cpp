@@ -1,13 +1,15 @@
 // --dry-run: what a run with the rules would do, on standard output, with
 // nothing written and no earlier run resolved.
+#include "assign/assign_phase.h"
 #include "assign/unattended.h"
+#include "files/files.h"
 #include "input/dir_index.h"
+#include "input/input_phase.h"
 #include "output/journal_files.h"
+#include "output/output_phase.h"
 #include "platform/console.h"
-#include "platform/files.h"
 #include "platform/headless_console.h"
 #include "run/driver.h"
-#include "run/phases.h"
 #include "run/run_start.h"
 
 namespace mg {
@@ -18,39 +20,39 @@ RunReport runDryRun(const RunRequest& request) {
   TargetDirTable dirs;
   ListingTable listings;
   try {
-    RunRequest dry = request;
-    dry.batch = false;  // a dry run without rules shows what keeping everything means
-    readHostTables(dry, settings, dirs);
-    runStep([&] {
-      enterListingDirectory(settings);
-      takeRunLock(settings);
+    const RunStopped end = runBody([&] {
+      RunRequest dry = request;
+      dry.batch = false;  // a dry run without rules shows what keeping everything means
+      readHostTables(dry, settings, dirs);
+      runStep([&] {
+        enterListingDirectory(settings);
+        takeRunLock(settings);
+      });
+      // An unfinished run is left for a run to resolve: a dry run changes
+      // nothing, and its answer would be about files still in flux.
+      Journal journal;
+      try {
+        journal = readJournal();
+      } catch (const StepFailure& failure) {
+        endRun(RunEnd::failure, "marrowgate: " + failure.what);
+      }
+      const Resolution resolution =
+          journal.damage.empty() ? resolutionOf(journal) : Resolution::rollBack;
+      if (resolution != Resolution::none && resolution != Resolution::finished) {
+        endRun(RunEnd::failure, std::string("marrowgate: ") + journalName +
+                                    " holds a run or an undo that was cut short; a normal start "
+                                    "or --batch resolves it first. Nothing was changed.");
+      }
+      runStep([&] { readListings(settings, listings); });
+      runStep([&] { indexDirFiles(settings, dirs); });
+      runStep([&] { indexUploadDirectory(settings, dirs); });
+      std::vector<std::string> decisions = decideByRules(settings, dirs, listings);
+      report.output = unattendedReport(decisions, settings, dirs, listings);
     });
-    // An unfinished run is left for a run to resolve: a dry run changes
-    // nothing, and its answer would be about files still in flux.
-    Journal journal;
-    try {
-      journal = readJournal();
-    } catch (const StepFailure& failure) {
-      endRun(RunEnd::failure, "marrowgate: " + failure.what);
-    }
-    const Resolution resolution =
-        journal.damage.empty() ? resolutionOf(journal) : Resolution::rollBack;
-    if (resolution != Resolution::none && resolution != Resolution::finished) {
-      endRun(RunEnd::failure, std::string("marrowgate: ") + journalName +
-                                  " holds a run or an undo that was cut short; a normal start "
-                                  "or --batch resolves it first. Nothing was changed.");
-    }
-    runStep([&] { readListings(settings, listings); });
-    runStep([&] { indexDirFiles(settings, dirs); });
-    runStep([&] { indexUploadDirectory(settings, dirs); });
-    std::vector<std::string> decisions = decideByRules(settings, dirs, listings);
-    report.output = unattendedReport(decisions, settings, dirs, listings);
-    endRun(RunEnd::normal);
-  } catch (const RunEnded& ended) {
-    report.end = ended.how;
-    if (ended.how != RunEnd::normal) {
+    report.end = end.how;
+    if (end.how != RunEnd::normal) {
       report.output.clear();
-      report.errors = ended.message.empty() ? screenText(consoleScreen(), 2) : ended.message;
+      report.errors = end.message.empty() ? screenText(consoleScreen(), 2) : end.message;
     }
   } catch (const RunInterrupted&) {
     closeAllQuietly();

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "input/safe_name.h"
+#include "format/safe_name.h"
 
 namespace mg {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "assign/assign_phase.h"
 #include "platform/console.h"
-#include "run/phases.h"
 #include "run/title.h"
 #include "support/run_harness.h"
 

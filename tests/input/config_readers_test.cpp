@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "input/input_phase.h"
 #include "run/driver.h"
-#include "run/phases.h"
 #include "support/run_harness.h"
 #include "support/scratch_dir.h"
 
@@ -62,7 +62,7 @@ TEST(LoadTargetDirs, ATableThatWouldBeReadWrongStopsTheRun) {
     try {
       loadTargetDirs(table, settings);
       ADD_FAILURE() << "read: " << why;
-    } catch (const RunEnded& ended) {
+    } catch (const RunStopped& ended) {
       EXPECT_EQ(ended.how, RunEnd::failure);
       EXPECT_NE(ended.message.find(std::string("Dirdata, ") + why), std::string::npos)
           << ended.message;

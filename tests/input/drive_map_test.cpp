@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/files.h"
+#include "files/files.h"
 #include "platform/names.h"
 #include "support/scratch_dir.h"
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "input/line_kind.h"
+#include "format/line_kind.h"
+#include "input/input_phase.h"
 #include "run/driver.h"
-#include "run/phases.h"
 #include "support/run_harness.h"
 
 namespace mg {

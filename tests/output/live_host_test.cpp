@@ -7,7 +7,7 @@
 
 #include <fstream>
 
-#include "platform/files.h"
+#include "files/files.h"
 #include "support/faulty_disk.h"
 #include "support/run_harness.h"
 

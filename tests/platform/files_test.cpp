@@ -1,4 +1,4 @@
-#include "platform/files.h"
+#include "files/files.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -8,10 +8,10 @@
 #include "platform/digest.h"
 #include "platform/names.h"
 #include "platform/quick_hash.h"
-#include "support/scripted_console.h"
 #include "platform/step_failure.h"
 #include "support/faulty_disk.h"
 #include "support/scratch_dir.h"
+#include "support/scripted_console.h"
 
 namespace mg {
 namespace {

@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "files/files.h"
 #include "platform/console.h"
-#include "platform/files.h"
-#include "support/scripted_console.h"
 #include "support/run_harness.h"
 #include "support/scratch_dir.h"
+#include "support/scripted_console.h"
 
 namespace mg {
 namespace {
@@ -33,31 +33,40 @@ TEST(FailurePolicy, SkipStepDropsTheFailureAndTheRestOfItsStepOnly) {
   EXPECT_EQ(rowText(consoleScreen(), 16), std::string(80, ' '));  // nothing shown
 }
 
-TEST(FailurePolicy, StopRunReportsEndsTheRunAndClosesFiles) {
+TEST(FailurePolicy, StopRunLetsTheFailureThroughAndTheDriverReportsIt) {
   test::ScratchDir dir;
   ScriptedConsole console;
   installConsole(console);
-  setReportNote([] { return std::string("Uploads is unchanged."); });
   File open = openForOutput("partial");
   writeLine(open, "kept line");
   setFailureMode(FailureMode::stopRun);
   bool after = false;
-  try {
-    runStep([&] {
-      runStep([] { throw failure(); });
-      after = true;
-    });
-    FAIL() << "the run must end";
-  } catch (const RunEnded& ended) {
-    EXPECT_EQ(ended.how, RunEnd::failure);
-  }
+  const RunStopped end = runBody([&] {
+    try {
+      runStep([&] {
+        runStep([] { throw failure(); });
+        after = true;
+      });
+    } catch (const StepFailure& failed) {
+      throw WritingFailed(failed.what, "Uploads is unchanged.");
+    }
+  });
   setFailureMode(FailureMode::skipStep);
-  setReportNote({});
+  EXPECT_EQ(end.how, RunEnd::failure);
   EXPECT_FALSE(after);
-  EXPECT_EQ(dir.read("partial"), "kept line\r\n");
+  EXPECT_EQ(dir.read("partial"), "kept line\r\n");  // closed with what was written
   EXPECT_EQ(rowText(consoleScreen(), 16).substr(0, 30), "The run stopped with an error:");
   EXPECT_EQ(test::trimmed(rowText(consoleScreen(), 17)), "cannot open \"DIR3\": Permission denied");
   EXPECT_EQ(test::trimmed(rowText(consoleScreen(), 19)), "Uploads is unchanged.");
+}
+
+TEST(FailurePolicy, AStopShowsItsLinesAndThatNothingWasWritten) {
+  ScriptedConsole console;
+  installConsole(console);
+  const RunStopped end = runBody([] { stopBeforeWriting({"Another run is using it."}); });
+  EXPECT_EQ(end.how, RunEnd::failure);
+  EXPECT_EQ(test::trimmed(rowText(consoleScreen(), 12)), "Another run is using it.");
+  EXPECT_EQ(test::trimmed(rowText(consoleScreen(), 13)), "Nothing has been written.");
 }
 
 }  // namespace

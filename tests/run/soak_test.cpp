@@ -7,7 +7,7 @@
 #include <map>
 #include <random>
 
-#include "input/line_kind.h"
+#include "format/line_kind.h"
 #include "support/run_harness.h"
 
 namespace mg {

@@ -2,9 +2,9 @@
 
 #include <filesystem>
 
+#include "files/files.h"
 #include "platform/console.h"
 #include "platform/disk.h"
-#include "platform/files.h"
 
 namespace mg::test {
 

@@ -3,7 +3,7 @@
 // file another handle holds open.
 #include <gtest/gtest.h>
 
-#include "platform/files.h"
+#include "files/files.h"
 #include "platform/names.h"
 #include "platform/step_failure.h"
 #include "support/scratch_dir.h"

@@ -1,4 +1,4 @@
-#include "input/dos_lines.h"
+#include "format/dos_lines.h"
 
 namespace mg {
 

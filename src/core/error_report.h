@@ -1,8 +1,9 @@
 // What the operator reads when a run cannot go on.
 #pragma once
 
-#include <initializer_list>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace mg {
 
@@ -10,8 +11,8 @@ namespace mg {
 // the files hold now.
 void showErrorReport(std::string_view failure, std::string_view note);
 
-// Ends a run that stops before the writing phase, on the loading screen:
-// the lines from row 12, then that nothing has been written.
-[[noreturn]] void stopBeforeWriting(std::initializer_list<std::string_view> lines);
+// A run that stopped before the writing phase, on the loading screen: the
+// lines from row 12, then that nothing has been written.
+void showStopLines(const std::vector<std::string>& lines);
 
 }  // namespace mg

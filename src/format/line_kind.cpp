@@ -1,4 +1,4 @@
-#include "input/line_kind.h"
+#include "format/line_kind.h"
 
 namespace mg {
 

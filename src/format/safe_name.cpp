@@ -1,4 +1,4 @@
-#include "input/safe_name.h"
+#include "format/safe_name.h"
 
 #include <string>
 

@@ -1,9 +1,8 @@
-#include "run/error_report.h"
+#include "core/error_report.h"
 
 #include <string>
 
 #include "platform/console.h"
-#include "run/driver.h"
 
 namespace mg {
 
@@ -31,12 +30,11 @@ void showErrorReport(std::string_view failure, std::string_view note) {
   printWrapped(note);
 }
 
-void stopBeforeWriting(std::initializer_list<std::string_view> lines) {
+void showStopLines(const std::vector<std::string>& lines) {
   blankRowsFrom(12);
   moveCursor(12, 1);
-  for (std::string_view line : lines) printWrapped(line);
+  for (const std::string& line : lines) printWrapped(line);
   printLine("Nothing has been written.");
-  endRun(RunEnd::failure);
 }
 
 }  // namespace mg

@@ -1,0 +1,21 @@
+// The assigning phase: the screens that walk the operator through every
+// listing, and the DIR number (or keep) each one is given.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/run_tables.h"
+
+namespace mg {
+
+void showLoadingScreen();
+void clearListingPanel(const ListingTable& table);
+// Returns the key that began the run.
+std::string showIntroduction(int dirCount, int listingCount, const std::vector<std::string>& notes);
+// True when the operator quit.
+// From listing `start` on ("-" still goes back through the ones before it).
+bool assignListings(const RunSettings& settings, const TargetDirTable& dirs, ListingTable& table,
+                    int start = 1);
+
+}  // namespace mg

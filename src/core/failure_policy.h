@@ -1,0 +1,66 @@
+// The failure policy of a run. An operation that fails raises a StepFailure
+// (platform/step_failure.h); runStep decides what that means now: skipped in
+// the steps before anything is written, let through once the writing has
+// begun. A phase that cannot go on raises what happened (RunStopped,
+// WritingFailed); only the driver (run/) ends a run.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/step_failure.h"
+
+namespace mg {
+
+enum class FailureMode { skipStep, stopRun };
+
+// How a run ended, and so the exit status of the program.
+enum class RunEnd {
+  normal = 0,
+  failure = 1,
+  usage = 2,
+  quit = 3,  // "Q", Ctrl-C, SIGTERM, SIGHUP, or the early escape
+};
+
+// Raised when the run cannot or need not go on. The driver shows `lines`
+// from row 12, with the words that nothing has been written, when there
+// are any; `message` is for standard error, when the screen cannot say it.
+struct RunStopped : ProgramException {
+  explicit RunStopped(RunEnd end, std::vector<std::string> screenLines = {}, std::string why = {})
+      : how(end), lines(std::move(screenLines)), message(std::move(why)) {}
+  RunEnd how;
+  std::vector<std::string> lines;
+  std::string message;
+};
+
+// Raised by the writing phase when a step failed once something may have
+// been written: what failed, and what the files hold now.
+struct WritingFailed : ProgramException {
+  WritingFailed(std::string what, std::string state)
+      : failure(std::move(what)), note(std::move(state)) {}
+  std::string failure;
+  std::string note;
+};
+
+// A stop before the writing phase, on the loading screen: the lines say why.
+[[noreturn]] inline void stopBeforeWriting(std::vector<std::string> lines) {
+  throw RunStopped(RunEnd::failure, std::move(lines));
+}
+
+void setFailureMode(FailureMode mode);
+
+// In skipStep mode a failure is dropped; in stopRun mode it goes on to the
+// phase, which adds what the files hold and raises WritingFailed.
+void handleStepFailure(const StepFailure& failure);
+
+template <class Step>
+void runStep(Step&& step) {
+  try {
+    std::forward<Step>(step)();
+  } catch (const StepFailure& failure) {
+    handleStepFailure(failure);
+  }
+}
+
+}  // namespace mg

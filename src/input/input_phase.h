@@ -1,0 +1,21 @@
+// The input phase: srconfig, Dirdata, the listing directory and the upload
+// listing file read into the run tables. Everything the other phases know
+// of the host's files comes from here.
+#pragma once
+
+#include "core/run_tables.h"
+
+namespace mg {
+
+void loadSettings(RunSettings& settings);
+void loadTargetDirs(TargetDirTable& table, RunSettings& settings);
+// Before anything is shown: a listing directory that cannot be entered is
+// taken only when the start directory can serve instead.
+void checkListingDirectory(RunSettings& settings);
+// With a drive map: every DOS path of srconfig and Dirdata must have its
+// drive in the map, or the run stops before anything is shown.
+void checkMappedPaths(const RunSettings& settings, const TargetDirTable& dirs);
+void enterListingDirectory(RunSettings& settings);
+void readListings(RunSettings& settings, ListingTable& table);
+
+}  // namespace mg

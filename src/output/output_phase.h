@@ -1,0 +1,25 @@
+// The output phase: the run lock, whatever an earlier run left unfinished,
+// the journaled writing of every result, and the undo of the last run.
+#pragma once
+
+#include "core/failure_policy.h"
+#include "core/run_tables.h"
+
+namespace mg {
+
+// One run per listing directory, and an unfinished earlier run resolved
+// before anything is read.
+void takeRunLock(const RunSettings& settings);
+void resolveUnfinishedRun(RunSettings& settings);
+// Raises WritingFailed, with what the files hold, when a step fails once
+// something may have been written.
+void writeDistribution(const RunSettings& settings, const TargetDirTable& dirs,
+                       const ListingTable& table);
+
+// The other entry: undoes the last run from its journal. Returns `normal`
+// when it was undone or there was nothing to undo, `quit` when the operator
+// said no; raises RunStopped when it cannot.
+// With `askFirst`, it shows what it will do and waits for Y.
+RunEnd undoLastRun(const RunSettings& settings, bool askFirst = true);
+
+}  // namespace mg
