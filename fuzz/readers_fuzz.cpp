@@ -45,7 +45,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   } catch (const mg::RunStopped&) {
     // A Dirdata that would be read wrong stops the run: no table to check.
   }
-  mg::closeAllQuietly();  // the reader holds the upload listing file open
   if (chdir(start) != 0) std::abort();
   const bool noDirdata = dirs.count == 0 && dirs.dirs.empty();
   if (tableRead && !noDirdata && dirs.dirs.size() != static_cast<std::size_t>(dirs.count) + 1) {

@@ -14,9 +14,9 @@ import sys
 # left to right, each may include those to its left).
 LAYERS = [
     ["platform"],
+    ["format"],
     ["files"],
     ["core"],
-    ["format"],
     ["input", "assign", "output"],
     ["run"],
 ]

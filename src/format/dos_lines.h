@@ -7,6 +7,9 @@
 
 namespace mg {
 
+// Ends a DOS text file: nothing after it is read as lines.
+constexpr char ctrlZ = 26;
+
 // Calls `line` with each line of `text`, without its end. A last line
 // without an end is a line too; an empty text has none.
 void forEachDosLine(std::string_view text, const std::function<void(std::string_view)>& line);

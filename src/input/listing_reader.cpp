@@ -13,8 +13,6 @@
 namespace mg {
 namespace {
 
-constexpr char ctrlZ = 26;
-
 // Without the whole upload listing file in the table, writing the run's
 // results would rewrite it without the listings not read: the run stops
 // here instead, before anything is written.

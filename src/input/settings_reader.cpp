@@ -8,7 +8,7 @@
 namespace mg {
 
 void loadSettings(RunSettings& settings) {
-  File input;
+  TextInput input;
   try {
     input = openForInput("srconfig");
   } catch (const StepFailure& failure) {
@@ -25,7 +25,6 @@ void loadSettings(RunSettings& settings) {
   if (settings.settingsProblem.empty() && settings.listingDirectory.empty()) {
     settings.settingsProblem = "the third line of srconfig names no listing directory";
   }
-  runStep([&] { closeFile(input); });
 }
 
 }  // namespace mg

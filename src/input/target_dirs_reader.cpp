@@ -13,8 +13,7 @@
 namespace mg {
 namespace {
 
-[[noreturn]] void unreadable(File& input, int line, const std::string& what) {
-  closeFile(input);
+[[noreturn]] void unreadable(int line, const std::string& what) {
   throw RunStopped(
       RunEnd::failure, {},
       "marrowgate: Dirdata, line " + std::to_string(line) + ": " + what + ". Nothing was changed.");
@@ -23,7 +22,7 @@ namespace {
 }  // namespace
 
 void loadTargetDirs(TargetDirTable& table, RunSettings& settings) {
-  File input;
+  TextInput input;
   try {
     input = openForInput("Dirdata");
   } catch (const StepFailure& failure) {
@@ -38,10 +37,10 @@ void loadTargetDirs(TargetDirTable& table, RunSettings& settings) {
   try {
     count = wholeNumber(readField(input));
   } catch (const StepFailure& failure) {
-    unreadable(input, line, "the count of DIRs is missing (" + failure.what + ")");
+    unreadable(line, "the count of DIRs is missing (" + failure.what + ")");
   }
   if (!count || *count < 0) {
-    unreadable(input, line, "the count of DIRs is not a whole number from 0 on");
+    unreadable(line, "the count of DIRs is not a whole number from 0 on");
   }
   table.count = *count;
   table.dirs.assign(static_cast<std::size_t>(table.count) + 1, TargetDir{});
@@ -55,18 +54,17 @@ void loadTargetDirs(TargetDirTable& table, RunSettings& settings) {
       dir.value = wholeNumber(readField(input)).value_or(0);
       dir.path = readField(input);
     } catch (const StepFailure&) {
-      unreadable(input, lineOf(input),
-                 "it announces " + std::to_string(table.count) + " DIR record(s) but holds " +
-                     std::to_string(i - 1) +
-                     " (each a name, a number and a path), then the upload path "
-                     "and a closing number");
+      unreadable(lineOf(input), "it announces " + std::to_string(table.count) +
+                                    " DIR record(s) but holds " + std::to_string(i - 1) +
+                                    " (each a name, a number and a path), then the upload path "
+                                    "and a closing number");
     }
   }
   line = lineOf(input);
   try {
     settings.uploadPath = readField(input);
   } catch (const StepFailure&) {
-    unreadable(input, line, "the upload path after the DIR records is missing");
+    unreadable(line, "the upload path after the DIR records is missing");
   }
   line = lineOf(input);
   std::optional<int16_t> closing;
@@ -75,9 +73,8 @@ void loadTargetDirs(TargetDirTable& table, RunSettings& settings) {
   } catch (const StepFailure&) {
   }
   if (!closing) {
-    unreadable(input, line, "the closing number after the upload path is not a whole number");
+    unreadable(line, "the closing number after the upload path is not a whole number");
   }
-  runStep([&] { closeFile(input); });
 }
 
 }  // namespace mg

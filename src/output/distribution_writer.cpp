@@ -12,6 +12,7 @@
 
 #include "core/failure_policy.h"
 #include "files/files.h"
+#include "format/dos_lines.h"
 #include "format/safe_name.h"
 #include "output/distribution_check.h"
 #include "output/distribution_plan.h"
@@ -28,8 +29,6 @@
 
 namespace mg {
 namespace {
-
-constexpr char ctrlZ = 26;
 
 enum class Stage { nothingChanged, journaled, committed };
 
@@ -255,18 +254,12 @@ class Transaction {
     }
     // Bytes the host appends from here on may come before the run's; a
     // rollback or an undo finds the run's where they are.
-    File file = openForAppend(record.name);
-    try {
-      if (endOf(file).size < record.sizeBefore) {
-        throw StepFailure{"\"" + record.name +
-                          "\" was cut short by another program during the run"};
-      }
-      writeBytes(file, record.bytes);
-      flushToDisk(file);
-    } catch (const StepFailure&) {
-      closeFile(file);
-      throw;
+    AppendFile file = openForAppend(record.name);
+    if (endOf(file).size < record.sizeBefore) {
+      throw StepFailure{"\"" + record.name + "\" was cut short by another program during the run"};
     }
+    writeBytes(file, record.bytes);
+    flushToDisk(file);
     closeFile(file);
   }
 

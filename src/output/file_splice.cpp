@@ -7,25 +7,6 @@
 namespace mg {
 namespace {
 
-// A held file given back on every way out.
-class Held {
- public:
-  explicit Held(const std::string& path) : file_(holdForReading(path)) {}
-  ~Held() {
-    try {
-      releaseHeld(file_);
-    } catch (const StepFailure&) {
-      // Only read from: nothing of it can be lost.
-    }
-  }
-  Held(const Held&) = delete;
-  Held& operator=(const Held&) = delete;
-  const HeldFile& file() const { return file_; }
-
- private:
-  HeldFile file_;
-};
-
 std::string besideTarget(const std::string& target) {
   return parentDirectory(target) + "/" + rebuildTempName;
 }
@@ -44,9 +25,9 @@ void spliceFile(const std::string& name, const Splice& splice,
   const FileStatus named = statusOf(name);
   const std::string target = named.symbolicLink ? realPathOf(name) : resolvedPath(name);
   const std::string temp = besideTarget(target);
-  Held old(target);
-  const FileStatus status = heldStatus(old.file());
-  const std::string bytes = readHeld(old.file(), 0);
+  const HeldFile old = holdForReading(target);
+  const FileStatus status = heldStatus(old);
+  const std::string bytes = readHeld(old, 0);
   if (bytes.size() < splice.from + splice.size) {
     throw StepFailure{"\"" + name + "\" is shorter than it was a moment ago; it is left as it is"};
   }
@@ -65,7 +46,7 @@ void spliceFile(const std::string& name, const Splice& splice,
   syncDirectoryOf(target);
   // Whatever the other program appended since the read went to the old
   // file, which is still open here: it follows in the new one.
-  carryLateBytes(old.file(), bytes.size(), target);
+  carryLateBytes(old, bytes.size(), target);
 }
 
 void removeCreatedFile(const std::string& name, std::uint64_t runBytes) {
@@ -79,13 +60,13 @@ void removeCreatedFile(const std::string& name, std::uint64_t runBytes) {
     return;
   }
   const std::string path = resolvedPath(name);
-  Held old(path);
-  const std::uint64_t seen = heldStatus(old.file()).size;
+  const HeldFile old = holdForReading(path);
+  const std::uint64_t seen = heldStatus(old).size;
   deleteFile(name);
   syncDirectoryOf(path);
   // Written in the moment between the look and the delete: kept, in a file
   // of the same name.
-  std::string late = readHeld(old.file(), seen);
+  std::string late = readHeld(old, seen);
   if (!late.empty()) {
     createFile(name, late);
     syncDirectoryOf(path);

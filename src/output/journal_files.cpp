@@ -1,14 +1,13 @@
 #include "output/journal_files.h"
 
 #include "files/files.h"
+#include "format/dos_lines.h"
 #include "output/file_splice.h"
 #include "platform/digest.h"
 #include "platform/step_failure.h"
 
 namespace mg {
 namespace {
-
-constexpr char ctrlZ = 26;
 
 bool exists(const std::string& name) { return statusOf(name).kind != EntryKind::missing; }
 

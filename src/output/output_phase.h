@@ -4,12 +4,13 @@
 
 #include "core/failure_policy.h"
 #include "core/run_tables.h"
+#include "files/lock_file.h"
 
 namespace mg {
 
 // One run per listing directory, and an unfinished earlier run resolved
-// before anything is read.
-void takeRunLock(const RunSettings& settings);
+// before anything is read. The run holds the lock as long as it keeps it.
+RunLock takeRunLock(const RunSettings& settings);
 void resolveUnfinishedRun(RunSettings& settings);
 // Raises WritingFailed, with what the files hold, when a step fails once
 // something may have been written.

@@ -8,8 +8,8 @@
 
 namespace mg {
 
-void takeRunLock(const RunSettings& settings) {
-  bool taken = false;
+RunLock takeRunLock(const RunSettings& settings) {
+  std::optional<RunLock> taken;
   try {
     taken = takeLock(lockName);
   } catch (const StepFailure& failure) {
@@ -21,6 +21,7 @@ void takeRunLock(const RunSettings& settings) {
                        settings.listingDirectoryPath,
                        std::string("(it holds ") + lockName + "). Let it finish first."});
   }
+  return std::move(*taken);
 }
 
 }  // namespace mg

@@ -18,7 +18,6 @@ RunStopped runBody(const std::function<void()>& body) {
     showErrorReport(failed.failure, failed.note);
     end = RunStopped(RunEnd::failure);
   }
-  closeAllQuietly();
   return end;
 }
 

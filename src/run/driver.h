@@ -14,8 +14,8 @@ namespace mg {
 [[noreturn]] void endRun(RunEnd how, const std::string& message = {});
 
 // Runs the body of a run and says how it ended. The one place that ends a
-// run: a stop shows its lines, a failed writing phase its report, and every
-// file still open is closed. An interrupt (RunInterrupted) goes on to the
+// run: a stop shows its lines, a failed writing phase its report (the files
+// the body opened are closed by then, as it unwound). An interrupt (RunInterrupted) goes on to the
 // caller, which knows what the operator had done by then.
 RunStopped runBody(const std::function<void()>& body);
 

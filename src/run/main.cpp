@@ -95,7 +95,6 @@ int runWithoutTerminal(const mg::Options& options, const mg::RunRequest& request
     report.end = mg::RunEnd::failure;
     report.errors = "marrowgate stopped: an error of an unknown kind\n";
   }
-  mg::closeAllQuietly();
   if (!report.errors.empty() && report.errors.back() != '\n') report.errors += '\n';
   std::fputs(report.errors.c_str(), stderr);
   if (std::fputs(report.output.c_str(), stdout) < 0 || std::fflush(stdout) != 0) {
@@ -165,7 +164,6 @@ int main(int argc, char** argv) {
       crash = "an error of an unknown kind";
     }
     if (!crash.empty()) {
-      mg::closeAllQuietly();
       how = mg::RunEnd::failure;
     }
   }

@@ -16,6 +16,7 @@ RunEnd runUndo(const RunRequest& request, RunReport* report) {
   RunEnd end = RunEnd::normal;
   try {
     end = runBody([&] {
+            RunLock lock;  // held to the end of the run
             setFailureMode(FailureMode::skipStep);
             runStep([&] { loadSettings(settings); });
             runStep([&] { showTitle(); });
@@ -23,13 +24,12 @@ RunEnd runUndo(const RunRequest& request, RunReport* report) {
             // or an undo left unfinished.
             runStep([&] {
               enterListingDirectory(settings);
-              takeRunLock(settings);
+              lock = takeRunLock(settings);
               resolveUnfinishedRun(settings);
             });
             if (undoLastRun(settings, !request.yes) == RunEnd::quit) endRun(RunEnd::quit);
           }).how;
   } catch (const RunInterrupted&) {
-    closeAllQuietly();
     end = RunEnd::quit;
   }
   if (report != nullptr) {

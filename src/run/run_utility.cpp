@@ -57,6 +57,7 @@ RunEnd runUtility(const RunRequest& request, RunReport* report) {
   std::string output;
   try {
     const RunStopped end = runBody([&] {
+      RunLock lock;  // held to the end of the run
       readHostTables(request, settings, dirs);
       runStep([&] {
         if (!request.batch && escWaiting()) endRun(RunEnd::quit);
@@ -69,7 +70,7 @@ RunEnd runUtility(const RunRequest& request, RunReport* report) {
       // run at a time in it, and whatever an earlier run left unfinished.
       runStep([&] {
         enterListingDirectory(settings);
-        takeRunLock(settings);
+        lock = takeRunLock(settings);
         resolveUnfinishedRun(settings);
       });
       runStep([&] { readListings(settings, listings); });
@@ -133,7 +134,6 @@ RunEnd runUtility(const RunRequest& request, RunReport* report) {
     // The answers given so far are not thrown away.
     if (assigning) keepAnswers(listings);
     if (drawn) clearViewport();
-    closeAllQuietly();
     if (report != nullptr) report->end = RunEnd::quit;
     return RunEnd::quit;
   }

@@ -21,12 +21,13 @@ RunReport runDryRun(const RunRequest& request) {
   ListingTable listings;
   try {
     const RunStopped end = runBody([&] {
+      RunLock lock;  // held to the end of the run
       RunRequest dry = request;
       dry.batch = false;  // a dry run without rules shows what keeping everything means
       readHostTables(dry, settings, dirs);
       runStep([&] {
         enterListingDirectory(settings);
-        takeRunLock(settings);
+        lock = takeRunLock(settings);
       });
       // An unfinished run is left for a run to resolve: a dry run changes
       // nothing, and its answer would be about files still in flux.
@@ -55,7 +56,6 @@ RunReport runDryRun(const RunRequest& request) {
       report.errors = end.message.empty() ? screenText(consoleScreen(), 2) : end.message;
     }
   } catch (const RunInterrupted&) {
-    closeAllQuietly();
     report.end = RunEnd::quit;
   }
   return report;

@@ -43,7 +43,7 @@ ListingTable readFrom(const std::string& uploads) {
   ListingTable table;
   enterListingDirectory(settings);
   readListings(settings, table);
-  closeAll();
+  table.source.file = HeldFile{};  // the scratch directory goes with the return
   EXPECT_EQ(settings.listingDirectoryPath, dir.path());
   return table;
 }

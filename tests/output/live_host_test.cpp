@@ -89,9 +89,10 @@ TEST_F(LiveHost, AFileChangedAnyOtherWayIsLeftAsItIs) {
 
 TEST_F(LiveHost, ASecondRunInTheSameTreeIsRefused) {
   const std::string before = dir.read("files/Uploads");
-  ASSERT_TRUE(takeLock(dir.path() + "/files/MGATE.LCK"));
+  std::optional<RunLock> first = takeLock(dir.path() + "/files/MGATE.LCK");
+  ASSERT_TRUE(first);
   RunResult run = runWithKeys(typed);
-  closeAll();  // the first run ends: its lock goes with it
+  first.reset();  // the first run ends: its lock goes with it
   EXPECT_EQ(run.end, RunEnd::failure);
   EXPECT_EQ(trimmed(run.rows[12]), "Another run of marrowgate is using the listing directory");
   EXPECT_EQ(trimmed(run.rows[15]), "Nothing has been written.");

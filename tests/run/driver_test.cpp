@@ -34,11 +34,8 @@ TEST(FailurePolicy, SkipStepDropsTheFailureAndTheRestOfItsStepOnly) {
 }
 
 TEST(FailurePolicy, StopRunLetsTheFailureThroughAndTheDriverReportsIt) {
-  test::ScratchDir dir;
   ScriptedConsole console;
   installConsole(console);
-  File open = openForOutput("partial");
-  writeLine(open, "kept line");
   setFailureMode(FailureMode::stopRun);
   bool after = false;
   const RunStopped end = runBody([&] {
@@ -54,7 +51,6 @@ TEST(FailurePolicy, StopRunLetsTheFailureThroughAndTheDriverReportsIt) {
   setFailureMode(FailureMode::skipStep);
   EXPECT_EQ(end.how, RunEnd::failure);
   EXPECT_FALSE(after);
-  EXPECT_EQ(dir.read("partial"), "kept line\r\n");  // closed with what was written
   EXPECT_EQ(rowText(consoleScreen(), 16).substr(0, 30), "The run stopped with an error:");
   EXPECT_EQ(test::trimmed(rowText(consoleScreen(), 17)), "cannot open \"DIR3\": Permission denied");
   EXPECT_EQ(test::trimmed(rowText(consoleScreen(), 19)), "Uploads is unchanged.");

@@ -60,7 +60,6 @@ RunResult runWithKeys(const std::vector<std::string>& keys,
   } catch (...) {
     // As the program's entry does: whatever ends the run, its files (and
     // so its lock) are let go.
-    closeAllQuietly();
     throw;
   }
   RunResult result{end, {}, 0};

@@ -41,16 +41,16 @@ TEST(Win32Disk, AHeldFileIsReplacedAtomicallyAndStillReadable) {
   }
   EXPECT_EQ(readHeld(held, 0), "read");
   EXPECT_EQ(dir.read("Uploads"), "replacement");
-  closeAll();
+  held = HeldFile{};  // closed before the scratch directory goes
 }
 
 TEST(Win32Disk, TheRunLockIsHeldOnce) {
   ScratchDir dir;
-  EXPECT_TRUE(takeLock("MGATE.LCK"));
+  std::optional<RunLock> first = takeLock("MGATE.LCK");
+  EXPECT_TRUE(first);
   EXPECT_FALSE(takeLock("mgate.lck"));
-  closeAll();
+  first.reset();
   EXPECT_TRUE(takeLock("MGATE.LCK"));
-  closeAll();
 }
 
 TEST(Win32Disk, NewFilesAreExclusiveAndCutBackWorks) {

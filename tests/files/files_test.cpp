@@ -19,11 +19,15 @@ namespace {
 using test::ScratchDir;
 
 std::vector<std::string> allLines(const std::string& name) {
-  File file = openForInput(name);
+  TextInput file = openForInput(name);
   std::vector<std::string> lines;
-  while (!atEnd(file)) lines.push_back(readLine(file));
-  closeFile(file);
-  return lines;
+  for (;;) {
+    try {
+      lines.push_back(readLine(file));
+    } catch (const StepFailure&) {
+      return lines;  // past the end
+    }
+  }
 }
 
 TEST(Names, MatchWithoutRegardToLetterCase) {
@@ -77,14 +81,12 @@ TEST(Files, LinesEndWithCrLfLfOrALoneCrAndCtrlZEndsTheFile) {
 TEST(Files, ReadingPastTheEndOrAClosedFileFails) {
   ScratchDir dir;
   dir.write("one", "x\r\n");
-  File file = openForInput("one");
+  TextInput file = openForInput("one");
   readLine(file);
   EXPECT_THROW(readLine(file), StepFailure);
   EXPECT_THROW(readField(file), StepFailure);
-  closeFile(file);
-  EXPECT_THROW(readLine(file), StepFailure);
-  EXPECT_THROW(atEnd(file), StepFailure);
-  closeFile(file);  // closing again does nothing
+  TextInput notOpen;
+  EXPECT_THROW(readLine(notOpen), StepFailure);
   EXPECT_THROW(openForInput("missing"), StepFailure);
 }
 
@@ -95,7 +97,7 @@ TEST(Files, FieldsEndAtCommasOrLineEnds) {
             "line field\r\n"
             ",\r\n"
             "\t tabbed\t\r\n");
-  File file = openForInput("fields");
+  TextInput file = openForInput("fields");
   EXPECT_EQ(readField(file), "plain");
   EXPECT_EQ(readField(file), "quoted, with comma");
   EXPECT_EQ(readField(file), "open");
@@ -103,47 +105,34 @@ TEST(Files, FieldsEndAtCommasOrLineEnds) {
   EXPECT_EQ(readField(file), "");
   EXPECT_EQ(readField(file), "");
   EXPECT_EQ(readField(file), "tabbed");
-  EXPECT_TRUE(atEnd(file));
-  closeFile(file);
+  EXPECT_THROW(readField(file), StepFailure);  // at the end
 }
 
-TEST(Files, IntegerFieldsAreSixteenBitWholeNumbers) {
-  ScratchDir dir;
+TEST(Files, NumberFieldsAreSixteenBitWholeNumbers) {
   struct Case {
     const char* text;
     bool ok;
     int value;
   };
-  const Case cases[] = {{"12", true, 12},          {" -32768 ", true, -32768},
+  const Case cases[] = {{"12", true, 12},          {"-32768", true, -32768},
                         {"+7", true, 7},           {"32767", true, 32767},
                         {"32768", false, 0},       {"-32769", false, 0},
                         {"99999999999", false, 0}, {"", false, 0},
                         {"12abc", false, 0},       {"1.5", false, 0},
                         {"-", false, 0},           {"0x10", false, 0}};
   for (const Case& c : cases) {
-    dir.write("n", std::string(c.text) + "\r\n");
-    File file = openForInput("n");
-    if (c.ok) {
-      EXPECT_EQ(readIntField(file), c.value) << c.text;
-    } else {
-      EXPECT_THROW(readIntField(file), StepFailure) << c.text;
+    const std::optional<int16_t> value = wholeNumber(c.text);
+    EXPECT_EQ(value.has_value(), c.ok) << c.text;
+    if (value && c.ok) {
+      EXPECT_EQ(*value, c.value) << c.text;
     }
-    closeFile(file);
   }
 }
 
-TEST(Files, WritingEndsLinesWithCrLfAndAppendingKeepsWhatWasThere) {
+TEST(Files, AppendingKeepsWhatWasThereUnderTheNameAsItStands) {
   ScratchDir dir;
-  File out = openForOutput("new");
-  writeLine(out, "a");
-  writeLine(out, "");
-  closeFile(out);
-  EXPECT_EQ(dir.read("new"), "a\r\n\r\n");
-
   dir.write("Dir3", "old\r\n");
-  File more = openForAppend("DIR3");
-  writeLine(more, "added");
-  closeFile(more);
+  appendToFile("DIR3", "added\r\n");
   EXPECT_EQ(dir.read("Dir3"), "old\r\nadded\r\n");
   EXPECT_FALSE(dir.exists("DIR3"));  // appended to, not doubled
 }
@@ -199,29 +188,30 @@ TEST(Files, AHeldFileShowsWhatIsAppendedEvenAfterItsNameIsReplaced) {
   EXPECT_EQ(readHeld(held, 0), "read+more");  // still the old file
   EXPECT_EQ(dir.read("Uploads"), "replacement!");
   EXPECT_FALSE(sameFile(heldStatus(held), statusOf("Uploads")));
-  closeAll();
 }
 
 TEST(Files, TheRunLockIsHeldOnceAndDroppedWithItsHolder) {
   ScratchDir dir;
-  EXPECT_TRUE(takeLock("MGATE.LCK"));
+  std::optional<RunLock> first = takeLock("MGATE.LCK");
+  EXPECT_TRUE(first);
   EXPECT_FALSE(takeLock("mgate.lck"));  // a second open of the file is a second holder
-  closeAll();
+  first.reset();
   EXPECT_TRUE(takeLock("MGATE.LCK"));
-  closeAll();
 }
 
-TEST(Files, AnOpenFileTakesWholePiecesAndCanBeCutBack) {
+TEST(Files, AnOpenFileTakesWholePiecesAndAFileCanBeCutBack) {
   ScratchDir dir;
   dir.write("DIR1", "old\x1a");
-  File file = openForAppend("dir1");
+  AppendFile file = openForAppend("dir1");
   FileEnd end = endOf(file);
   EXPECT_EQ(end.size, 4u);
   EXPECT_EQ(end.lastBytes, "d\x1a");
-  cutBack(file, 3);
-  writeBytes(file, "\r\nnew");
+  writeBytes(file, "+");
   flushToDisk(file);
   closeFile(file);
+  closeFile(file);  // closing again does nothing
+  EXPECT_EQ(dir.read("DIR1"), "old\x1a+");
+  cutBackFile("DIR1", 3, "\r\nnew");
   EXPECT_EQ(dir.read("DIR1"), "old\r\nnew");
 }
 
@@ -252,20 +242,19 @@ TEST(Digest, KnownAnswers) {
   EXPECT_EQ(pieces.hex(), "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0");
 }
 
-TEST(Files, AWriteThatFailsIsReportedAtTheLatestOnClose) {
+TEST(Files, AWriteThatFailsSaysSoWithTheFileAndTheReason) {
   ScratchDir dir;
+  dir.write("DIR1", "");
   test::FaultyDisk disk;
   disk.bytesLeft = 3;
   test::DiskInstalled installed(disk);
-  File out = openForOutput("full");
-  writeLine(out, "too long");
+  AppendFile out = openForAppend("DIR1");
   try {
-    closeFile(out);
+    writeBytes(out, "too long");
     FAIL() << "the failed write must not pass silently";
   } catch (const StepFailure& failure) {
-    EXPECT_NE(failure.what.find("No space left"), std::string::npos) << failure.what;
+    EXPECT_EQ(failure.what, "cannot write to \"DIR1\": No space left on device");
   }
-  EXPECT_THROW(writeLine(out, "x"), StepFailure);
 }
 
 TEST(Files, ChangingDirectoryResolvesEachPartAndRejectsFiles) {

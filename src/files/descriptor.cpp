@@ -1,0 +1,47 @@
+#include "files/descriptor.h"
+
+#include "platform/names.h"
+#include "platform/step_failure.h"
+
+namespace mg::files {
+
+void fail(const std::string& what, std::string_view name, int error) {
+  throw StepFailure{what + " \"" + std::string(name) + "\": " + describeError(error)};
+}
+
+std::string resolveExisting(std::string_view name, const char* what) {
+  ResolvedName resolved = resolveName(name, false);
+  if (resolved.error != 0) fail(what, name, resolved.error);
+  return resolved.path;
+}
+
+std::string resolveForWriting(std::string_view name, const char* what) {
+  ResolvedName resolved = resolveName(name, true);
+  if (resolved.error != 0) fail(what, name, resolved.error);
+  return resolved.path;
+}
+
+Descriptor openName(std::string_view name, OpenMode mode, const char* what) {
+  ResolvedName resolved = resolveName(name, mode != OpenMode::read);
+  if (resolved.error != 0) fail(what, name, resolved.error);
+  Disk& disk = currentDisk();
+  int fd = -1;
+  if (int error = disk.open(resolved.path, mode, fd)) fail(what, name, error);
+  return Descriptor(disk, fd);
+}
+
+std::string readFrom(const Descriptor& file, std::uint64_t offset, std::string_view name) {
+  std::string bytes;
+  std::string chunk(chunkSize, '\0');
+  for (;;) {
+    std::size_t got = 0;
+    if (int error = file.disk().readAt(file.fd(), offset, chunk.data(), chunk.size(), got)) {
+      fail("cannot read", name, error);
+    }
+    if (got == 0) return bytes;
+    bytes.append(chunk, 0, got);
+    offset += got;
+  }
+}
+
+}  // namespace mg::files

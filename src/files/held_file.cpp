@@ -1,0 +1,75 @@
+#include "files/held_file.h"
+
+#include <algorithm>
+
+#include "platform/digest.h"
+#include "platform/quick_hash.h"
+#include "platform/step_failure.h"
+
+namespace mg {
+namespace {
+
+const files::Descriptor& held(const HeldFile& file) {
+  if (!file.file.isOpen()) throw StepFailure{"cannot read: the file is not open"};
+  return file.file;
+}
+
+}  // namespace
+
+HeldFile holdForReading(std::string_view fileName) {
+  return HeldFile{files::openName(fileName, OpenMode::read, "cannot open"), std::string(fileName)};
+}
+
+FileStatus heldStatus(const HeldFile& file) {
+  FileStatus status;
+  const files::Descriptor& open = held(file);
+  if (int error = open.disk().status(open.fd(), status)) {
+    files::fail("cannot look at", file.name, error);
+  }
+  return status;
+}
+
+std::string readHeld(const HeldFile& file, std::uint64_t offset) {
+  return files::readFrom(held(file), offset, file.name);
+}
+
+std::string hashHeld(const HeldFile& file, std::uint64_t size, Hash kind) {
+  return copyHeld(file, size, {}, kind);
+}
+
+std::string copyHeld(const HeldFile& file, std::uint64_t size, std::string_view toName, Hash kind) {
+  const files::Descriptor& in = held(file);
+  files::Descriptor out;
+  if (!toName.empty()) out = files::openName(toName, OpenMode::createNew, "cannot create");
+  Digest digest;
+  QuickHash quick;
+  std::string chunk(files::chunkSize, '\0');
+  std::uint64_t offset = 0;
+  while (offset < size) {
+    std::size_t want =
+        static_cast<std::size_t>(std::min<std::uint64_t>(chunk.size(), size - offset));
+    std::size_t got = 0;
+    if (int error = in.disk().readAt(in.fd(), offset, chunk.data(), want, got)) {
+      files::fail("cannot read", file.name, error);
+    }
+    if (got == 0) break;
+    if (kind == Hash::sha256) {
+      digest.add(std::string_view(chunk.data(), got));
+    } else {
+      quick.add(std::string_view(chunk.data(), got));
+    }
+    if (out.isOpen()) {
+      if (int error = out.disk().write(out.fd(), chunk.data(), got)) {
+        files::fail("cannot write to", toName, error);
+      }
+    }
+    offset += got;
+  }
+  if (out.isOpen()) {
+    if (int error = out.disk().sync(out.fd())) files::fail("cannot flush to disk", toName, error);
+    if (int error = out.close()) files::fail("cannot close", toName, error);
+  }
+  return kind == Hash::sha256 ? digest.hex() : quick.hex();
+}
+
+}  // namespace mg

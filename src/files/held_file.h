@@ -1,0 +1,35 @@
+// A file held open for the whole run. Another program may append to it
+// meanwhile; what it appended can be read through the same open file, even
+// once the name is given to a new file.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "files/descriptor.h"
+#include "platform/disk.h"
+
+namespace mg {
+
+// Closed when it goes out of scope; the default one is not open.
+struct HeldFile {
+  files::Descriptor file;
+  std::string name;
+};
+
+HeldFile holdForReading(std::string_view fileName);
+FileStatus heldStatus(const HeldFile& file);
+// The bytes from `offset` to the file's end as it stands now.
+std::string readHeld(const HeldFile& file, std::uint64_t offset);
+enum class Hash {
+  sha256,  // digest.h: for what the journal keeps
+  quick,   // quick_hash.h: for checks within a run
+};
+// The hash of the first `size` bytes, as they stand now.
+std::string hashHeld(const HeldFile& file, std::uint64_t size, Hash kind);
+// Copies the first `size` bytes into a new file, created exclusively and
+// flushed to disk, and returns their hash.
+std::string copyHeld(const HeldFile& file, std::uint64_t size, std::string_view toName, Hash kind);
+
+}  // namespace mg

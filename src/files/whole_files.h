@@ -1,0 +1,63 @@
+// Whole files and names, for the writing phase and the start: each call
+// does its work completely or raises a StepFailure.
+//
+// Names are relative to the current directory and match without regard to
+// letter case (see platform/names.h); a system path given whole resolves to itself.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/disk.h"
+
+namespace mg {
+
+void changeDirectory(std::string_view directory);
+std::string currentDirectory();
+void deleteFile(std::string_view fileName);
+
+// The system path of an existing name.
+std::string resolvedPath(std::string_view fileName);
+// The system path a name resolves to, or would be created at.
+std::string pathForWriting(std::string_view fileName);
+// What stands at a name now; kind `missing` when nothing does.
+FileStatus statusOf(std::string_view fileName);
+// The whole of a regular file.
+std::string readWholeFile(std::string_view fileName);
+// Creates the file exclusively (an existing name or a symbolic link there
+// fails), writes `bytes`, gives it the owner, group and permission bits of
+// `like` when one is given, and flushes it to disk. False when the owner
+// could not be given (the permission bits still were).
+bool createFile(std::string_view fileName, std::string_view bytes,
+                const FileStatus* like = nullptr);
+// Appends to an existing regular file and flushes it to disk.
+void appendToFile(std::string_view fileName, std::string_view bytes);
+// Cuts an existing regular file back to `size`, appends `bytes`, and
+// flushes it to disk.
+void cutBackFile(std::string_view fileName, std::uint64_t size, std::string_view bytes = {});
+// Renames over `to` in one atomic step, then flushes the directory.
+void moveOver(std::string_view from, std::string_view to);
+// The rename alone: once it returns, the new name stands, whatever a later
+// flush says.
+void renameOver(std::string_view from, std::string_view to);
+// Gives an existing file a second name (a hard link).
+void linkFile(std::string_view existing, std::string_view newName);
+// Deletes the name when something stands there (a dangling link too).
+void removeIfPresent(std::string_view fileName);
+// Room left for writing in the directory's file system.
+std::uint64_t freeBytes(std::string_view directory);
+// The names in a directory, once: for checks of many names at a time.
+std::vector<std::string> namesIn(std::string_view directory);
+// The path with every symbolic link followed.
+std::string realPathOf(std::string_view fileName);
+// Fails when the file could not be opened for appending, or created;
+// changes nothing.
+void checkWritable(std::string_view fileName);
+// Fails, naming the directory, when no file can be created in it.
+void checkDirectoryWritable(std::string_view directory);
+// Flushes a directory's entries to disk.
+void syncDirectoryOf(std::string_view path);
+
+}  // namespace mg
