@@ -5,15 +5,22 @@
 # Debian packages they need first, when missing.
 set -euo pipefail
 cd "$(dirname "$0")"
-tools/need-packages.sh build-essential cmake libgtest-dev libncurses-dev python3 tmux strace \
-  clang lintian groff debhelper dpkg-dev g++-mingw-w64-x86-64-posix wine64
+tools/need-packages.sh build-essential cmake pkg-config libgtest-dev libncurses-dev libxxhash-dev \
+  python3 tmux strace clang lintian groff debhelper dpkg-dev g++-mingw-w64-x86-64-posix wine64
 # The sanitizers' runtime for the clang that is installed, whichever it is.
 clang_major=$(clang -dumpversion | cut -d. -f1)
 tools/need-packages.sh "libclang-rt-$clang_major-dev"
+
+# As many compilers as cores; more tests at a time than cores, as most of
+# them wait on a terminal. Either can be set from outside.
+export CMAKE_BUILD_PARALLEL_LEVEL="${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
+export CTEST_PARALLEL_LEVEL="${CTEST_PARALLEL_LEVEL:-8}"
 
 cmake --workflow --preset default
 cmake --workflow --preset sanitize
 bash fuzz/run.sh "${FUZZ_SECONDS:-5}"
 bash packaging/check.sh
 # The native Windows program, cross-built; its tests run under Wine.
-cmake --workflow --preset windows
+# Wine starts slowly beside many others: at most four tests at a time.
+CTEST_PARALLEL_LEVEL=$((CTEST_PARALLEL_LEVEL < 4 ? CTEST_PARALLEL_LEVEL : 4)) \
+  cmake --workflow --preset windows

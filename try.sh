@@ -3,11 +3,11 @@
 # terminal, then shows what the run wrote.
 set -euo pipefail
 root=$(cd "$(dirname "$0")" && pwd)
-"$root/tools/need-packages.sh" cmake make g++ libgtest-dev libncurses-dev python3
+"$root/tools/need-packages.sh" cmake make g++ pkg-config libgtest-dev libncurses-dev libxxhash-dev python3
 if [ ! -x "$root/build/marrowgate" ]; then
   cmake --preset default >/dev/null
 fi
-cmake --build --preset default >/dev/null
+cmake --build --preset default --parallel "$(nproc)" >/dev/null
 
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/marrowgate-sample-XXXXXX")
 cp -R "$root/sample/." "$scratch/"

@@ -106,7 +106,7 @@ struct UploadSource {
   HeldFile file;
   std::string path;        // the system path it was read under
   std::uint64_t size = 0;  // the bytes read
-  std::string digest;      // of those bytes: SHA-256, kept in the journal
+  std::string digest;      // of those bytes, kept in the journal
   std::string quickHash;   // of the same bytes, for the checks within the run
   // The bytes from the first Ctrl-Z on: no listing is read from them, and
   // they go back into the new upload listing file unchanged.

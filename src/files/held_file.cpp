@@ -2,8 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/digest.h"
-#include "platform/quick_hash.h"
+#include "platform/hashes.h"
 #include "platform/step_failure.h"
 
 namespace mg {
@@ -53,7 +52,7 @@ std::string copyHeld(const HeldFile& file, std::uint64_t size, std::string_view 
       files::fail("cannot read", file.name, error);
     }
     if (got == 0) break;
-    if (kind == Hash::sha256) {
+    if (kind == Hash::digest) {
       digest.add(std::string_view(chunk.data(), got));
     } else {
       quick.add(std::string_view(chunk.data(), got));
@@ -69,7 +68,7 @@ std::string copyHeld(const HeldFile& file, std::uint64_t size, std::string_view 
     if (int error = out.disk().sync(out.fd())) files::fail("cannot flush to disk", toName, error);
     if (int error = out.close()) files::fail("cannot close", toName, error);
   }
-  return kind == Hash::sha256 ? digest.hex() : quick.hex();
+  return kind == Hash::digest ? digest.hex() : quick.hex();
 }
 
 }  // namespace mg

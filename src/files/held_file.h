@@ -23,8 +23,8 @@ FileStatus heldStatus(const HeldFile& file);
 // The bytes from `offset` to the file's end as it stands now.
 std::string readHeld(const HeldFile& file, std::uint64_t offset);
 enum class Hash {
-  sha256,  // digest.h: for what the journal keeps
-  quick,   // quick_hash.h: for checks within a run
+  digest,  // for what the journal keeps
+  quick,   // for checks within a run
 };
 // The hash of the first `size` bytes, as they stand now.
 std::string hashHeld(const HeldFile& file, std::uint64_t size, Hash kind);

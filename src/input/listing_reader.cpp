@@ -7,8 +7,7 @@
 #include "format/line_kind.h"
 #include "input/input_phase.h"
 #include "platform/console.h"
-#include "platform/digest.h"
-#include "platform/quick_hash.h"
+#include "platform/hashes.h"
 
 namespace mg {
 namespace {

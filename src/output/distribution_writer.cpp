@@ -25,7 +25,7 @@
 #include "output/run_log.h"
 #include "output/text_rules.h"
 #include "platform/console.h"
-#include "platform/digest.h"
+#include "platform/hashes.h"
 
 namespace mg {
 namespace {

@@ -3,12 +3,11 @@
 #include <charconv>
 #include <optional>
 
-#include "platform/quick_hash.h"
+#include "output/old_journals.h"
+#include "platform/hashes.h"
 
 namespace mg {
 namespace {
-
-constexpr const char* formatVersion = "3";
 
 class Fields {
  public:
@@ -99,11 +98,17 @@ bool decodeBegin(std::string_view payload, Journal& journal) {
            r.text(b.runPartDigest) && r.text(b.scriptDigest) && r.count(b.kept) &&
            r.count(b.distributed);
   }
-  journal.version = 3;
-  return version == formatVersion && r.text(b.uploadsName) && r.size(b.asReadSize) &&
-         r.text(b.asReadDigest) && r.size(b.runPartSize) && r.text(b.runPartDigest) &&
-         r.text(b.scriptDigest) && r.count(b.kept) && r.count(b.distributed) &&
-         r.flag(b.oldScriptKept) && r.text(b.oldScriptDigest);
+  if (version == "3") {
+    journal.version = 3;
+  } else if (version == std::to_string(journalFormat)) {
+    journal.version = journalFormat;
+  } else {
+    return false;
+  }
+  return r.text(b.uploadsName) && r.size(b.asReadSize) && r.text(b.asReadDigest) &&
+         r.size(b.runPartSize) && r.text(b.runPartDigest) && r.text(b.scriptDigest) &&
+         r.count(b.kept) && r.count(b.distributed) && r.flag(b.oldScriptKept) &&
+         r.text(b.oldScriptDigest);
 }
 
 bool decodeDir(std::string_view payload, int version, JournalDir& d) {
@@ -125,7 +130,7 @@ constexpr std::uint64_t largestRecord = std::uint64_t{1} << 40;
 
 std::string encodeBegin(const JournalBegin& b) {
   return Fields()
-      .add(std::string_view(formatVersion))
+      .add(std::to_string(journalFormat))
       .add(b.uploadsName)
       .add(b.asReadSize)
       .add(b.asReadDigest)
@@ -197,7 +202,14 @@ Journal decodeJournal(const std::string& bytes) {
     if (*size >= available) break;  // its payload cut short
     const auto payloadSize = static_cast<std::size_t>(*size);
     std::string_view payload = rest.substr(newline + 1, payloadSize);
-    const bool whole = rest[newline + 1 + payloadSize] == '\n' && quickHashOf(payload) == check;
+    // A journal of an earlier format carries its old check in the records
+    // that version wrote, and this one's in those appended since (the
+    // recovery's own); the first record may carry either until its format
+    // is known.
+    const bool newFormat = journal.valid && journal.version == journalFormat;
+    const bool checked =
+        quickHashOf(payload) == check || (!newFormat && oldRecordCheck(payload) == check);
+    const bool whole = rest[newline + 1 + payloadSize] == '\n' && checked;
     const std::size_t extent = newline + 1 + payloadSize + 1;
     if (!whole) {
       // Only the last bytes of the file can be a write cut short; the first

@@ -87,6 +87,10 @@ struct JournalDir {
   int listings = 0;
 };
 
+// The format this version writes: XXH3 digests and record checks. Formats
+// 2 and 3 (SHA-256 digests, a check of our own) are still read.
+constexpr int journalFormat = 4;
+
 struct Journal {
   bool valid = false;  // a whole begin record was read
   int version = 0;

@@ -3,7 +3,7 @@
 #include "files/files.h"
 #include "format/dos_lines.h"
 #include "output/file_splice.h"
-#include "platform/digest.h"
+#include "output/old_journals.h"
 #include "platform/step_failure.h"
 
 namespace mg {
@@ -109,7 +109,11 @@ bool restoredBefore(const Journal& journal, const std::string& name) {
   return false;
 }
 
-std::string digestOfFile(const std::string& name) { return digestOf(readWholeFile(name)); }
+// Whether a file holds what a journal kept the digest of (of its own kind:
+// a journal of an earlier version kept another).
+bool fileMatches(const std::string& name, const std::string& kept) {
+  return digestLike(kept, readWholeFile(name)) == kept;
+}
 
 // Past a commit point, what is finished must be the file the commit put in
 // place; anything else is not this journal's to change.
@@ -194,7 +198,7 @@ void finishRun(const Journal& journal, const HeldFile* old) {
   carryGap(journal, old, begin.asReadSize + journal.carried, begin.runPartSize + journal.carried);
   if (exists(scriptTempName)) {
     if (begin.oldScriptKept && exists(scriptName) &&
-        digestOfFile(scriptName) == begin.oldScriptDigest) {
+        fileMatches(scriptName, begin.oldScriptDigest)) {
       renameOver(scriptName, oldScriptName);
     }
     renameOver(scriptTempName, scriptName);
@@ -211,9 +215,9 @@ void finishUndo(const Journal& journal, const HeldFile* old) {
   syncDirectoryOf(uploadsTarget(journal));
   carryGap(journal, old, begin.runPartSize + journal.undoCarried,
            begin.asReadSize + journal.undoCarried);
-  if (exists(scriptName) && digestOfFile(scriptName) == begin.scriptDigest) deleteFile(scriptName);
+  if (exists(scriptName) && fileMatches(scriptName, begin.scriptDigest)) deleteFile(scriptName);
   if (begin.oldScriptKept && !exists(scriptName) && exists(oldScriptName) &&
-      digestOfFile(oldScriptName) == begin.oldScriptDigest) {
+      fileMatches(oldScriptName, begin.oldScriptDigest)) {
     renameOver(oldScriptName, scriptName);
   }
   syncListingDirectory();
@@ -307,12 +311,13 @@ bool beginsWith(const std::string& fileName, std::uint64_t size, const std::stri
   if (statusOf(fileName).kind != EntryKind::file) return false;
   std::string bytes = readWholeFile(fileName);
   return bytes.size() >= size &&
-         digestOf(std::string_view(bytes).substr(0, static_cast<std::size_t>(size))) == digest;
+         digestLike(digest, std::string_view(bytes).substr(0, static_cast<std::size_t>(size))) ==
+             digest;
 }
 
 std::string pendingScript(const std::string& written) {
   if (written.empty() || statusOf(scriptName).kind != EntryKind::file) return {};
-  return digestOfFile(scriptName) == written ? written : std::string();
+  return fileMatches(scriptName, written) ? written : std::string();
 }
 
 void discardJournal() {

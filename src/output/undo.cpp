@@ -13,7 +13,7 @@
 #include "output/output_phase.h"
 #include "output/run_log.h"
 #include "platform/console.h"
-#include "platform/digest.h"
+#include "platform/hashes.h"
 #include "platform/step_failure.h"
 
 namespace mg {
@@ -34,7 +34,7 @@ std::vector<std::string> problems(const Journal& journal, const UploadSource& up
     if (!why.empty()) found.push_back(dir.name + " " + why + ".");
   }
   if (uploads.size < begin.runPartSize ||
-      hashHeld(uploads.file, begin.runPartSize, Hash::sha256) != begin.runPartDigest) {
+      hashHeld(uploads.file, begin.runPartSize, Hash::digest) != begin.runPartDigest) {
     found.push_back("Uploads no longer begins with what the run wrote.");
   }
   FileStatus backup = statusOf("uploads.bac");
@@ -92,6 +92,12 @@ RunEnd undoLastRun(const RunSettings&, bool askFirst) {
     if (!journal.damage.empty()) {
       stop(std::string(journalName) + " is damaged: " + journal.damage + ".",
            "Nothing was changed. A normal start says what to do about it.");
+    }
+    if (journal.version < journalFormat) {
+      stop("The last run was made by an earlier version of marrowgate (journal format " +
+               std::to_string(journal.version) +
+               "), whose digests this version does not check: it cannot undo that run.",
+           "Nothing was changed.");
     }
     uploads.path = uploadsTarget(journal);
     uploads.file = holdForReading(uploads.path);

@@ -134,6 +134,38 @@ class UnattendedTest(unittest.TestCase):
         self.assertEqual(result.returncode, 2)
         self.assertIn("needs a rules file", result.stderr)
 
+    def test_a_run_cut_short_by_an_earlier_version_is_recovered(self):
+        # Journals of format 3: SHA-256 digests and a record check of its own.
+        fixtures = os.path.join(os.path.dirname(__file__), "fixtures", "journal_format_3")
+        original = files_of(self.tree)
+        for case, status, expected in (("cut_before_commit", 0, None),
+                                       ("cut_before_copyem", 1, "finished")):
+            with self.subTest(case=case):
+                tree = fresh_sample()
+                shutil.rmtree(tree)
+                shutil.copytree(os.path.join(fixtures, case), tree)
+                result = subprocess.run([BINARY, "--undo", "--yes"], cwd=tree, capture_output=True,
+                                        stdin=subprocess.DEVNULL, timeout=60)
+                self.assertEqual(result.returncode, status, result.stdout)
+                files = files_of(tree, without=("MGATE.LOG", "MGATE.LCK", "MGATE.JNL"))
+                if expected is None:
+                    # Rolled back: the host's files as they were; the backup stays.
+                    del files["uploads.bac"]
+                    self.assertEqual(files, original)
+                    self.assertFalse(os.path.exists(os.path.join(tree, "files", "MGATE.JNL")))
+                else:
+                    # Finished; its undo is refused, as this version cannot
+                    # check the old digests, and nothing changes for it.
+                    self.assertIn(b"earlier version of marrowgate", result.stdout + result.stderr)
+                    folder = os.path.join(fixtures, expected)
+                    self.assertEqual(files, {n: read(os.path.join(folder, n))
+                                             for n in sorted(os.listdir(folder))})
+                    again = subprocess.run([BINARY, "--undo", "--yes"], cwd=tree,
+                                           capture_output=True, stdin=subprocess.DEVNULL, timeout=60)
+                    self.assertEqual(again.returncode, 1)
+                    self.assertEqual(files_of(tree, without=("MGATE.LOG", "MGATE.LCK", "MGATE.JNL")),
+                                     files)
+
     @unittest.skipIf(STRACE is None, "strace is not installed")
     def test_a_recovery_is_logged(self):
         # Killed at its first rename (the backup's), after its journal began.

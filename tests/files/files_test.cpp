@@ -5,9 +5,8 @@
 #include <unistd.h>
 
 #include "platform/console.h"
-#include "platform/digest.h"
+#include "platform/hashes.h"
 #include "platform/names.h"
-#include "platform/quick_hash.h"
 #include "platform/step_failure.h"
 #include "support/faulty_disk.h"
 #include "support/scratch_dir.h"
@@ -114,12 +113,10 @@ TEST(Files, NumberFieldsAreSixteenBitWholeNumbers) {
     bool ok;
     int value;
   };
-  const Case cases[] = {{"12", true, 12},          {"-32768", true, -32768},
-                        {"+7", true, 7},           {"32767", true, 32767},
-                        {"32768", false, 0},       {"-32769", false, 0},
-                        {"99999999999", false, 0}, {"", false, 0},
-                        {"12abc", false, 0},       {"1.5", false, 0},
-                        {"-", false, 0},           {"0x10", false, 0}};
+  const Case cases[] = {{"12", true, 12},          {"-32768", true, -32768}, {"+7", true, 7},
+                        {"32767", true, 32767},    {"32768", false, 0},      {"-32769", false, 0},
+                        {"99999999999", false, 0}, {"", false, 0},           {"12abc", false, 0},
+                        {"1.5", false, 0},         {"-", false, 0},          {"0x10", false, 0}};
   for (const Case& c : cases) {
     const std::optional<int16_t> value = wholeNumber(c.text);
     EXPECT_EQ(value.has_value(), c.ok) << c.text;
@@ -178,7 +175,7 @@ TEST(Files, AHeldFileShowsWhatIsAppendedEvenAfterItsNameIsReplaced) {
   dir.write("Uploads", "read");
   HeldFile held = holdForReading("uploads");
   EXPECT_EQ(readHeld(held, 0), "read");
-  EXPECT_EQ(hashHeld(held, 4, Hash::sha256), digestOf("read"));
+  EXPECT_EQ(hashHeld(held, 4, Hash::digest), digestOf("read"));
   EXPECT_EQ(hashHeld(held, 4, Hash::quick), quickHashOf("read"));
   appendToFile("Uploads", "+more");
   EXPECT_EQ(readHeld(held, 4), "+more");
@@ -215,31 +212,24 @@ TEST(Files, AnOpenFileTakesWholePiecesAndAFileCanBeCutBack) {
   EXPECT_EQ(dir.read("DIR1"), "old\r\nnew");
 }
 
-TEST(QuickHash, PiecesAndTheWholeAgreeAndNeighboursDiffer) {
-  std::string text(1000, '\0');
+TEST(Hashes, KnownAnswersAndPiecesAgreeWithTheWhole) {
+  // XXH3's own published values: the library, not a hash of our own.
+  EXPECT_EQ(quickHashOf(""), "2d06800538d394c2");
+  EXPECT_EQ(quickHashOf("abc"), "78af5f94892f3950");
+  EXPECT_EQ(digestOf(""), "99aa06d3014798d86001c324468d497f");
+  EXPECT_EQ(digestOf("abc"), "06b05ab6733a618578af5f94892f3950");
+  std::string text(300000, '\0');
   for (std::size_t i = 0; i < text.size(); ++i) text[i] = static_cast<char>(i * 7 + 3);
-  for (std::size_t step : {1u, 3u, 7u, 8u, 13u}) {
-    QuickHash pieces;
-    for (std::size_t i = 0; i < text.size(); i += step) pieces.add(text.substr(i, step));
-    EXPECT_EQ(pieces.hex(), quickHashOf(text)) << step;
+  for (std::size_t step : {1u, 7u, 4096u, 65536u}) {
+    QuickHash quick;
+    Digest digest;
+    for (std::size_t i = 0; i < text.size(); i += step) {
+      quick.add(std::string_view(text).substr(i, step));
+      digest.add(std::string_view(text).substr(i, step));
+    }
+    EXPECT_EQ(quick.hex(), quickHashOf(text)) << step;
+    EXPECT_EQ(digest.hex(), digestOf(text)) << step;
   }
-  // A byte changed, moved, added or cut changes the hash.
-  std::string changed = text;
-  changed[500] ^= 1;
-  EXPECT_NE(quickHashOf(changed), quickHashOf(text));
-  EXPECT_NE(quickHashOf(text + '\0'), quickHashOf(text));
-  EXPECT_NE(quickHashOf(text.substr(1)), quickHashOf(text));
-  EXPECT_NE(quickHashOf(""), quickHashOf(std::string(1, '\0')));
-  EXPECT_EQ(quickHashOf("").size(), 16u);
-}
-
-TEST(Digest, KnownAnswers) {
-  EXPECT_EQ(digestOf(""), "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
-  EXPECT_EQ(digestOf("abc"), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
-  const std::string million(1000000, 'a');
-  Digest pieces;
-  for (std::size_t i = 0; i < million.size(); i += 7) pieces.add(million.substr(i, 7));
-  EXPECT_EQ(pieces.hex(), "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0");
 }
 
 TEST(Files, AWriteThatFailsSaysSoWithTheFileAndTheReason) {
