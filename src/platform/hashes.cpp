@@ -13,18 +13,21 @@ void addHex(std::string& out, std::uint64_t value) {
   for (int shift = 60; shift >= 0; shift -= 4) out += digits[(value >> shift) & 0xf];
 }
 
-XXH3_state_t* newState() {
-  XXH3_state_t* state = XXH3_createState();
-  if (state == nullptr) throw std::bad_alloc();
-  return state;
-}
+// The library's streaming state, owned.
+struct OwnedState {
+  OwnedState() : xxh(XXH3_createState()) {
+    if (xxh == nullptr) throw std::bad_alloc();
+  }
+  ~OwnedState() { XXH3_freeState(xxh); }
+  OwnedState(const OwnedState&) = delete;
+  OwnedState& operator=(const OwnedState&) = delete;
+  XXH3_state_t* xxh;
+};
 
 }  // namespace
 
-struct Digest::State {
-  State() : xxh(newState()) { XXH3_128bits_reset(xxh); }
-  ~State() { XXH3_freeState(xxh); }
-  XXH3_state_t* xxh;
+struct Digest::State : OwnedState {
+  State() { XXH3_128bits_reset(xxh); }
 };
 
 Digest::Digest() : state_(std::make_unique<State>()) {}
@@ -34,26 +37,21 @@ void Digest::add(std::string_view bytes) {
   XXH3_128bits_update(state_->xxh, bytes.data(), bytes.size());
 }
 
-std::string Digest::hex() const {
-  const XXH128_hash_t hash = XXH3_128bits_digest(state_->xxh);
+static std::string hex128(XXH128_hash_t hash) {
   std::string out;
   addHex(out, hash.high64);
   addHex(out, hash.low64);
   return out;
 }
+
+std::string Digest::hex() const { return hex128(XXH3_128bits_digest(state_->xxh)); }
 
 std::string digestOf(std::string_view bytes) {
-  const XXH128_hash_t hash = XXH3_128bits(bytes.data(), bytes.size());
-  std::string out;
-  addHex(out, hash.high64);
-  addHex(out, hash.low64);
-  return out;
+  return hex128(XXH3_128bits(bytes.data(), bytes.size()));
 }
 
-struct QuickHash::State {
-  State() : xxh(newState()) { XXH3_64bits_reset(xxh); }
-  ~State() { XXH3_freeState(xxh); }
-  XXH3_state_t* xxh;
+struct QuickHash::State : OwnedState {
+  State() { XXH3_64bits_reset(xxh); }
 };
 
 QuickHash::QuickHash() : state_(std::make_unique<State>()) {}
