@@ -17,11 +17,12 @@ bool TextInput::fill() {
   buffer_.resize(files::chunkSize);
   position_ = 0;
   std::size_t got = 0;
-  if (int error = file_.disk().read(file_.fd(), buffer_.data(), files::chunkSize, got)) {
+  if (int error = file_.disk().readAt(file_.fd(), offset_, buffer_.data(), files::chunkSize, got)) {
     buffer_.clear();
     files::fail("cannot read", name_, error);
   }
   buffer_.resize(got);
+  offset_ += got;
   if (got == 0) diskDone_ = true;
   auto ctrl = buffer_.find(ctrlZ);
   if (ctrl != std::string::npos) {

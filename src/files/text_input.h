@@ -30,6 +30,7 @@ class TextInput {
 
   files::Descriptor file_;
   std::string name_;
+  std::uint64_t offset_ = 0;  // of the next byte the disk gives
   std::string buffer_;
   std::size_t position_ = 0;
   bool diskDone_ = false;  // the disk or a Ctrl-Z gave the last byte

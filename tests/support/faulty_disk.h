@@ -1,6 +1,6 @@
-// A disk that fails chosen operations on chosen files, to show what the
-// utility does when the disk lets it down. Everything else goes to the
-// disk it wraps (the system's own unless another is given).
+// Faults on chosen calls of any disk, to show what the utility does when
+// the disk lets it down: a watcher of the disk, so every call passes
+// through one place and nothing is forwarded by hand.
 #pragma once
 
 #include <cerrno>
@@ -11,37 +11,8 @@
 
 namespace mg::test {
 
-// Every operation the disk offers, for faults at any call.
-enum class DiskOp {
-  kind,
-  list,
-  open,
-  read,
-  readAt,
-  write,
-  sync,
-  close,
-  status,
-  statPath,
-  setOwner,
-  setMode,
-  lock,
-  rename,
-  remove,
-  link,
-  changeDirectory,
-  currentDirectory,
-  syncDirectory,
-  realPath,
-  freeSpace,
-  probeWritable,
-  truncate,
-};
-
-class FaultyDisk : public Disk {
+class FaultyDisk : public DiskWatcher {
  public:
-  explicit FaultyDisk(Disk& real = systemDisk()) : real_(real) {}
-
   // Opening for writing or appending any path that ends in `failOpenFor` fails.
   std::string failOpenFor;
   // Renames onto a path that ends in `failRenameTo` fail.
@@ -70,120 +41,78 @@ class FaultyDisk : public Disk {
   // Called with each call's number and operation before it is made.
   std::function<void(int, DiskOp)> onCall;
 
-  bool takesDriveLetters() const override { return real_.takesDriveLetters(); }
-  int kind(const std::string& path, EntryKind& kind) override {
-    return call(DiskOp::kind, [&] { return real_.kind(path, kind); });
-  }
-  int list(const std::string& directory, std::vector<std::string>& names) override {
-    return call(DiskOp::list, [&] { return real_.list(directory, names); });
-  }
-  int open(const std::string& path, OpenMode mode, int& fd) override {
-    if (mode != OpenMode::read && endsWith(path, failOpenFor)) return EACCES;
-    return call(DiskOp::open, [&] { return real_.open(path, mode, fd); });
-  }
-  int probeWritable(const std::string& path) override {
-    if (endsWith(path, failOpenFor)) return EACCES;
-    return call(DiskOp::probeWritable, [&] { return real_.probeWritable(path); });
-  }
-  int rename(const std::string& from, const std::string& to) override {
-    if (beforeRename && endsWith(to, renameTo)) beforeRename();
-    if (endsWith(to, failRenameTo)) return EIO;
-    return call(DiskOp::rename, [&] { return real_.rename(from, to); });
-  }
-  int write(int fd, const char* data, std::size_t size) override {
-    ++writes;
-    if (onWrite) onWrite(writes);
-    if (writes == failWrite) {
-      if (shortWrite) real_.write(fd, data, size / 2);
-      return writeError;
+  int before(DiskCall& call) override {
+    failAfter_ = false;
+    switch (call.op) {
+      case DiskOp::open:
+        if (call.mode != OpenMode::read && endsWith(call.path, failOpenFor)) return EACCES;
+        break;
+      case DiskOp::probeWritable:
+        if (endsWith(call.path, failOpenFor)) return EACCES;
+        break;
+      case DiskOp::rename:
+        if (beforeRename && endsWith(call.to, renameTo)) beforeRename();
+        if (endsWith(call.to, failRenameTo)) return EIO;
+        break;
+      case DiskOp::write:
+        ++writes;
+        if (onWrite) onWrite(writes);
+        if (writes == failWrite) {
+          if (shortWrite) call.data = call.data.substr(0, call.data.size() / 2);
+          return writeError;
+        }
+        if (bytesLeft >= 0) {
+          if (static_cast<long long>(call.data.size()) > bytesLeft) return ENOSPC;
+          bytesLeft -= static_cast<long long>(call.data.size());
+        }
+        break;
+      default:
+        break;
     }
-    if (bytesLeft >= 0) {
-      if (static_cast<long long>(size) > bytesLeft) return ENOSPC;
-      bytesLeft -= static_cast<long long>(size);
-    }
-    return call(DiskOp::write, [&] { return real_.write(fd, data, size); });
-  }
-  int read(int fd, char* buffer, std::size_t capacity, std::size_t& got) override {
-    return call(DiskOp::read, [&] { return real_.read(fd, buffer, capacity, got); });
-  }
-  int readAt(int fd, std::uint64_t offset, char* buffer, std::size_t capacity,
-             std::size_t& got) override {
-    return call(DiskOp::readAt, [&] { return real_.readAt(fd, offset, buffer, capacity, got); });
-  }
-  int sync(int fd) override {
-    return call(DiskOp::sync, [&] { return real_.sync(fd); });
-  }
-  int close(int fd) override {
-    // The descriptor goes whatever the close reports, as on POSIX.
-    int error = real_.close(fd);
-    return call(
-        DiskOp::close, [&] { return error; }, true);
-  }
-  int status(int fd, FileStatus& status) override {
-    return call(DiskOp::status, [&] { return real_.status(fd, status); });
-  }
-  int statPath(const std::string& path, FileStatus& status) override {
-    return call(DiskOp::statPath, [&] { return real_.statPath(path, status); });
-  }
-  int setOwner(int fd, unsigned owner, unsigned group) override {
-    return call(DiskOp::setOwner, [&] { return real_.setOwner(fd, owner, group); });
-  }
-  int setMode(int fd, unsigned mode) override {
-    return call(DiskOp::setMode, [&] { return real_.setMode(fd, mode); });
-  }
-  int lock(int fd) override {
-    return call(DiskOp::lock, [&] { return real_.lock(fd); });
-  }
-  int remove(const std::string& path) override {
-    return call(DiskOp::remove, [&] { return real_.remove(path); });
-  }
-  int link(const std::string& from, const std::string& to) override {
-    return call(DiskOp::link, [&] { return real_.link(from, to); });
-  }
-  int changeDirectory(const std::string& path) override {
-    return call(DiskOp::changeDirectory, [&] { return real_.changeDirectory(path); });
-  }
-  int currentDirectory(std::string& path) override {
-    return call(DiskOp::currentDirectory, [&] { return real_.currentDirectory(path); });
-  }
-  int syncDirectory(const std::string& path) override {
-    return call(DiskOp::syncDirectory, [&] { return real_.syncDirectory(path); });
-  }
-  int realPath(const std::string& path, std::string& real) override {
-    return call(DiskOp::realPath, [&] { return real_.realPath(path, real); });
-  }
-  int freeSpace(const std::string& directory, std::uint64_t& bytes) override {
-    return call(DiskOp::freeSpace, [&] { return real_.freeSpace(directory, bytes); });
-  }
-  int truncate(int fd, std::uint64_t size) override {
-    return call(DiskOp::truncate, [&] { return real_.truncate(fd, size); });
-  }
-
- private:
-  template <class Operation>
-  int call(DiskOp op, Operation&& operation, bool alreadyDone = false) {
     const int number = ++calls;
-    if (onCall) onCall(number, op);
-    if (number != failCall) return operation();
-    if (afterTheFact || alreadyDone) {
-      int error = operation();
-      return error != 0 ? error : callError;
+    if (onCall) onCall(number, call.op);
+    if (number != failCall) return 0;
+    // A close is made whatever this says: its failure comes after the fact.
+    if (afterTheFact || call.op == DiskOp::close) {
+      failAfter_ = true;
+      return call.op == DiskOp::close ? callError : 0;
     }
     return callError;
   }
 
-  static bool endsWith(const std::string& path, const std::string& suffix) {
+  int after(const DiskCall&, int result) override {
+    if (!failAfter_) return result;
+    failAfter_ = false;
+    return result != 0 ? result : callError;
+  }
+
+ private:
+  static bool endsWith(std::string_view path, const std::string& suffix) {
     return !suffix.empty() && path.size() >= suffix.size() &&
            path.compare(path.size() - suffix.size(), suffix.size(), suffix) == 0;
   }
-  Disk& real_;
+  bool failAfter_ = false;
 };
 
-// Installs a disk for one scope.
+// Installs a disk, or watches the current one, for one scope.
 class DiskInstalled {
  public:
   explicit DiskInstalled(Disk& disk) { installDisk(&disk); }
-  ~DiskInstalled() { installDisk(nullptr); }
+  explicit DiskInstalled(DiskWatcher& watcher) : watched_(&currentDisk()) {
+    watched_->watch(&watcher);
+  }
+  ~DiskInstalled() {
+    if (watched_ != nullptr) {
+      watched_->watch(nullptr);
+    } else {
+      installDisk(nullptr);
+    }
+  }
+  DiskInstalled(const DiskInstalled&) = delete;
+  DiskInstalled& operator=(const DiskInstalled&) = delete;
+
+ private:
+  Disk* watched_ = nullptr;
 };
 
 }  // namespace mg::test

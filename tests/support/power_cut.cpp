@@ -127,7 +127,7 @@ void restoreSnapshot(const Snapshot& snapshot, const std::string& directory) {
   }
 }
 
-RecordingDisk::RecordingDisk(const Snapshot& start) : real_(systemDisk()) {
+RecordingDisk::RecordingDisk(const Snapshot& start) : disk_(systemDisk()) {
   for (const auto& [name, file] : start.names) {
     struct stat info {};
     if (::stat(name.c_str(), &info) == 0) byInode_[inodeOf(info)] = file;
@@ -135,7 +135,7 @@ RecordingDisk::RecordingDisk(const Snapshot& start) : real_(systemDisk()) {
   }
 }
 
-std::string RecordingDisk::absolute(const std::string& path) {
+std::string RecordingDisk::absolute(std::string_view path) {
   fs::path whole = path;
   if (whole.is_relative()) {
     char cwd[PATH_MAX];
@@ -150,7 +150,7 @@ std::string RecordingDisk::absolute(const std::string& path) {
 int RecordingDisk::fileOf(int fd) {
   struct stat info {};
   FileStatus status;
-  if (real_.status(fd, status) != 0) return 0;
+  if (disk_.status(fd, status) != 0) return 0;
   info.st_dev = static_cast<dev_t>(status.device);
   info.st_ino = static_cast<ino_t>(status.inode);
   auto [it, added] = byInode_.emplace(inodeOf(info), nextFile_);
@@ -158,118 +158,95 @@ int RecordingDisk::fileOf(int fd) {
   return it->second;
 }
 
-int RecordingDisk::open(const std::string& path, OpenMode mode, int& fd) {
-  FileStatus before;
-  real_.statPath(path, before);
-  if (int error = real_.open(path, mode, fd)) return error;
-  const bool created = before.kind == EntryKind::missing && mode != OpenMode::read;
-  // A new file may get the inode number of one deleted a moment ago: it is
-  // a file of its own all the same.
-  if (created) {
-    FileStatus status;
-    real_.status(fd, status);
-    byInode_[{status.device, status.inode}] = nextFile_++;
+int RecordingDisk::before(DiskCall& call) {
+  switch (call.op) {
+    case DiskOp::open: {
+      FileStatus status;
+      disk_.statPath(std::string(call.path), status);
+      existed_ = status.kind != EntryKind::missing;
+      break;
+    }
+    case DiskOp::write: {
+      Open& open = open_[call.fd];
+      writeAt_ = open.position;
+      if (open.append) {
+        FileStatus status;
+        disk_.status(call.fd, status);
+        writeAt_ = status.size;
+      }
+      break;
+    }
+    case DiskOp::rename:
+    case DiskOp::link:
+    case DiskOp::remove:
+      from_ = absolute(call.path);
+      to_ = call.to.empty() ? std::string() : absolute(call.to);
+      break;
+    default:
+      break;
   }
-  const int file = fileOf(fd);
-  if (created) {
-    changes.push_back({Change::Kind::create, file, 0, {}, absolute(path), {}});
-  } else if (mode == OpenMode::truncate) {
-    changes.push_back({Change::Kind::truncate, file, 0, {}, {}, {}});
+  return 0;
+}
+
+int RecordingDisk::after(const DiskCall& call, int result) {
+  if (call.op == DiskOp::close) open_.erase(call.fd);
+  if (result != 0) return result;
+  switch (call.op) {
+    case DiskOp::open: {
+      const bool created = !existed_ && call.mode != OpenMode::read;
+      // A new file may get the inode number of one deleted a moment ago: it
+      // is a file of its own all the same.
+      if (created) {
+        FileStatus status;
+        disk_.status(call.fd, status);
+        byInode_[{status.device, status.inode}] = nextFile_++;
+      }
+      const int file = fileOf(call.fd);
+      if (created) {
+        changes.push_back({Change::Kind::create, file, 0, {}, absolute(call.path), {}});
+      } else if (call.mode == OpenMode::truncate) {
+        changes.push_back({Change::Kind::truncate, file, 0, {}, {}, {}});
+      }
+      open_[call.fd] = Open{file, call.mode == OpenMode::append, 0};
+      break;
+    }
+    case DiskOp::write: {
+      Open& open = open_[call.fd];
+      changes.push_back({Change::Kind::write, open.file, writeAt_, std::string(call.data), {}, {}});
+      open.position = writeAt_ + call.data.size();
+      break;
+    }
+    case DiskOp::truncate:
+      changes.push_back({Change::Kind::truncate, open_[call.fd].file, call.offset, {}, {}, {}});
+      break;
+    case DiskOp::sync:
+      changes.push_back({Change::Kind::sync, open_[call.fd].file, 0, {}, {}, {}});
+      break;
+    case DiskOp::rename:
+      changes.push_back({Change::Kind::rename, 0, 0, {}, from_, to_});
+      break;
+    case DiskOp::link:
+      changes.push_back({Change::Kind::link, 0, 0, {}, from_, to_});
+      break;
+    case DiskOp::remove:
+      changes.push_back({Change::Kind::remove, 0, 0, {}, from_, {}});
+      break;
+    case DiskOp::syncDirectory: {
+      std::error_code error;
+      fs::path whole = fs::canonical(call.path, error);
+      changes.push_back({Change::Kind::syncDirectory,
+                         0,
+                         0,
+                         {},
+                         error ? std::string(call.path) : whole.string(),
+                         {}});
+      break;
+    }
+    default:
+      break;
   }
-  open_[fd] = Open{file, mode == OpenMode::append, 0};
   return 0;
 }
-
-int RecordingDisk::write(int fd, const char* data, std::size_t size) {
-  Open& open = open_[fd];
-  std::uint64_t offset = open.position;
-  if (open.append) {
-    FileStatus status;
-    real_.status(fd, status);
-    offset = status.size;
-  }
-  if (int error = real_.write(fd, data, size)) return error;
-  changes.push_back({Change::Kind::write, open.file, offset, std::string(data, size), {}, {}});
-  open.position = offset + size;
-  return 0;
-}
-
-int RecordingDisk::truncate(int fd, std::uint64_t size) {
-  if (int error = real_.truncate(fd, size)) return error;
-  changes.push_back({Change::Kind::truncate, open_[fd].file, size, {}, {}, {}});
-  return 0;
-}
-
-int RecordingDisk::sync(int fd) {
-  if (int error = real_.sync(fd)) return error;
-  changes.push_back({Change::Kind::sync, open_[fd].file, 0, {}, {}, {}});
-  return 0;
-}
-
-int RecordingDisk::close(int fd) {
-  open_.erase(fd);
-  return real_.close(fd);
-}
-
-int RecordingDisk::rename(const std::string& from, const std::string& to) {
-  const std::string a = absolute(from), b = absolute(to);
-  if (int error = real_.rename(from, to)) return error;
-  changes.push_back({Change::Kind::rename, 0, 0, {}, a, b});
-  return 0;
-}
-
-int RecordingDisk::link(const std::string& from, const std::string& to) {
-  const std::string a = absolute(from), b = absolute(to);
-  if (int error = real_.link(from, to)) return error;
-  changes.push_back({Change::Kind::link, 0, 0, {}, a, b});
-  return 0;
-}
-
-int RecordingDisk::remove(const std::string& path) {
-  const std::string a = absolute(path);
-  if (int error = real_.remove(path)) return error;
-  changes.push_back({Change::Kind::remove, 0, 0, {}, a, {}});
-  return 0;
-}
-
-int RecordingDisk::syncDirectory(const std::string& path) {
-  if (int error = real_.syncDirectory(path)) return error;
-  std::error_code error;
-  fs::path whole = fs::canonical(path, error);
-  changes.push_back({Change::Kind::syncDirectory, 0, 0, {}, error ? path : whole.string(), {}});
-  return 0;
-}
-
-bool RecordingDisk::takesDriveLetters() const { return real_.takesDriveLetters(); }
-int RecordingDisk::kind(const std::string& path, EntryKind& kind) { return real_.kind(path, kind); }
-int RecordingDisk::list(const std::string& directory, std::vector<std::string>& names) {
-  return real_.list(directory, names);
-}
-int RecordingDisk::read(int fd, char* buffer, std::size_t capacity, std::size_t& got) {
-  return real_.read(fd, buffer, capacity, got);
-}
-int RecordingDisk::readAt(int fd, std::uint64_t offset, char* buffer, std::size_t capacity,
-                          std::size_t& got) {
-  return real_.readAt(fd, offset, buffer, capacity, got);
-}
-int RecordingDisk::status(int fd, FileStatus& status) { return real_.status(fd, status); }
-int RecordingDisk::statPath(const std::string& path, FileStatus& status) {
-  return real_.statPath(path, status);
-}
-int RecordingDisk::setOwner(int fd, unsigned owner, unsigned group) {
-  return real_.setOwner(fd, owner, group);
-}
-int RecordingDisk::setMode(int fd, unsigned mode) { return real_.setMode(fd, mode); }
-int RecordingDisk::lock(int fd) { return real_.lock(fd); }
-int RecordingDisk::changeDirectory(const std::string& path) { return real_.changeDirectory(path); }
-int RecordingDisk::currentDirectory(std::string& path) { return real_.currentDirectory(path); }
-int RecordingDisk::realPath(const std::string& path, std::string& real) {
-  return real_.realPath(path, real);
-}
-int RecordingDisk::freeSpace(const std::string& directory, std::uint64_t& bytes) {
-  return real_.freeSpace(directory, bytes);
-}
-int RecordingDisk::probeWritable(const std::string& path) { return real_.probeWritable(path); }
 
 std::vector<Snapshot> crashStates(const Snapshot& start, const std::vector<Change>& changes,
                                   CrashModel model, int drawsPerPoint) {

@@ -44,37 +44,14 @@ struct Change {
   std::string path, to;      // create, rename, link, remove: names; syncDirectory: the directory
 };
 
-// Wraps the system's disk and logs every change made through it, in order.
-class RecordingDisk : public Disk {
+// Watches the system's disk and logs every change made through it, in order.
+class RecordingDisk : public DiskWatcher {
  public:
   explicit RecordingDisk(const Snapshot& start);
   std::vector<Change> changes;
 
-  bool takesDriveLetters() const override;
-  int kind(const std::string& path, EntryKind& kind) override;
-  int list(const std::string& directory, std::vector<std::string>& names) override;
-  int open(const std::string& path, OpenMode mode, int& fd) override;
-  int read(int fd, char* buffer, std::size_t capacity, std::size_t& got) override;
-  int readAt(int fd, std::uint64_t offset, char* buffer, std::size_t capacity,
-             std::size_t& got) override;
-  int write(int fd, const char* data, std::size_t size) override;
-  int sync(int fd) override;
-  int close(int fd) override;
-  int status(int fd, FileStatus& status) override;
-  int statPath(const std::string& path, FileStatus& status) override;
-  int setOwner(int fd, unsigned owner, unsigned group) override;
-  int setMode(int fd, unsigned mode) override;
-  int lock(int fd) override;
-  int rename(const std::string& from, const std::string& to) override;
-  int remove(const std::string& path) override;
-  int link(const std::string& from, const std::string& to) override;
-  int changeDirectory(const std::string& path) override;
-  int currentDirectory(std::string& path) override;
-  int syncDirectory(const std::string& path) override;
-  int realPath(const std::string& path, std::string& real) override;
-  int freeSpace(const std::string& directory, std::uint64_t& bytes) override;
-  int probeWritable(const std::string& path) override;
-  int truncate(int fd, std::uint64_t size) override;
+  int before(DiskCall& call) override;
+  int after(const DiskCall& call, int result) override;
 
  private:
   struct Open {
@@ -83,11 +60,15 @@ class RecordingDisk : public Disk {
     std::uint64_t position = 0;
   };
   int fileOf(int fd);
-  std::string absolute(const std::string& path);
-  Disk& real_;
+  std::string absolute(std::string_view path);
+  Disk& disk_;
   std::map<std::pair<std::uint64_t, std::uint64_t>, int> byInode_;
   std::map<int, Open> open_;
   int nextFile_ = 0;
+  // What a call's record needs from before it was made.
+  bool existed_ = false;
+  std::uint64_t writeAt_ = 0;
+  std::string from_, to_;
 };
 
 enum class CrashModel { ordered, weak };

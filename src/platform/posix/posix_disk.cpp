@@ -52,7 +52,7 @@ Disk& systemDisk() {
 
 bool PosixDisk::takesDriveLetters() const { return false; }
 
-int PosixDisk::kind(const std::string& path, EntryKind& kind) {
+int PosixDisk::doKind(const std::string& path, EntryKind& kind) {
   struct stat info {};
   if (::stat(path.c_str(), &info) != 0) {
     if (errno == ENOENT || errno == ENOTDIR) {
@@ -67,7 +67,7 @@ int PosixDisk::kind(const std::string& path, EntryKind& kind) {
   return 0;
 }
 
-int PosixDisk::list(const std::string& directory, std::vector<std::string>& names) {
+int PosixDisk::doList(const std::string& directory, std::vector<std::string>& names) {
   DIR* dir = ::opendir(directory.c_str());
   if (dir == nullptr) return errno;
   names.clear();
@@ -79,7 +79,7 @@ int PosixDisk::list(const std::string& directory, std::vector<std::string>& name
   return 0;
 }
 
-int PosixDisk::open(const std::string& path, OpenMode mode, int& fd) {
+int PosixDisk::doOpen(const std::string& path, OpenMode mode, int& fd) {
   switch (mode) {
     case OpenMode::read:
       return openRegular(path, O_RDONLY, fd);
@@ -102,18 +102,8 @@ int PosixDisk::open(const std::string& path, OpenMode mode, int& fd) {
   return EINVAL;
 }
 
-int PosixDisk::read(int fd, char* buffer, std::size_t capacity, std::size_t& got) {
-  for (;;) {
-    ssize_t n = ::read(fd, buffer, capacity);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return errno;
-    got = static_cast<std::size_t>(n);
-    return 0;
-  }
-}
-
-int PosixDisk::readAt(int fd, std::uint64_t offset, char* buffer, std::size_t capacity,
-                      std::size_t& got) {
+int PosixDisk::doReadAt(int fd, std::uint64_t offset, char* buffer, std::size_t capacity,
+                        std::size_t& got) {
   for (;;) {
     ssize_t n = ::pread(fd, buffer, capacity, static_cast<off_t>(offset));
     if (n < 0 && errno == EINTR) continue;
@@ -123,7 +113,7 @@ int PosixDisk::readAt(int fd, std::uint64_t offset, char* buffer, std::size_t ca
   }
 }
 
-int PosixDisk::write(int fd, const char* data, std::size_t size) {
+int PosixDisk::doWrite(int fd, const char* data, std::size_t size) {
   while (size > 0) {
     ssize_t n = ::write(fd, data, size);
     if (n < 0 && errno == EINTR) continue;
@@ -135,17 +125,17 @@ int PosixDisk::write(int fd, const char* data, std::size_t size) {
   return 0;
 }
 
-int PosixDisk::sync(int fd) { return errnoOr(::fsync(fd)); }
-int PosixDisk::close(int fd) { return errnoOr(::close(fd)); }
+int PosixDisk::doSync(int fd) { return errnoOr(::fsync(fd)); }
+int PosixDisk::doClose(int fd) { return errnoOr(::close(fd)); }
 
-int PosixDisk::status(int fd, FileStatus& status) {
+int PosixDisk::doStatus(int fd, FileStatus& status) {
   struct stat info {};
   if (::fstat(fd, &info) != 0) return errno;
   fill(info, status);
   return 0;
 }
 
-int PosixDisk::statPath(const std::string& path, FileStatus& status) {
+int PosixDisk::doStatPath(const std::string& path, FileStatus& status) {
   struct stat info {};
   status = FileStatus{};
   if (::lstat(path.c_str(), &info) != 0) {
@@ -161,15 +151,15 @@ int PosixDisk::statPath(const std::string& path, FileStatus& status) {
   return 0;
 }
 
-int PosixDisk::setOwner(int fd, unsigned owner, unsigned group) {
+int PosixDisk::doSetOwner(int fd, unsigned owner, unsigned group) {
   return errnoOr(::fchown(fd, static_cast<uid_t>(owner), static_cast<gid_t>(group)));
 }
 
-int PosixDisk::setMode(int fd, unsigned mode) {
+int PosixDisk::doSetMode(int fd, unsigned mode) {
   return errnoOr(::fchmod(fd, static_cast<mode_t>(mode)));
 }
 
-int PosixDisk::lock(int fd) {
+int PosixDisk::doLock(int fd) {
   // An open-file-description lock: dropped when the last descriptor of this
   // open goes, so with the process, and never shared with a child.
   struct flock region {};
@@ -183,23 +173,23 @@ int PosixDisk::lock(int fd) {
   return errno == EACCES ? EAGAIN : errno;
 }
 
-int PosixDisk::rename(const std::string& from, const std::string& to) {
+int PosixDisk::doRename(const std::string& from, const std::string& to) {
   return errnoOr(::rename(from.c_str(), to.c_str()));
 }
-int PosixDisk::remove(const std::string& path) { return errnoOr(::unlink(path.c_str())); }
-int PosixDisk::link(const std::string& from, const std::string& to) {
+int PosixDisk::doRemove(const std::string& path) { return errnoOr(::unlink(path.c_str())); }
+int PosixDisk::doLink(const std::string& from, const std::string& to) {
   return errnoOr(::link(from.c_str(), to.c_str()));
 }
-int PosixDisk::changeDirectory(const std::string& path) { return errnoOr(::chdir(path.c_str())); }
+int PosixDisk::doChangeDirectory(const std::string& path) { return errnoOr(::chdir(path.c_str())); }
 
-int PosixDisk::currentDirectory(std::string& path) {
+int PosixDisk::doCurrentDirectory(std::string& path) {
   char buffer[PATH_MAX];
   if (::getcwd(buffer, sizeof buffer) == nullptr) return errno;
   path = buffer;
   return 0;
 }
 
-int PosixDisk::syncDirectory(const std::string& path) {
+int PosixDisk::doSyncDirectory(const std::string& path) {
   int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return errno;
   int result = errnoOr(::fsync(fd));
@@ -207,7 +197,7 @@ int PosixDisk::syncDirectory(const std::string& path) {
   return result;
 }
 
-int PosixDisk::realPath(const std::string& path, std::string& real) {
+int PosixDisk::doRealPath(const std::string& path, std::string& real) {
   char* resolved = ::realpath(path.c_str(), nullptr);
   if (resolved == nullptr) return errno;
   real = resolved;
@@ -215,14 +205,14 @@ int PosixDisk::realPath(const std::string& path, std::string& real) {
   return 0;
 }
 
-int PosixDisk::freeSpace(const std::string& directory, std::uint64_t& bytes) {
+int PosixDisk::doFreeSpace(const std::string& directory, std::uint64_t& bytes) {
   struct statvfs info {};
   if (::statvfs(directory.c_str(), &info) != 0) return errno;
   bytes = static_cast<std::uint64_t>(info.f_bavail) * info.f_frsize;
   return 0;
 }
 
-int PosixDisk::probeWritable(const std::string& path) {
+int PosixDisk::doProbeWritable(const std::string& path) {
   // Opening for appending changes neither the contents nor the times of a file.
   int fd = -1;
   int error = openRegular(path, O_WRONLY | O_APPEND, fd);
@@ -234,7 +224,7 @@ int PosixDisk::probeWritable(const std::string& path) {
   return errnoOr(::access(parentDirectory(path).c_str(), W_OK | X_OK));
 }
 
-int PosixDisk::truncate(int fd, std::uint64_t size) {
+int PosixDisk::doTruncate(int fd, std::uint64_t size) {
   return errnoOr(::ftruncate(fd, static_cast<off_t>(size)));
 }
 

@@ -88,7 +88,7 @@ Disk& systemDisk() {
 
 bool Win32Disk::takesDriveLetters() const { return true; }
 
-int Win32Disk::kind(const std::string& path, EntryKind& kind) {
+int Win32Disk::doKind(const std::string& path, EntryKind& kind) {
   DWORD attributes = GetFileAttributesW(wide(path).c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) {
     int error = lastError();
@@ -102,7 +102,7 @@ int Win32Disk::kind(const std::string& path, EntryKind& kind) {
   return 0;
 }
 
-int Win32Disk::list(const std::string& directory, std::vector<std::string>& names) {
+int Win32Disk::doList(const std::string& directory, std::vector<std::string>& names) {
   WIN32_FIND_DATAW entry;
   HANDLE find = FindFirstFileW(wide(directory + "\\*").c_str(), &entry);
   if (find == INVALID_HANDLE_VALUE) return lastError();
@@ -115,7 +115,7 @@ int Win32Disk::list(const std::string& directory, std::vector<std::string>& name
   return 0;
 }
 
-int Win32Disk::open(const std::string& path, OpenMode mode, int& fd) {
+int Win32Disk::doOpen(const std::string& path, OpenMode mode, int& fd) {
   // Others may read, write, rename and delete while the file is open: the
   // host appends to the upload listing file while the run holds it, and the
   // run renames its new file over the one it holds.
@@ -169,22 +169,15 @@ int Win32Disk::open(const std::string& path, OpenMode mode, int& fd) {
   return 0;
 }
 
-int Win32Disk::read(int fd, char* buffer, std::size_t capacity, std::size_t& got) {
-  DWORD n = 0;
-  if (!ReadFile(handles_.at(fd).handle, buffer, static_cast<DWORD>(capacity), &n, nullptr)) {
-    return lastError();
-  }
-  got = n;
-  return 0;
-}
-
-int Win32Disk::readAt(int fd, std::uint64_t offset, char* buffer, std::size_t capacity,
-                      std::size_t& got) {
+int Win32Disk::doReadAt(int fd, std::uint64_t offset, char* buffer, std::size_t capacity,
+                        std::size_t& got) {
   OVERLAPPED at{};
   at.Offset = static_cast<DWORD>(offset);
   at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+  const Handle* file = find(fd);
+  if (file == nullptr) return EBADF;
   DWORD n = 0;
-  if (!ReadFile(handles_.at(fd).handle, buffer, static_cast<DWORD>(capacity), &n, &at)) {
+  if (!ReadFile(file->handle, buffer, static_cast<DWORD>(capacity), &n, &at)) {
     if (GetLastError() == ERROR_HANDLE_EOF) {
       got = 0;
       return 0;
@@ -195,15 +188,16 @@ int Win32Disk::readAt(int fd, std::uint64_t offset, char* buffer, std::size_t ca
   return 0;
 }
 
-int Win32Disk::write(int fd, const char* data, std::size_t size) {
-  const Handle& file = handles_.at(fd);
-  if (file.append) {
+int Win32Disk::doWrite(int fd, const char* data, std::size_t size) {
+  const Handle* file = find(fd);
+  if (file == nullptr) return EBADF;
+  if (file->append) {
     LARGE_INTEGER zero{};
-    if (!SetFilePointerEx(file.handle, zero, nullptr, FILE_END)) return lastError();
+    if (!SetFilePointerEx(file->handle, zero, nullptr, FILE_END)) return lastError();
   }
   while (size > 0) {
     DWORD n = 0;
-    if (!WriteFile(file.handle, data, static_cast<DWORD>(size), &n, nullptr)) return lastError();
+    if (!WriteFile(file->handle, data, static_cast<DWORD>(size), &n, nullptr)) return lastError();
     if (n == 0) return ENOSPC;
     data += n;
     size -= n;
@@ -211,9 +205,13 @@ int Win32Disk::write(int fd, const char* data, std::size_t size) {
   return 0;
 }
 
-int Win32Disk::sync(int fd) { return FlushFileBuffers(handles_.at(fd).handle) ? 0 : lastError(); }
+int Win32Disk::doSync(int fd) {
+  const Handle* file = find(fd);
+  if (file == nullptr) return EBADF;
+  return FlushFileBuffers(file->handle) ? 0 : lastError();
+}
 
-int Win32Disk::close(int fd) {
+int Win32Disk::doClose(int fd) {
   auto it = handles_.find(fd);
   if (it == handles_.end()) return EBADF;
   BOOL closed = CloseHandle(it->second.handle);
@@ -221,14 +219,16 @@ int Win32Disk::close(int fd) {
   return closed ? 0 : lastError();
 }
 
-int Win32Disk::status(int fd, FileStatus& status) {
+int Win32Disk::doStatus(int fd, FileStatus& status) {
+  const Handle* file = find(fd);
+  if (file == nullptr) return EBADF;
   BY_HANDLE_FILE_INFORMATION info;
-  if (!GetFileInformationByHandle(handles_.at(fd).handle, &info)) return lastError();
+  if (!GetFileInformationByHandle(file->handle, &info)) return lastError();
   fill(info, status);
   return 0;
 }
 
-int Win32Disk::statPath(const std::string& path, FileStatus& status) {
+int Win32Disk::doStatPath(const std::string& path, FileStatus& status) {
   status = FileStatus{};
   DWORD attributes = GetFileAttributesW(wide(path).c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) {
@@ -250,19 +250,21 @@ int Win32Disk::statPath(const std::string& path, FileStatus& status) {
   return 0;
 }
 
-int Win32Disk::setOwner(int, unsigned, unsigned) { return 0; }
-int Win32Disk::setMode(int, unsigned) { return 0; }
+int Win32Disk::doSetOwner(int, unsigned, unsigned) { return 0; }
+int Win32Disk::doSetMode(int, unsigned) { return 0; }
 
-int Win32Disk::lock(int fd) {
+int Win32Disk::doLock(int fd) {
+  const Handle* file = find(fd);
+  if (file == nullptr) return EBADF;
   OVERLAPPED region{};
-  if (LockFileEx(handles_.at(fd).handle, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1,
-                 0, &region)) {
+  if (LockFileEx(file->handle, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0,
+                 &region)) {
     return 0;
   }
   return GetLastError() == ERROR_LOCK_VIOLATION ? EAGAIN : lastError();
 }
 
-int Win32Disk::rename(const std::string& from, const std::string& to) {
+int Win32Disk::doRename(const std::string& from, const std::string& to) {
   // Write-through: the rename is on the disk when the call returns, as the
   // directory flush makes it on POSIX.
   if (MoveFileExW(wide(from).c_str(), wide(to).c_str(),
@@ -281,19 +283,19 @@ int Win32Disk::rename(const std::string& from, const std::string& to) {
              : lastError();
 }
 
-int Win32Disk::remove(const std::string& path) {
+int Win32Disk::doRemove(const std::string& path) {
   return DeleteFileW(wide(path).c_str()) ? 0 : lastError();
 }
 
-int Win32Disk::link(const std::string& from, const std::string& to) {
+int Win32Disk::doLink(const std::string& from, const std::string& to) {
   return CreateHardLinkW(wide(to).c_str(), wide(from).c_str(), nullptr) ? 0 : lastError();
 }
 
-int Win32Disk::changeDirectory(const std::string& path) {
+int Win32Disk::doChangeDirectory(const std::string& path) {
   return SetCurrentDirectoryW(wide(path).c_str()) ? 0 : lastError();
 }
 
-int Win32Disk::currentDirectory(std::string& path) {
+int Win32Disk::doCurrentDirectory(std::string& path) {
   DWORD size = GetCurrentDirectoryW(0, nullptr);
   std::wstring text(size, L'\0');
   DWORD length = GetCurrentDirectoryW(size, text.data());
@@ -304,9 +306,9 @@ int Win32Disk::currentDirectory(std::string& path) {
 }
 
 // MOVEFILE_WRITE_THROUGH already put every rename on the disk.
-int Win32Disk::syncDirectory(const std::string&) { return 0; }
+int Win32Disk::doSyncDirectory(const std::string&) { return 0; }
 
-int Win32Disk::realPath(const std::string& path, std::string& real) {
+int Win32Disk::doRealPath(const std::string& path, std::string& real) {
   HANDLE handle = openForQuery(path, 0);
   if (handle == INVALID_HANDLE_VALUE) return lastError();
   wchar_t buffer[MAX_PATH * 4];
@@ -323,7 +325,7 @@ int Win32Disk::realPath(const std::string& path, std::string& real) {
   return 0;
 }
 
-int Win32Disk::freeSpace(const std::string& directory, std::uint64_t& bytes) {
+int Win32Disk::doFreeSpace(const std::string& directory, std::uint64_t& bytes) {
   ULARGE_INTEGER available{};
   if (!GetDiskFreeSpaceExW(wide(directory).c_str(), &available, nullptr, nullptr)) {
     return lastError();
@@ -332,7 +334,7 @@ int Win32Disk::freeSpace(const std::string& directory, std::uint64_t& bytes) {
   return 0;
 }
 
-int Win32Disk::probeWritable(const std::string& path) {
+int Win32Disk::doProbeWritable(const std::string& path) {
   HANDLE handle = CreateFileW(wide(path).c_str(), FILE_APPEND_DATA,
                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -348,10 +350,12 @@ int Win32Disk::probeWritable(const std::string& path) {
   return parent == EntryKind::directory ? 0 : ENOENT;
 }
 
-int Win32Disk::truncate(int fd, std::uint64_t size) {
+int Win32Disk::doTruncate(int fd, std::uint64_t size) {
   LARGE_INTEGER at{};
   at.QuadPart = static_cast<LONGLONG>(size);
-  HANDLE handle = handles_.at(fd).handle;
+  const Handle* file = find(fd);
+  if (file == nullptr) return EBADF;
+  HANDLE handle = file->handle;
   if (!SetFilePointerEx(handle, at, nullptr, FILE_BEGIN) || !SetEndOfFile(handle)) {
     return lastError();
   }
