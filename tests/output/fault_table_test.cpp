@@ -5,12 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <exception>
-#include <filesystem>
 #include <map>
 #include <set>
 
 #include "output/journal.h"
 #include "support/faulty_disk.h"
+#include "support/memory_disk.h"
 #include "support/run_harness.h"
 
 namespace mg {
@@ -53,8 +53,7 @@ Files hostState(const ScratchDir& dir) {
 
 std::vector<std::string> leftovers(const ScratchDir& dir) {
   std::vector<std::string> found;
-  for (const auto& entry : std::filesystem::directory_iterator(dir.path() + "/files")) {
-    std::string name = entry.path().filename().string();
+  for (const std::string& name : dir.files("files")) {
     if (name.size() > 4 && name.substr(name.size() - 4) == ".TMP") found.push_back(name);
   }
   return found;
@@ -84,6 +83,7 @@ class FaultTable : public ::testing::Test {
 
   // The states a fault may leave, found by running without one.
   void learnStates() {
+    InMemory memory;
     ScratchDir dir;
     lay(dir);
     before = hostState(dir);
@@ -123,6 +123,7 @@ TEST_F(FaultTable, ACallFailingAnywhereInARunLeavesEveryFileOldOrNew) {
   for (bool afterTheFact : {false, true}) {
     for (int n = 1; n <= runCalls; ++n) {
       SCOPED_TRACE("call " + std::to_string(n) + (afterTheFact ? ", after its work" : ""));
+      InMemory memory;
       ScratchDir dir;
       lay(dir);
       RunResult result{RunEnd::failure, {}, 0};
@@ -160,6 +161,7 @@ TEST_F(FaultTable, AKillAtAnyCallOfARunOrOfItsRecoveryEndsOldOrNew) {
   std::set<Files> seen;
   for (int n = 1; n <= runCalls; ++n) {
     SCOPED_TRACE("run killed at call " + std::to_string(n));
+    InMemory memory;
     ScratchDir dir;
     lay(dir);
     {
@@ -179,8 +181,7 @@ TEST_F(FaultTable, AKillAtAnyCallOfARunOrOfItsRecoveryEndsOldOrNew) {
     // once for each state a kill of the run can leave.
     const Files killed = [&] {
       Files all;
-      for (const auto& entry : std::filesystem::directory_iterator(dir.path() + "/files")) {
-        std::string name = entry.path().filename().string();
+      for (const std::string& name : dir.files("files")) {
         if (name != "MGATE.LCK") all[name] = dir.read("files/" + name);
       }
       return all;
@@ -196,7 +197,7 @@ TEST_F(FaultTable, AKillAtAnyCallOfARunOrOfItsRecoveryEndsOldOrNew) {
     }
     for (int m = 1; m <= counting.calls; ++m) {
       SCOPED_TRACE("recovery killed at call " + std::to_string(m));
-      std::filesystem::remove_all(dir.path() + "/files");
+      dir.remove("files");
       dir.makeDir("files");
       for (const auto& [name, bytes] : killed) dir.write("files/" + name, bytes);
       {
@@ -221,6 +222,7 @@ TEST_F(FaultTable, ACallFailingOrAKillAnywhereInAnUndoEndsOldOrNew) {
     for (int n = 1; n <= undoCalls; ++n) {
       SCOPED_TRACE("undo call " + std::to_string(n) + ", fault " +
                    std::to_string(static_cast<int>(fault)));
+      InMemory memory;
       ScratchDir dir;
       lay(dir);
       ASSERT_EQ(run().end, RunEnd::normal);

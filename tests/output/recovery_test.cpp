@@ -2,9 +2,8 @@
 // makes of what it left.
 #include <gtest/gtest.h>
 
-#include <fstream>
-
 #include "support/faulty_disk.h"
+#include "support/memory_disk.h"
 #include "support/run_harness.h"
 
 namespace mg {
@@ -34,13 +33,13 @@ class Recovery : public ::testing::Test {
   RunResult nextStart() { return runWithKeys(keys({{"x"}, {"q"}})); }
 
   const std::string a = firstLine("A.ZIP"), b = firstLine("B.ZIP"), c = firstLine("C.ZIP");
+  InMemory memory;
   ScratchDir dir;
   HostTree tree;
 };
 
 TEST_F(Recovery, RollsBackAndKeepsWhatAnotherWriterAppendedAfterTheRun) {
-  std::ofstream(dir.path() + "/files/DIR1", std::ios::app | std::ios::binary)
-      << crlf({"HOST.ZIP    added by the host"});
+  dir.append("files/DIR1", crlf({"HOST.ZIP    added by the host"}));
   RunResult run = nextStart();
   EXPECT_EQ(run.end, RunEnd::quit);
   EXPECT_EQ(dir.read("files/DIR1"), crlf({"OLD.ZIP     old", "HOST.ZIP    added by the host"}));

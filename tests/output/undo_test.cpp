@@ -1,11 +1,10 @@
 // marrowgate --undo over the record of the last run.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <map>
 
 #include "support/faulty_disk.h"
+#include "support/memory_disk.h"
 #include "support/run_harness.h"
 
 namespace mg {
@@ -27,11 +26,10 @@ class Undo : public ::testing::Test {
     ASSERT_EQ(runWithKeys(keys({{"x"}, answer("1"), answer("2"), answer("")})).end, RunEnd::normal);
     after = hostFiles(dir);
   }
-  void hostAppends(const std::string& bytes) const {
-    std::ofstream(dir.path() + "/files/Uploads", std::ios::app | std::ios::binary) << bytes;
-  }
+  void hostAppends(const std::string& bytes) const { dir.append("files/Uploads", bytes); }
 
   const std::string a = firstLine("A.ZIP"), b = firstLine("B.ZIP"), c = firstLine("C.ZIP");
+  InMemory memory;
   ScratchDir dir;
   HostTree tree;
   std::map<std::string, std::string> before, after;
@@ -61,8 +59,7 @@ TEST_F(Undo, KeepsWhatTheHostAppendedDuringAndAfterTheRun) {
                               });
   ASSERT_EQ(run.end, RunEnd::normal);
   hostAppends(crlf({since}));
-  std::ofstream(dir.path() + "/files/DIR2", std::ios::app | std::ios::binary)
-      << crlf({"HOST.ZIP    the host's own"});
+  dir.append("files/DIR2", crlf({"HOST.ZIP    the host's own"}));
   ASSERT_EQ(undoWithKeys({"y"}).end, RunEnd::normal);
   EXPECT_EQ(dir.read("files/Uploads"), tree.uploads + crlf({during, since}));
   EXPECT_EQ(dir.read("files/DIR2"), crlf({"HOST.ZIP    the host's own"}));
@@ -76,8 +73,7 @@ TEST_F(Undo, IsRefusedWithNothingChangedWhenAFileDoesNotMatch) {
          dir.write("files/DIR1", crlf({"OLD.ZIP     old", "X"}));
        }},
       {"copyem.bat is missing or changed", [&] { dir.write("files/copyem.bat", "echo on\r\n"); }},
-      {"copyem.bat is missing or changed",
-       [&] { std::filesystem::remove(dir.path() + "/files/copyem.bat"); }},
+      {"copyem.bat is missing or changed", [&] { dir.remove("files/copyem.bat"); }},
       {"Uploads no longer begins", [&] { dir.write("files/Uploads", crlf({b})); }},
       {"uploads.bac is not the copy", [&] { dir.write("files/uploads.bac", "x"); }},
   };
@@ -156,7 +152,7 @@ TEST_F(Undo, CutShortAnywhereItEndsOldOrNew) {
     for (const auto& [name, bytes] : after) dir.write("files/" + name, bytes);
     dir.write("files/uploads.bac", backup);
     for (const auto& [name, bytes] : hostFiles(dir)) {
-      if (after.count(name) == 0) std::filesystem::remove(dir.path() + "/files/" + name);
+      if (after.count(name) == 0) dir.remove("files/" + name);
     }
     {
       FaultyDisk disk;

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <map>
 
 #include "output/journal.h"
 #include "support/faulty_disk.h"
+#include "support/memory_disk.h"
 #include "support/run_harness.h"
 
 namespace mg {
@@ -87,6 +87,7 @@ TEST(Writer, WritesEveryFileByteForByte) {
   };
   for (const WriterCase& wc : cases) {
     SCOPED_TRACE(wc.name);
+    InMemory memory;
     ScratchDir dir;
     HostTree tree;
     tree.dirNames.assign(12, "Dir");
@@ -120,6 +121,7 @@ class WriterRun : public ::testing::Test {
   RunResult run(const std::string& first, const std::string& second) {
     return runWithKeys(keys({{"x"}, answer(first), answer(second)}));
   }
+  InMemory memory;
   ScratchDir dir;
   HostTree tree;
 };
@@ -127,7 +129,7 @@ class WriterRun : public ::testing::Test {
 TEST_F(WriterRun, AppendsToTheDirectoryFileAsFoundAndKeepsTheUploadsName) {
   if (!caseSensitiveFileSystem()) GTEST_SKIP() << "names that differ in case are one name here";
   dir.write("files/dir2", crlf({"OLD.ZIP     old"}));
-  std::rename((dir.path() + "/files/Uploads").c_str(), (dir.path() + "/files/uploads").c_str());
+  dir.rename("files/Uploads", "files/uploads");
   RunResult result = run("2", "");
   EXPECT_EQ(result.end, RunEnd::normal);
   EXPECT_EQ(dir.read("files/dir2"), crlf({"OLD.ZIP     old", firstLine("A.ZIP")}));
@@ -194,6 +196,7 @@ TEST(WriterFaults, AWriteFailingAnywhereLeavesEveryFileOldOrNew) {
   std::map<std::string, std::string> before, after;
   int writes = 0;
   {
+    InMemory memory;
     ScratchDir dir;
     lay(dir);
     before = hostFiles(dir);
@@ -212,6 +215,7 @@ TEST(WriterFaults, AWriteFailingAnywhereLeavesEveryFileOldOrNew) {
     for (int n = 1; n <= writes; ++n) {
       SCOPED_TRACE("write " + std::to_string(n) + ", error " + std::to_string(fault.error) +
                    (fault.cutShort ? ", cut short" : ""));
+      InMemory memory;
       ScratchDir dir;
       lay(dir);
       {
@@ -252,6 +256,7 @@ TEST(WriterFaults, AWriteFailingAnywhereLeavesEveryFileOldOrNew) {
 }
 
 TEST(Writer, AnUnsoundUploadPathStopsEvenARunThatKeepsEverything) {
+  InMemory memory;
   ScratchDir dir;
   HostTree tree;
   tree.uploadPath = "C:\\UP&echo>PWNED.TXT\\";

@@ -5,6 +5,7 @@
 #include "files/files.h"
 #include "platform/console.h"
 #include "platform/disk.h"
+#include "support/memory_disk.h"
 
 namespace mg::test {
 
@@ -32,14 +33,27 @@ std::vector<std::string> answers(const std::vector<std::string>& entries) {
 
 namespace {
 
-// Puts the start directory back, also when the run ends by an exception.
+// Puts the start directory back, also when the run ends by an exception;
+// past the disk's watcher, whose faults are the run's, not the test's.
 class StartDirectory {
  public:
-  StartDirectory() : path_(std::filesystem::current_path()) {}
-  ~StartDirectory() { std::filesystem::current_path(path_); }
+  StartDirectory() : memory_(dynamic_cast<MemoryDisk*>(&currentDisk())) {
+    path_ = memory_ != nullptr ? memory_->current() : std::filesystem::current_path().string();
+  }
+  ~StartDirectory() {
+    if (memory_ != nullptr) {
+      memory_->setCurrent(path_);
+    } else {
+      std::error_code ignored;
+      std::filesystem::current_path(path_, ignored);
+    }
+  }
+  StartDirectory(const StartDirectory&) = delete;
+  StartDirectory& operator=(const StartDirectory&) = delete;
 
  private:
-  std::filesystem::path path_;
+  MemoryDisk* memory_;
+  std::string path_;
 };
 
 }  // namespace
@@ -87,12 +101,11 @@ void HostTree::lay(const ScratchDir& dir) const {
   dir.write("files/Uploads", uploads);
 }
 
-bool caseSensitiveFileSystem() { return !systemDisk().takesDriveLetters(); }
+bool caseSensitiveFileSystem() { return !currentDisk().takesDriveLetters(); }
 
 std::map<std::string, std::string> hostFiles(const ScratchDir& dir) {
   std::map<std::string, std::string> files;
-  for (const auto& entry : std::filesystem::directory_iterator(dir.path() + "/files")) {
-    std::string name = entry.path().filename().string();
+  for (const std::string& name : dir.files("files")) {
     if (name == "uploads.bac" || name == "MGATE.LCK" || name == "MGATE.LOG") continue;
     files[name] = dir.read("files/" + name);
   }
