@@ -85,4 +85,11 @@ std::string rowText(const Screen& screen, int row) {
   return std::string(cells.begin(), cells.end());
 }
 
+int lastUsedRow(const Screen& screen) {
+  for (int r = screenRows; r >= 1; --r) {
+    if (rowText(screen, r).find_first_not_of(' ') != std::string::npos) return r;
+  }
+  return 1;
+}
+
 }  // namespace mg

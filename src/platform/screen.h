@@ -45,5 +45,7 @@ void indent(Screen& screen, int n);
 std::string numberText(int n);
 
 std::string rowText(const Screen& screen, int row);
+// The last row that holds anything but blanks; 1 for a blank screen.
+int lastUsedRow(const Screen& screen);
 
 }  // namespace mg

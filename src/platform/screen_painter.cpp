@@ -60,16 +60,9 @@ std::string ScreenPainter::paint(const Screen& screen) {
 
 std::string ScreenPainter::leave(const Screen& screen) {
   if (!drawn_) return "";
-  int lastUsed = 1;
-  for (int r = screenRows; r >= 1; --r) {
-    if (rowText(screen, r).find_first_not_of(' ') != std::string::npos) {
-      lastUsed = r;
-      break;
-    }
-  }
   row_ = 0;
   cursorShown_ = true;
-  return strings_.moveTo(lastUsed, 1) + "\r\n" + strings_.showCursor;
+  return strings_.moveTo(lastUsedRow(screen), 1) + "\r\n" + strings_.showCursor;
 }
 
 }  // namespace mg

@@ -15,9 +15,6 @@
 namespace mg {
 namespace {
 
-constexpr auto frameInterval = std::chrono::milliseconds(50);
-constexpr char ctrlL = 12;
-
 // The handlers only note what happened and wake the wait; the work is done
 // at the next wait for a key.
 volatile sig_atomic_t interruptSeen = 0;
@@ -77,8 +74,7 @@ int escDelayFrom(const char* value) {
   return static_cast<int>(ms);
 }
 
-TerminalConsole::TerminalConsole(TerminalStrings strings)
-    : strings_(std::move(strings)), painter_(strings_) {}
+TerminalConsole::TerminalConsole(TerminalStrings strings) : PaintedConsole(std::move(strings)) {}
 
 std::string TerminalConsole::unusableReason() {
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
@@ -118,12 +114,10 @@ void TerminalConsole::start() {
     fcntl(wakePipe[1], F_SETFL, O_NONBLOCK);
   }
   catchSignals();
-  lastFlush_ = std::chrono::steady_clock::now();
 }
 
 void TerminalConsole::finish(const Screen& screen) {
-  if (!small_) flush(screen);
-  send(painter_.leave(screen));
+  finishPainting(screen);
   if (started_) tcsetattr(STDIN_FILENO, TCSADRAIN, &original_);
   started_ = false;
 }
@@ -140,15 +134,6 @@ void TerminalConsole::send(const std::string& bytes) {
   }
 }
 
-void TerminalConsole::flush(const Screen& screen) {
-  lastFlush_ = std::chrono::steady_clock::now();
-  if (!small_) send(painter_.paint(screen));
-}
-
-void TerminalConsole::screenChanged(const Screen& screen) {
-  if (std::chrono::steady_clock::now() - lastFlush_ >= frameInterval) flush(screen);
-}
-
 void TerminalConsole::suspend(const Screen& screen) {
   flush(screen);
   send(painter_.leave(screen));
@@ -163,14 +148,7 @@ void TerminalConsole::suspend(const Screen& screen) {
 void TerminalConsole::checkSize() {
   int columns = 0, rows = 0;
   if (!windowSize(columns, rows)) return;
-  const bool small = columns < screenColumns || rows < screenRows;
-  if (small) {
-    // Short, so that it fits on one line of a small window too.
-    send(strings_.clearAll + "Window too small: " + std::to_string(columns) + "x" +
-         std::to_string(rows) + ", needs 80x25");
-  }
-  small_ = small;
-  painter_.invalidate();
+  windowSizeIs(columns, rows);
 }
 
 void TerminalConsole::handleRequests(const Screen& screen) {
@@ -192,7 +170,7 @@ void TerminalConsole::handleRequests(const Screen& screen) {
   }
 }
 
-bool TerminalConsole::readAvailable(int timeoutMs) {
+bool TerminalConsole::waitForInput(int timeoutMs) {
   pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {wakePipe[0], POLLIN, 0}};
   int ready = poll(fds, wakePipe[0] >= 0 ? 2 : 1, timeoutMs);
   if (ready <= 0) return false;
@@ -212,34 +190,19 @@ bool TerminalConsole::readAvailable(int timeoutMs) {
   return n > 0;
 }
 
-std::string TerminalConsole::nextKey(const Screen& screen, bool wait) {
+std::string TerminalConsole::takeKey() {
   for (;;) {
-    handleRequests(screen);
-    if (small_) {
-      // Keys wait, in order, until the window is large enough again.
-      if (!wait) return "";
-      readAvailable(-1);
-      continue;
-    }
     DecodedKey key = decodeKey(pending_, false);
     if (key.status == DecodedKey::Status::needMore) {
-      if (readAvailable(escDelayMs_)) continue;
+      // The rest of an escape sequence, or a lone Esc once the wait is over.
+      if (waitForInput(escDelayMs_)) continue;
       key = decodeKey(pending_, true);
     }
-    if (key.status == DecodedKey::Status::key || key.status == DecodedKey::Status::dropped) {
-      pending_.erase(0, key.used);
-      if (key.status == DecodedKey::Status::dropped) continue;
-      if (key.text == std::string(1, ctrlL)) {
-        painter_.invalidate();
-        flush(screen);
-        continue;
-      }
-      return key.text;
+    if (key.status != DecodedKey::Status::key && key.status != DecodedKey::Status::dropped) {
+      return "";
     }
-    if (readAvailable(0)) continue;
-    if (!wait) return "";
-    flush(screen);
-    readAvailable(-1);
+    pending_.erase(0, key.used);
+    if (key.status == DecodedKey::Status::key) return key.text;
   }
 }
 

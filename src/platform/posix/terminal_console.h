@@ -6,11 +6,9 @@
 
 #include <termios.h>
 
-#include <chrono>
 #include <string>
 
-#include "platform/screen_painter.h"
-#include "platform/system_console.h"
+#include "platform/painted_console.h"
 #include "platform/terminal_strings.h"
 
 namespace mg {
@@ -20,7 +18,7 @@ namespace mg {
 // unset or not a number from 1 to 10000.
 int escDelayFrom(const char* value);
 
-class TerminalConsole : public SystemConsole {
+class TerminalConsole : public PaintedConsole {
  public:
   explicit TerminalConsole(TerminalStrings strings);
 
@@ -36,29 +34,21 @@ class TerminalConsole : public SystemConsole {
   // and puts the terminal back in the mode it was found in. Clears nothing.
   void finish(const Screen& screen) override;
 
-  std::string nextKey(const Screen& screen, bool wait) override;
-  void screenChanged(const Screen& screen) override;
-  void present(const Screen& screen) override { flush(screen); }
-
  private:
-  void flush(const Screen& screen);
-  void send(const std::string& bytes);
-  bool readAvailable(int timeoutMs);
-  void enterRawMode();
+  void send(const std::string& bytes) override;
+  std::string takeKey() override;
+  bool waitForInput(int timeoutMs) override;
   // What the signal handlers asked for, done here at a wait, never inside
   // a handler.
-  void handleRequests(const Screen& screen);
+  void handleRequests(const Screen& screen) override;
+  void enterRawMode();
   void suspend(const Screen& screen);
   void checkSize();
 
-  TerminalStrings strings_;
   termios original_{};
   bool started_ = false;
-  bool small_ = false;   // the window is below 80x25: nothing is drawn, keys wait
   std::string pending_;  // bytes read but not yet decoded
-  ScreenPainter painter_;
   int escDelayMs_ = 20;
-  std::chrono::steady_clock::time_point lastFlush_{};
 };
 
 }  // namespace mg

@@ -11,9 +11,6 @@
 namespace mg {
 namespace {
 
-constexpr unsigned long long frameIntervalMs = 50;
-constexpr char ctrlL = 12;
-
 // Set by the control handler, which runs on a thread of its own: the work
 // is done at the next wait for a key, so the writing phase is never cut.
 volatile LONG interrupted = 0;
@@ -57,7 +54,7 @@ bool windowSize(HANDLE out, int& columns, int& rows) {
 }  // namespace
 
 Win32Console::Win32Console(TerminalStrings strings, bool cp437)
-    : strings_(std::move(strings)), painter_(strings_), cp437_(cp437) {}
+    : PaintedConsole(std::move(strings)), cp437_(cp437) {}
 
 std::string Win32Console::unusableReason() {
   HANDLE in = GetStdHandle(STD_INPUT_HANDLE);
@@ -95,23 +92,18 @@ void Win32Console::start() {
   wakeEvent = CreateEventW(nullptr, FALSE, FALSE, nullptr);
   SetConsoleCtrlHandler(onControl, TRUE);
   started_ = true;
-  lastFlushMs_ = GetTickCount64();
 }
 
 void Win32Console::finish(const Screen& screen) {
-  if (!small_) flush(screen);
   if (vt_) {
-    send(painter_.leave(screen));
-  } else if (drawnCells_) {
-    int last = 1;
-    for (int r = screenRows; r >= 1; --r) {
-      if (rowText(screen, r).find_first_not_of(' ') != std::string::npos) {
-        last = r;
-        break;
-      }
+    finishPainting(screen);
+  } else {
+    if (!small_) flush(screen);
+    if (drawnCells_) {
+      const int last = lastUsedRow(screen);
+      SetConsoleCursorPosition(out_,
+                               COORD{0, static_cast<SHORT>(last < screenRows ? last : last - 1)});
     }
-    SetConsoleCursorPosition(out_,
-                             COORD{0, static_cast<SHORT>(last < screenRows ? last : last - 1)});
   }
   if (started_) {
     SetConsoleMode(in_, inMode_);
@@ -171,9 +163,7 @@ void Win32Console::drawCells(const Screen& screen) {
   drawnCells_ = true;
 }
 
-void Win32Console::flush(const Screen& screen) {
-  lastFlushMs_ = GetTickCount64();
-  if (small_) return;
+void Win32Console::draw(const Screen& screen) {
   if (vt_) {
     send(painter_.paint(screen));
   } else if (drawnCells_ || screen.wholeClears > 0) {
@@ -181,25 +171,21 @@ void Win32Console::flush(const Screen& screen) {
   }
 }
 
-void Win32Console::screenChanged(const Screen& screen) {
-  if (GetTickCount64() - lastFlushMs_ >= frameIntervalMs) flush(screen);
+void Win32Console::redraw(const Screen& screen) {
+  drawnCells_ = drawnCells_ || !vt_;
+  PaintedConsole::redraw(screen);
 }
 
 void Win32Console::checkSize() {
   int columns = 0, rows = 0;
   if (!windowSize(out_, columns, rows)) return;
-  const bool small = columns < screenColumns || rows < screenRows;
-  if (small && vt_) {
-    send(strings_.clearAll + "Window too small: " + std::to_string(columns) + "x" +
-         std::to_string(rows) + ", needs 80x25");
-  }
-  small_ = small;
-  painter_.invalidate();
+  windowSizeIs(columns, rows, vt_);
 }
 
-bool Win32Console::readRecords(unsigned long timeoutMs) {
+bool Win32Console::waitForInput(int timeoutMs) {
   HANDLE handles[2] = {in_, wakeEvent};
-  DWORD which = WaitForMultipleObjects(2, handles, FALSE, timeoutMs);
+  DWORD which = WaitForMultipleObjects(2, handles, FALSE,
+                                       timeoutMs < 0 ? INFINITE : static_cast<DWORD>(timeoutMs));
   if (interrupted) throw RunInterrupted{};
   if (which != WAIT_OBJECT_0) return false;
   DWORD available = 0;
@@ -226,25 +212,12 @@ bool Win32Console::readRecords(unsigned long timeoutMs) {
   return any;
 }
 
-std::string Win32Console::nextKey(const Screen& screen, bool wait) {
-  for (;;) {
-    if (interrupted) throw RunInterrupted{};
-    if (!small_ && !keys_.empty()) {
-      std::string key = std::move(keys_.front());
-      keys_.pop_front();
-      if (key == std::string(1, ctrlL)) {
-        painter_.invalidate();
-        drawnCells_ = drawnCells_ || !vt_;
-        flush(screen);
-        continue;
-      }
-      return key;
-    }
-    if (readRecords(0)) continue;
-    if (!wait) return "";
-    flush(screen);
-    readRecords(INFINITE);
-  }
+std::string Win32Console::takeKey() {
+  if (interrupted) throw RunInterrupted{};
+  if (keys_.empty()) return "";
+  std::string key = std::move(keys_.front());
+  keys_.pop_front();
+  return key;
 }
 
 }  // namespace mg

@@ -7,13 +7,12 @@
 #include <deque>
 #include <string>
 
-#include "platform/screen_painter.h"
-#include "platform/system_console.h"
+#include "platform/painted_console.h"
 #include "platform/terminal_strings.h"
 
 namespace mg {
 
-class Win32Console : public SystemConsole {
+class Win32Console : public PaintedConsole {
  public:
   // With `cp437`, the console's output code page is 437 and the glyph
   // table sends bytes; otherwise it is UTF-8.
@@ -23,19 +22,16 @@ class Win32Console : public SystemConsole {
 
   void start() override;
   void finish(const Screen& screen) override;
-  std::string nextKey(const Screen& screen, bool wait) override;
-  void screenChanged(const Screen& screen) override;
-  void present(const Screen& screen) override { flush(screen); }
 
  private:
-  void flush(const Screen& screen);
-  void send(const std::string& bytes);
+  void send(const std::string& bytes) override;
+  std::string takeKey() override;
+  bool waitForInput(int timeoutMs) override;
+  void draw(const Screen& screen) override;
+  void redraw(const Screen& screen) override;
   void drawCells(const Screen& screen);
-  bool readRecords(unsigned long timeoutMs);
   void checkSize();
 
-  TerminalStrings strings_;
-  ScreenPainter painter_;
   void* in_ = nullptr;
   void* out_ = nullptr;
   unsigned long inMode_ = 0;
@@ -44,11 +40,9 @@ class Win32Console : public SystemConsole {
   unsigned outCodePage_ = 0;
   bool started_ = false;
   bool cp437_ = false;
-  bool vt_ = false;     // the console takes VT sequences
-  bool small_ = false;  // the window is below 80x25: nothing is drawn, keys wait
+  bool vt_ = false;  // the console takes VT sequences
   bool drawnCells_ = false;
   std::deque<std::string> keys_;
-  unsigned long long lastFlushMs_ = 0;
 };
 
 }  // namespace mg

@@ -1,0 +1,66 @@
+#include "platform/painted_console.h"
+
+namespace mg {
+namespace {
+
+constexpr auto frameInterval = std::chrono::milliseconds(50);
+constexpr char ctrlL = 12;
+
+}  // namespace
+
+PaintedConsole::PaintedConsole(TerminalStrings strings)
+    : strings_(std::move(strings)), painter_(strings_) {}
+
+void PaintedConsole::flush(const Screen& screen) {
+  lastFlush_ = std::chrono::steady_clock::now();
+  if (!small_) draw(screen);
+}
+
+void PaintedConsole::screenChanged(const Screen& screen) {
+  if (std::chrono::steady_clock::now() - lastFlush_ >= frameInterval) flush(screen);
+}
+
+void PaintedConsole::redraw(const Screen& screen) {
+  painter_.invalidate();
+  flush(screen);
+}
+
+void PaintedConsole::windowSizeIs(int columns, int rows, bool say) {
+  const bool small = columns < screenColumns || rows < screenRows;
+  if (small && say) {
+    // Short, so that it fits on one line of a small window too.
+    send(strings_.clearAll + "Window too small: " + std::to_string(columns) + "x" +
+         std::to_string(rows) + ", needs 80x25");
+  }
+  small_ = small;
+  painter_.invalidate();
+}
+
+void PaintedConsole::finishPainting(const Screen& screen) {
+  if (!small_) flush(screen);
+  send(painter_.leave(screen));
+}
+
+std::string PaintedConsole::nextKey(const Screen& screen, bool wait) {
+  for (;;) {
+    handleRequests(screen);
+    if (small_) {
+      // Keys wait, in order, until the window is large enough again.
+      if (!wait) return "";
+      waitForInput(-1);
+      continue;
+    }
+    std::string key = takeKey();
+    if (key == std::string(1, ctrlL)) {
+      redraw(screen);
+      continue;
+    }
+    if (!key.empty()) return key;
+    if (waitForInput(0)) continue;
+    if (!wait) return "";
+    flush(screen);
+    waitForInput(-1);
+  }
+}
+
+}  // namespace mg

@@ -1,0 +1,58 @@
+// What every system console shares: the screen painter, the frame
+// throttle, a window too small to draw in, Ctrl-L, and the order of the
+// end. Each system's console adds only its own input and output calls.
+#pragma once
+
+#include <chrono>
+#include <string>
+
+#include "platform/screen_painter.h"
+#include "platform/system_console.h"
+#include "platform/terminal_strings.h"
+
+namespace mg {
+
+class PaintedConsole : public SystemConsole {
+ public:
+  std::string nextKey(const Screen& screen, bool wait) override;
+  // At most one frame every 50 ms while the run is busy; a wait for a key
+  // draws at once.
+  void screenChanged(const Screen& screen) override;
+  void present(const Screen& screen) override { flush(screen); }
+
+ protected:
+  explicit PaintedConsole(TerminalStrings strings);
+
+  // Sends bytes to the console. Drawing never fails a step: the run's files
+  // matter more than its screen.
+  virtual void send(const std::string& bytes) = 0;
+  // The next key of what has been read, or "" when a whole one is not there yet.
+  virtual std::string takeKey() = 0;
+  // Waits up to `timeoutMs` (-1: for as long as it takes) for input and
+  // reads it; true when something came. Raises RunInterrupted on Ctrl-C or
+  // when the console has gone.
+  virtual bool waitForInput(int timeoutMs) = 0;
+  // What the system asked for meanwhile (a suspend, a resize), done at a wait.
+  virtual void handleRequests(const Screen&) {}
+  // Brings the console to the screen; the painter's bytes unless the system
+  // draws some other way.
+  virtual void draw(const Screen& screen) { send(painter_.paint(screen)); }
+  // Everything drawn again: Ctrl-L, a return from a suspend.
+  virtual void redraw(const Screen& screen);
+
+  void flush(const Screen& screen);
+  // The window's size now: below 80x25 nothing is drawn and keys wait, and
+  // (with `say`) the window says why.
+  void windowSizeIs(int columns, int rows, bool say = true);
+  // The last screen shown and the painter's end sent.
+  void finishPainting(const Screen& screen);
+
+  TerminalStrings strings_;
+  ScreenPainter painter_;
+  bool small_ = false;
+
+ private:
+  std::chrono::steady_clock::time_point lastFlush_ = std::chrono::steady_clock::now();
+};
+
+}  // namespace mg
