@@ -1,5 +1,7 @@
 // The assigning phase: the screens that walk the operator through every
 // listing, and the DIR number (or keep) each one is given.
+// Errors: a failed operation raises StepFailure, which the failure policy
+// skips; the operator's quit is a returned value, Ctrl-C RunInterrupted.
 #pragma once
 
 #include <string>

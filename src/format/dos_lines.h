@@ -1,5 +1,6 @@
 // How the host's own platform cuts a text into lines: CR LF, LF and a lone
 // CR each end one (DOS line input stops at CR and skips the LF after it).
+// Pure functions of text, as all of format/: nothing here fails or throws.
 #pragma once
 
 #include <functional>

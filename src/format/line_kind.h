@@ -1,5 +1,6 @@
 // The line format that every listing file shares: "Uploads", the DIR files
 // and the upload listing file written for the next run.
+// Pure functions of text, as all of format/: nothing here fails or throws.
 #pragma once
 
 #include <string_view>

@@ -4,6 +4,7 @@
 // name with a blank, "%", "&", "|", "<", ">" or the like could run or
 // redirect commands there, and a device name would make "move" read or
 // write a device instead of a file.
+// Pure functions of text, as all of format/: nothing here fails or throws.
 #pragma once
 
 #include <string>

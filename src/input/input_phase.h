@@ -1,6 +1,8 @@
 // The input phase: srconfig, Dirdata, the listing directory and the upload
 // listing file read into the run tables. Everything the other phases know
 // of the host's files comes from here.
+// Errors: a failed operation raises StepFailure, which the failure policy
+// skips or lets through; a file the run cannot go on with raises RunStopped.
 #pragma once
 
 #include "core/run_tables.h"

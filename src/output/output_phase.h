@@ -1,5 +1,8 @@
 // The output phase: the run lock, whatever an earlier run left unfinished,
 // the journaled writing of every result, and the undo of the last run.
+// Errors: a failure before anything is written raises RunStopped, one after
+// WritingFailed with what the files hold; StepFailure never leaves a phase
+// in the writing.
 #pragma once
 
 #include "core/failure_policy.h"

@@ -1,17 +1,26 @@
 #include "platform/console.h"
 
-#include <stdexcept>
+#include "platform/step_failure.h"
 
 namespace mg {
 namespace {
 
-Screen screen;
-ConsoleBackend* backend = nullptr;
+// Before a console is installed nothing is shown, and a wait for a key
+// ends the run as an interrupt does: there is nobody to answer it.
+class NoConsole : public ConsoleBackend {
+ public:
+  std::string nextKey(const Screen&, bool wait) override {
+    if (wait) throw RunInterrupted{};
+    return "";
+  }
+  void screenChanged(const Screen&) override {}
+};
 
-ConsoleBackend& current() {
-  if (backend == nullptr) throw std::logic_error("no console installed");
-  return *backend;
-}
+Screen screen;
+NoConsole none;
+ConsoleBackend* backend = &none;
+
+ConsoleBackend& current() { return *backend; }
 
 void changed() { current().screenChanged(screen); }
 

@@ -1,6 +1,8 @@
 // The text console the phases draw on and read keys from. Every operation
 // works on one 80x25 screen model; a backend shows it and supplies keys
 // (the terminal in the program, a script of keys in tests).
+// Errors: none; drawing never fails, and a wait for a key raises only
+// RunInterrupted (Ctrl-C, a hang-up, no console at all).
 #pragma once
 
 #include <optional>

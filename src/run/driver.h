@@ -1,5 +1,6 @@
 // The run driver: the order of the phases, and the one place that decides
-// how a run ends.
+// how a run ends. Errors: what the phases raise is caught here and becomes
+// the run's end and exit status.
 #pragma once
 
 #include <functional>
