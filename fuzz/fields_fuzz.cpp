@@ -6,16 +6,17 @@
 #include "fuzz_dir.h"
 #include "platform/step_failure.h"
 
-// Any file read with any mix of the three readers ends, and only with the
-// one failure the files layer raises.
+// Any file read with any mix of the readers ends, and only with the one
+// failure the files layer raises.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   enterFuzzDir();
   const uint8_t selector = data[0];
   writeFile("input", std::string(reinterpret_cast<const char*>(data + 1), size - 1));
-  mg::File file = mg::openForInput("input");
-  std::size_t reads = 0;
-  while (!mg::atEnd(file)) {
+  mg::TextInput file = mg::openForInput("input");
+  // Reads until one fails: past the end, the one failure this file can
+  // meet. Every read that succeeds consumes something.
+  for (std::size_t reads = 0;; ++reads) {
     try {
       switch ((selector >> (2 * (reads % 4))) & 3) {
         case 0:
@@ -25,13 +26,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
           mg::readField(file);
           break;
         default:
-          mg::readIntField(file);
+          mg::wholeNumber(mg::readField(file));
           break;
       }
     } catch (const mg::StepFailure&) {
+      return 0;
     }
-    if (++reads > size + 1) std::abort();  // every read consumes something
+    if (reads > size + 1) std::abort();
   }
-  mg::closeFile(file);
-  return 0;
 }
