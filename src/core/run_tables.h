@@ -54,6 +54,11 @@ struct RunSettings {
   // The digest of copyem.bat as the last run wrote it, while it is still
   // there unchanged (found at the start); "" otherwise.
   std::string pendingScriptDigest;
+  // With the upload directory in view: the move lines of that copyem.bat
+  // whose files are still there, carried into the new one instead of
+  // keeping the old as copyem.old.
+  bool scriptCarried = false;
+  std::vector<std::string> carriedMoves;
   // Every file name the DIR files list (upper case, trailing blanks
   // dropped), with the DIR numbers that list it: the duplicate check.
   std::map<std::string, std::vector<int>> listedNames;

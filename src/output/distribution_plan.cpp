@@ -1,7 +1,11 @@
 #include "output/distribution_plan.h"
 
+#include <set>
+
 #include "format/dos_lines.h"
 #include "format/line_kind.h"
+#include "input/dir_index.h"
+#include "output/pending_moves.h"
 #include "output/text_rules.h"
 
 namespace mg {
@@ -12,6 +16,18 @@ DistributionPlan planDistribution(const RunSettings& settings, const TargetDirTa
   addLine(plan.moveScript, "echo on");
   if (!settings.uploadPath.empty()) {
     addLine(plan.moveScript, "CD\\" + withoutLastCharacter(settings.uploadPath, "the upload path"));
+  }
+  // The last run's moves still to do, unless this run moves the same file
+  // itself: no file is moved twice.
+  if (!settings.carriedMoves.empty()) {
+    std::set<std::string> movedNow;
+    for (int k = 1; k <= last(table); ++k) {
+      const Listing& listing = table.slots[static_cast<std::size_t>(k)];
+      if (!isKept(listing)) movedNow.insert(comparableName(listing.firstLine));
+    }
+    for (const std::string& line : settings.carriedMoves) {
+      if (movedNow.count(movedName(line, settings.uploadPath)) == 0) addLine(plan.moveScript, line);
+    }
   }
   // Slot 0 has no first line, so no blank line ends its lines either.
   const Listing& before = table.slots[0];

@@ -21,6 +21,7 @@
 #include "output/journal.h"
 #include "output/journal_files.h"
 #include "output/output_phase.h"
+#include "output/pending_moves.h"
 #include "output/preflight.h"
 #include "output/run_log.h"
 #include "output/text_rules.h"
@@ -89,7 +90,12 @@ class Transaction {
     // copyem.bat still as the last run wrote it (the start looked): kept
     // rather than thrown away, as whether it was carried out cannot be seen.
     begin.oldScriptDigest = pendingScript(settings_.pendingScriptDigest);
-    begin.oldScriptKept = !begin.oldScriptDigest.empty();
+    // Where the upload directory showed which of its moves are still to do,
+    // they are in the new one instead; an undo writes them back.
+    begin.oldScriptKept = !begin.oldScriptDigest.empty() && !settings_.scriptCarried;
+    if (settings_.scriptCarried && !begin.oldScriptDigest.empty()) {
+      begin.carriedScript = carriedScript(settings_);
+    }
     outcome_.oldScriptKept = begin.oldScriptKept;
     const std::string uploadsTemp = parentDirectory(target) + "/" + uploadsTempName;
     const std::string secondName = parentDirectory(target) + "/" + oldUploadsName;

@@ -108,7 +108,7 @@ bool decodeBegin(std::string_view payload, Journal& journal) {
   return r.text(b.uploadsName) && r.size(b.asReadSize) && r.text(b.asReadDigest) &&
          r.size(b.runPartSize) && r.text(b.runPartDigest) && r.text(b.scriptDigest) &&
          r.count(b.kept) && r.count(b.distributed) && r.flag(b.oldScriptKept) &&
-         r.text(b.oldScriptDigest);
+         r.text(b.oldScriptDigest) && (journal.version < journalFormat || r.text(b.carriedScript));
 }
 
 bool decodeDir(std::string_view payload, int version, JournalDir& d) {
@@ -141,6 +141,7 @@ std::string encodeBegin(const JournalBegin& b) {
       .add(b.distributed)
       .add(b.oldScriptKept)
       .add(b.oldScriptDigest)
+      .add(b.carriedScript)
       .record("begin");
 }
 

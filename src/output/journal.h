@@ -76,6 +76,9 @@ struct JournalBegin {
   // copyem.bat was still the last run's: it goes to copyem.old.
   bool oldScriptKept = false;
   std::string oldScriptDigest;
+  // The last run's moves this run carried into its copyem.bat, as the
+  // script an undo writes back; "" when it carried none.
+  std::string carriedScript;
 };
 
 struct JournalDir {

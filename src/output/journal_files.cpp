@@ -220,6 +220,12 @@ void finishUndo(const Journal& journal, const HeldFile* old) {
       fileMatches(oldScriptName, begin.oldScriptDigest)) {
     renameOver(oldScriptName, scriptName);
   }
+  // The last run's moves that this run carried over are still to do.
+  if (!begin.carriedScript.empty() && !exists(scriptName)) {
+    removeIfPresent(scriptTempName);
+    createFile(scriptTempName, begin.carriedScript);
+    renameOver(scriptTempName, scriptName);
+  }
   syncListingDirectory();
   rollBack(journal);
 }

@@ -11,9 +11,11 @@
 #include "output/host_appends.h"
 #include "output/journal_files.h"
 #include "output/output_phase.h"
+#include "output/pending_moves.h"
 #include "output/run_log.h"
 #include "platform/console.h"
 #include "platform/hashes.h"
+#include "platform/names.h"
 #include "platform/step_failure.h"
 
 namespace mg {
@@ -43,9 +45,20 @@ std::vector<std::string> problems(const Journal& journal, const UploadSource& up
     found.push_back("uploads.bac is not the copy of Uploads that the run made.");
   }
   FileStatus script = statusOf(scriptName);
-  if (script.kind != EntryKind::file || digestOf(readWholeFile(scriptName)) != begin.scriptDigest) {
+  const std::string moves = script.kind == EntryKind::file ? readWholeFile(scriptName) : "";
+  if (script.kind != EntryKind::file || digestOf(moves) != begin.scriptDigest) {
     found.push_back("copyem.bat is missing or changed: it counts as carried out, and the files");
     found.push_back("  it moved cannot be put back from here.");
+  } else if (!driveMap().empty()) {
+    // Carrying copyem.bat out does not change it; where the directories can
+    // be seen, the files say whether it was.
+    const std::vector<std::string> moved = movesCarriedOut(moves);
+    if (!moved.empty()) {
+      found.push_back("copyem.bat has been carried out: these files are no longer in the upload");
+      found.push_back(
+          "  directory but in their DIR's directory, and cannot be put back from here:");
+      for (const std::string& file : moved) found.push_back("  " + file);
+    }
   }
   return found;
 }
@@ -58,6 +71,9 @@ void showPlan(const Journal& journal, bool askFirst) {
   }
   lines.push_back("copyem.bat will be removed.");
   if (journal.begin.oldScriptKept) lines.push_back("copyem.old goes back to being copyem.bat.");
+  if (!journal.begin.carriedScript.empty()) {
+    lines.push_back("copyem.bat goes back to the moves of the run before, which it carried over.");
+  }
   lines.push_back("Undo only before copyem.bat is carried out: the files it moves cannot be");
   lines.push_back("put back from here.");
   lines.push_back("");

@@ -8,6 +8,7 @@
 #include "input/dir_index.h"
 #include "input/input_phase.h"
 #include "output/output_phase.h"
+#include "output/pending_moves.h"
 #include "platform/console.h"
 #include "platform/headless_console.h"
 #include "platform/interrupts_held.h"
@@ -76,6 +77,7 @@ RunEnd runUtility(const RunRequest& request, RunReport* report) {
       runStep([&] { readListings(settings, listings); });
       runStep([&] { indexDirFiles(settings, dirs); });
       runStep([&] { indexUploadDirectory(settings, dirs); });
+      runStep([&] { carryPendingMoves(settings); });
       if (request.batch) {
         std::vector<std::string> decisions = decideByRules(settings, dirs, listings);
         output = unattendedReport(decisions, settings, dirs, listings);

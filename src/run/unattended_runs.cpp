@@ -7,6 +7,7 @@
 #include "input/input_phase.h"
 #include "output/journal_files.h"
 #include "output/output_phase.h"
+#include "output/pending_moves.h"
 #include "platform/console.h"
 #include "platform/headless_console.h"
 #include "run/driver.h"
@@ -44,9 +45,15 @@ RunReport runDryRun(const RunRequest& request) {
                                     " holds a run or an undo that was cut short; a normal start "
                                     "or --batch resolves it first. Nothing was changed.");
       }
+      // The last run's copyem.bat, when it is still as it wrote it: a run
+      // would carry its moves over (or keep it).
+      if (resolution == Resolution::finished) {
+        settings.pendingScriptDigest = pendingScript(journal.begin.scriptDigest);
+      }
       runStep([&] { readListings(settings, listings); });
       runStep([&] { indexDirFiles(settings, dirs); });
       runStep([&] { indexUploadDirectory(settings, dirs); });
+      runStep([&] { carryPendingMoves(settings); });
       std::vector<std::string> decisions = decideByRules(settings, dirs, listings);
       report.output = unattendedReport(decisions, settings, dirs, listings);
     });

@@ -1,0 +1,95 @@
+#include "output/pending_moves.h"
+
+#include <algorithm>
+#include <set>
+
+#include "files/files.h"
+#include "format/dos_lines.h"
+#include "format/safe_name.h"
+#include "input/dir_index.h"
+#include "output/journal.h"
+#include "output/text_rules.h"
+#include "platform/step_failure.h"
+
+namespace mg {
+
+std::string movedName(std::string_view line, std::string_view uploadPath) {
+  constexpr std::string_view move = "move ";
+  if (line.substr(0, move.size()) != move) return {};
+  line.remove_prefix(move.size());
+  if (line.substr(0, uploadPath.size()) != uploadPath) return {};
+  line.remove_prefix(uploadPath.size());
+  return comparableName(line);
+}
+
+void carryPendingMoves(RunSettings& settings) {
+  if (settings.pendingScriptDigest.empty() || !settings.uploadsChecked) return;
+  std::string script;
+  try {
+    script = readWholeFile(scriptName);
+  } catch (const StepFailure&) {
+    return;  // it stays as it is, kept as copyem.old
+  }
+  std::set<std::string> taken;
+  forEachDosLine(script, [&](std::string_view line) {
+    const std::string name = movedName(line, settings.uploadPath);
+    if (name.empty() || !taken.insert(name).second) return;
+    if (std::binary_search(settings.uploadedNames.begin(), settings.uploadedNames.end(), name)) {
+      settings.carriedMoves.emplace_back(line);
+    }
+  });
+  settings.scriptCarried = true;
+  for (StartNote& note : settings.notes) {
+    if (note.kind != StartNote::Kind::scriptKept) continue;
+    note.text = "copyem.bat of the last run is still here: " +
+                std::to_string(settings.carriedMoves.size()) +
+                " of its moves, whose files are still in the upload directory, go into the new one";
+  }
+}
+
+MoveLine parseMoveLine(std::string_view line) {
+  constexpr std::string_view move = "move ";
+  if (line.substr(0, move.size()) != move) return {};
+  line.remove_prefix(move.size());
+  // Neither part holds a blank: the script's names and paths are refused
+  // with one before it is written.
+  const std::size_t blank = line.find(' ');
+  if (blank == std::string_view::npos) return {};
+  MoveLine parsed;
+  parsed.from = std::string(line.substr(0, blank));
+  parsed.to = std::string(line.substr(line.find_first_not_of(' ', blank)));
+  const std::size_t slash = parsed.from.find_last_of('\\');
+  parsed.name = slash == std::string::npos ? parsed.from : parsed.from.substr(slash + 1);
+  return parsed;
+}
+
+std::vector<std::string> movesCarriedOut(std::string_view script) {
+  std::vector<std::string> moved;
+  forEachDosLine(script, [&](std::string_view line) {
+    const MoveLine move = parseMoveLine(line);
+    if (move.name.empty()) return;
+    try {
+      if (statusOf(move.from).kind == EntryKind::missing &&
+          statusOf(move.to + "\\" + move.name).kind == EntryKind::file) {
+        moved.push_back(move.name + " (now in " + move.to + ")");
+      }
+    } catch (const StepFailure&) {
+      // A path that cannot be looked at says nothing either way.
+    }
+  });
+  return moved;
+}
+
+std::string carriedScript(const RunSettings& settings) {
+  if (settings.carriedMoves.empty()) return {};
+  std::string script;
+  addLine(script, "echo on");
+  if (!settings.uploadPath.empty()) {
+    addLine(script, "CD\\" + withoutLastCharacter(settings.uploadPath, "the upload path"));
+  }
+  for (const std::string& line : settings.carriedMoves) addLine(script, line);
+  addLine(script, "delete.bat");
+  return script;
+}
+
+}  // namespace mg

@@ -1,0 +1,110 @@
+"""A host tree kept for a PC emulator, run from Linux through a drive map:
+the last run's moves still to do carried into the next copyem.bat, and an
+undo refused once copyem.bat has been carried out."""
+import os
+import shutil
+import subprocess
+import sys
+import unittest
+
+import scratch  # noqa: F401  (one temporary folder for the script)
+from tmux_session import fresh_sample
+
+BINARY = None  # the binary under test: the first argument
+RULES = b"*.ZIP 2\r\n*.EXE 1\r\n"
+
+
+def read(path):
+    with open(path, "rb") as f:
+        return f.read()
+
+
+class EmulatorHost(unittest.TestCase):
+    def setUp(self):
+        # Drive C: is `self.c`; srconfig and Dirdata name DOS paths on it.
+        self.tree = fresh_sample()
+        self.c = os.path.join(self.tree, "drive-c")
+        self.files = os.path.join(self.c, "BBS", "FILES")
+        os.makedirs(os.path.dirname(self.files))
+        shutil.move(os.path.join(self.tree, "files"), self.files)
+        with open(os.path.join(self.tree, "srconfig"), "wb") as f:
+            f.write(b"Host\r\nSysop\r\nC:\\BBS\\FILES,1\r\n")
+        with open(os.path.join(self.tree, "MGATE.RUL"), "wb") as f:
+            f.write(RULES)
+        with open(os.path.join(self.tree, "MGATE.DRV"), "wb") as f:
+            f.write(b"C: " + self.c.encode() + b"\r\n")
+        self.uploads = os.path.join(self.c, "BBS", "UPLOADS")
+        for folder in ("UPLOADS", "UTIL", "GAMES", "TEXT", "COMM"):
+            os.makedirs(os.path.join(self.c, "BBS", folder))
+        for line in read(os.path.join(self.files, "Uploads")).split(b"\r\n"):
+            if line[:1] not in (b" ", b""):
+                self.upload(line[:12].strip().decode())
+
+    def tearDown(self):
+        shutil.rmtree(self.tree, ignore_errors=True)
+
+    def upload(self, name):
+        with open(os.path.join(self.uploads, name), "wb") as f:
+            f.write(name.encode())
+
+    def run_with(self, *args):
+        return subprocess.run([BINARY, *args], cwd=self.tree, capture_output=True, text=True,
+                              stdin=subprocess.DEVNULL, timeout=60)
+
+    def script(self):
+        path = os.path.join(self.files, "copyem.bat")
+        return read(path).split(b"\r\n") if os.path.exists(path) else None
+
+    def carry_out(self, name, folder):
+        shutil.move(os.path.join(self.uploads, name), os.path.join(self.c, "BBS", folder, name))
+
+    def test_moves_still_to_do_go_into_the_next_copyem_bat_and_an_undo_writes_them_back(self):
+        self.assertEqual(self.run_with("--batch").returncode, 0)
+        first = self.script()
+        self.assertIn(b"move C:\\BBS\\UPLOADS\\TETRIX.ZIP   C:\\BBS\\GAMES", first)
+        # Two of its moves carried out by hand; then a new upload arrives.
+        self.carry_out("TETRIX.ZIP", "GAMES")
+        self.carry_out("PKZ204G.EXE", "UTIL")
+        with open(os.path.join(self.files, "Uploads"), "ab") as f:
+            f.write(b"NEWGAME.ZIP    1234 12-24-26 A game that came later\r\n")
+        self.upload("NEWGAME.ZIP")
+        result = self.run_with("--batch")
+        self.assertEqual(result.returncode, 0, result.stderr)
+        second = self.script()
+        still = [line for line in first if line.startswith(b"move ") and
+                 b"TETRIX" not in line and b"PKZ204G" not in line]
+        self.assertTrue(still)
+        # The moves still to do, each once, then this run's own; no copyem.old.
+        self.assertEqual(second[:2], first[:2])
+        self.assertEqual(second[2:2 + len(still)], still)
+        self.assertEqual(second[2 + len(still)],
+                         b"move C:\\BBS\\UPLOADS\\NEWGAME.ZIP  C:\\BBS\\GAMES")
+        self.assertEqual(second[-2:], [b"delete.bat", b""])
+        self.assertFalse(os.path.exists(os.path.join(self.files, "copyem.old")))
+        for line in second:
+            self.assertNotIn(b"TETRIX", line)
+        # The undo of the second run: its listing back, and copyem.bat back
+        # to the moves it carried over.
+        result = self.run_with("--undo", "--yes")
+        self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
+        self.assertEqual(self.script(), first[:2] + still + [b"delete.bat", b""])
+        self.assertIn(b"NEWGAME.ZIP", read(os.path.join(self.files, "Uploads")))
+
+    def test_an_undo_after_copyem_bat_was_carried_out_is_refused(self):
+        self.assertEqual(self.run_with("--batch").returncode, 0)
+        before = {n: read(os.path.join(self.files, n)) for n in os.listdir(self.files)
+                  if n not in ("MGATE.LCK",)}
+        self.carry_out("QMODEM45.ZIP", "GAMES")
+        result = self.run_with("--undo", "--yes")
+        self.assertEqual(result.returncode, 1)
+        said = result.stdout + result.stderr
+        self.assertIn("copyem.bat has been carried out", said)
+        self.assertIn("QMODEM45.ZIP (now in C:\\BBS\\GAMES)", said)
+        after = {n: read(os.path.join(self.files, n)) for n in os.listdir(self.files)
+                 if n not in ("MGATE.LCK",)}
+        self.assertEqual(after, before)
+
+
+if __name__ == "__main__":
+    BINARY = os.path.abspath(sys.argv.pop(1))
+    unittest.main()
