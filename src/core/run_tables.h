@@ -51,6 +51,7 @@ struct RunSettings {
   std::vector<SortRule> rules;
   std::string rulesFile;  // the file they came from
   bool batch = false;     // nobody at the keyboard: the rules decided
+  bool move = false;      // --move: the run carries copyem.bat's moves out itself
   // The digest of copyem.bat as the last run wrote it, while it is still
   // there unchanged (found at the start); "" otherwise.
   std::string pendingScriptDigest;

@@ -16,6 +16,7 @@
 #include "format/safe_name.h"
 #include "output/distribution_check.h"
 #include "output/distribution_plan.h"
+#include "output/file_moves.h"
 #include "output/file_splice.h"
 #include "output/host_appends.h"
 #include "output/journal.h"
@@ -40,7 +41,10 @@ struct Outcome {
   int arrived = 0;          // listings the host appended during the run
   bool ownerKept = true;
   bool oldScriptKept = false;
-  bool finishedAnyway = false;  // the failing call had done its work
+  bool finishedAnyway = false;    // the failing call had done its work
+  std::string movesStopped;       // --move: why its moves stopped
+  int moved = 0;                  // --move: files moved
+  std::vector<std::string> left;  // --move: the moves left, with why
 
   std::string note() const {
     switch (stage) {
@@ -50,6 +54,11 @@ struct Outcome {
         return rollback;
       case Stage::committed:
         break;
+    }
+    if (!movesStopped.empty()) {
+      return "The run's results are in place: Uploads was replaced and the DIR files hold their "
+             "listings. Its moves (--move) stopped: " +
+             movesStopped + " The next start finishes them.";
     }
     if (finishedAnyway) {
       return "The call that failed had done its work: the run's results are all in place, "
@@ -298,6 +307,10 @@ std::string logRun(const RunSettings& settings, const TargetDirTable& dirs,
                        std::to_string(outcome.arrived);
   if (outcome.oldScriptKept) counts += ", copyem.bat of the last run kept as copyem.old";
   lines.push_back(counts);
+  if (settings.move) {
+    lines.push_back("moved " + std::to_string(outcome.moved) + " file(s) (--move), " +
+                    std::to_string(outcome.left.size()) + " left in copyem.bat");
+  }
   return appendRunLog(settings.batch ? "batch run" : "run", lines);
 }
 
@@ -335,6 +348,19 @@ void writeAndReport(const RunSettings& settings, const TargetDirTable& dirs,
       throw;
     }
   });
+  if (settings.move) {
+    runStep([&] {
+      try {
+        const MovePlan moves = planMoves(readWholeFile(scriptName));
+        Journal journal;
+        outcome.moved = carryOutMoves(journal, moves);
+        outcome.left = moves.left;
+      } catch (const StepFailure& failure) {
+        outcome.movesStopped = failure.what + ".";
+        throw;
+      }
+    });
+  }
   runStep([&] {
     moveCursor(15, 10);
     printLine(std::to_string(plan.distributed) + " listing(s) went to " +
@@ -351,6 +377,17 @@ void writeAndReport(const RunSettings& settings, const TargetDirTable& dirs,
     if (outcome.oldScriptKept) {
       moveCursor(row++, 10);
       printLine("copyem.bat of the last run was still here: it is kept as copyem.old.");
+    }
+    if (settings.move) {
+      moveCursor(row++, 10);
+      printLine(std::to_string(outcome.moved) + " file(s) moved to their DIR's directory; " +
+                (outcome.left.empty()
+                     ? std::string("copyem.bat removed, delete.bat not called.")
+                     : "copyem.bat holds the " + std::to_string(outcome.left.size()) + " left:"));
+      for (std::size_t i = 0; i < outcome.left.size() && row < screenRows; ++i) {
+        moveCursor(row++, 12);
+        print(outcome.left[i].substr(0, screenColumns - 12));
+      }
     }
     std::string unlogged = logRun(settings, dirs, table, outcome);
     if (!unlogged.empty()) {

@@ -170,6 +170,15 @@ std::string encodeUndoReady(std::uint64_t carried) {
 }
 std::string encodeUndoStop() { return Fields().record("undostop"); }
 
+std::string encodeMoves(const std::vector<std::string>& lines, const std::string& leftScript) {
+  Fields fields;
+  fields.add(static_cast<std::uint64_t>(lines.size()));
+  for (const std::string& line : lines) fields.add(line);
+  return fields.add(leftScript).record("moves");
+}
+
+std::string encodeMovesDone() { return Fields().record("movesdone"); }
+
 Journal decodeJournal(const std::string& bytes) {
   Journal journal;
   std::string_view rest = bytes;
@@ -247,6 +256,18 @@ Journal decodeJournal(const std::string& bytes) {
       journal.undoReady = true;
       // Version 2 carried the host's bytes in the file itself.
       if (journal.version != 2) understood = decodeSize(payload, journal.undoCarried);
+    } else if (kind == "moves") {
+      Reader r(payload);
+      std::uint64_t count = 0;
+      understood = r.size(count) && count < largestRecord;
+      for (std::uint64_t i = 0; understood && i < count; ++i) {
+        journal.moveLines.emplace_back();
+        understood = r.text(journal.moveLines.back());
+      }
+      understood = understood && r.text(journal.leftScript);
+      journal.movesPlanned = understood;
+    } else if (kind == "movesdone") {
+      journal.movesDone = true;
     } else if (kind == "undostop") {
       journal.undoBegun = false;
       journal.undoReady = false;

@@ -108,6 +108,12 @@ struct Journal {
   bool undoBegun = false;
   bool undoReady = false;
   std::uint64_t undoCarried = 0;
+  // --move: the move lines carried out after the run, in order, and the
+  // copyem.bat of the ones left ("" for none: copyem.bat goes).
+  bool movesPlanned = false;
+  std::vector<std::string> moveLines;
+  std::string leftScript;
+  bool movesDone = false;       // copyem.bat holds only the ones left
   std::uint64_t wholeSize = 0;  // the bytes of the whole records read
   // Why the file cannot be read as a journal ("" when it can): a record
   // that fails its check where a crash cannot have cut it.
@@ -123,6 +129,8 @@ std::string encodeRestored(const std::string& name);
 std::string encodeComplete();
 std::string encodeUndo();
 std::string encodeUndoReady(std::uint64_t carried);
+std::string encodeMoves(const std::vector<std::string>& lines, const std::string& leftScript);
+std::string encodeMovesDone();
 std::string encodeUndoStop();
 
 // Reads records up to a last one cut short; `damage` says when a record

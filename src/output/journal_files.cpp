@@ -2,6 +2,7 @@
 
 #include "files/files.h"
 #include "format/dos_lines.h"
+#include "output/file_moves.h"
 #include "output/file_splice.h"
 #include "output/old_journals.h"
 #include "platform/step_failure.h"
@@ -215,7 +216,14 @@ void finishUndo(const Journal& journal, const HeldFile* old) {
   syncDirectoryOf(uploadsTarget(journal));
   carryGap(journal, old, begin.runPartSize + journal.undoCarried,
            begin.asReadSize + journal.undoCarried);
-  if (exists(scriptName) && fileMatches(scriptName, begin.scriptDigest)) deleteFile(scriptName);
+  // Files that --move moved go back to the upload directory first.
+  if (journal.movesPlanned) makeMoves(journal, MoveDirection::backward);
+  if (exists(scriptName) &&
+      (fileMatches(scriptName, begin.scriptDigest) ||
+       (journal.movesDone && !journal.leftScript.empty() &&
+        digestOf(readWholeFile(scriptName)) == digestOf(journal.leftScript)))) {
+    deleteFile(scriptName);
+  }
   if (begin.oldScriptKept && !exists(scriptName) && exists(oldScriptName) &&
       fileMatches(oldScriptName, begin.oldScriptDigest)) {
     renameOver(oldScriptName, scriptName);
@@ -231,6 +239,9 @@ void finishUndo(const Journal& journal, const HeldFile* old) {
 }
 
 void giveUpUndo(const Journal& journal) {
+  // Files the undo had moved back go to their DIR's directory again, as
+  // the run left them: before the record, so that a kill here comes back.
+  if (journal.movesPlanned) makeMoves(journal, MoveDirection::forward);
   // Recorded first: with the temporary file gone and no record of why,
   // the next start would take the undo for one past its commit point.
   appendJournal(encodeUndoStop());
@@ -273,7 +284,10 @@ std::string besideUploads(const Journal& journal, const char* name) {
 Resolution resolutionOf(const Journal& journal) {
   if (!journal.valid) return Resolution::none;
   if (journal.complete) {
-    if (!journal.undoBegun) return Resolution::finished;
+    if (!journal.undoBegun) {
+      return journal.movesPlanned && !journal.movesDone ? Resolution::finishMoves
+                                                        : Resolution::finished;
+    }
     return journal.undoReady && !exists(besideUploads(journal, undoTempName))
                ? Resolution::finishUndo
                : Resolution::giveUpUndo;
@@ -305,6 +319,9 @@ void resolve(const Journal& journal, Resolution resolution, const HeldFile* oldU
     case Resolution::giveUpUndo:
       giveUpUndo(journal);
       return;
+    case Resolution::finishMoves:
+      finishMoves(journal);
+      return;
   }
 }
 
@@ -319,6 +336,11 @@ bool beginsWith(const std::string& fileName, std::uint64_t size, const std::stri
   return bytes.size() >= size &&
          digestLike(digest, std::string_view(bytes).substr(0, static_cast<std::size_t>(size))) ==
              digest;
+}
+
+std::string scriptDigestLeft(const Journal& journal) {
+  if (!journal.movesDone) return journal.begin.scriptDigest;
+  return journal.leftScript.empty() ? std::string() : digestOf(journal.leftScript);
 }
 
 std::string pendingScript(const std::string& written) {

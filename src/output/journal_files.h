@@ -24,12 +24,13 @@ Journal readJournal();
 // is there until the commit, and every step that removes one records
 // first, on disk, what it is about to do.
 enum class Resolution {
-  none,        // no journal in force
-  rollBack,    // a run that never reached its commit point
-  finishRun,   // a run past its commit point
-  finished,    // the record of a finished run, kept for an undo
-  finishUndo,  // an undo past its commit point
-  giveUpUndo,  // an undo that never reached it
+  none,         // no journal in force
+  rollBack,     // a run that never reached its commit point
+  finishRun,    // a run past its commit point
+  finished,     // the record of a finished run, kept for an undo
+  finishUndo,   // an undo past its commit point
+  giveUpUndo,   // an undo that never reached it
+  finishMoves,  // a finished run whose --move was cut short
 };
 Resolution resolutionOf(const Journal& journal);
 
@@ -53,6 +54,9 @@ bool beginsWith(const std::string& fileName, std::uint64_t size, const std::stri
 // run's journal): whether it was carried out cannot be seen from here.
 // Returns its digest while it stands unchanged, "" otherwise.
 std::string pendingScript(const std::string& written);
+// The digest of copyem.bat as the journal's run left it: after --move, of
+// the moves it left ("" when it left none).
+std::string scriptDigestLeft(const Journal& journal);
 
 // Removes the journal, when there is one, and any temporary file a run may
 // have left under the fixed names: for a journal whose first record never

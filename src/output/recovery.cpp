@@ -26,7 +26,7 @@ void say(RunSettings& settings, std::string_view first, std::string_view second,
 // copyem.bat as the last run wrote it: whether it was carried out cannot be
 // seen from here, so the run that writes next keeps it.
 void notePendingScript(const Journal& journal, RunSettings& settings) {
-  settings.pendingScriptDigest = pendingScript(journal.begin.scriptDigest);
+  settings.pendingScriptDigest = pendingScript(scriptDigestLeft(journal));
   if (settings.pendingScriptDigest.empty()) return;
   settings.notes.push_back({StartNote::Kind::scriptKept,
                             "copyem.bat of the last run is still here; this run keeps it as " +
@@ -52,11 +52,12 @@ void resolveUnfinishedRun(RunSettings& settings) {
   try {
     const Resolution resolution = resolutionOf(journal);
     resolve(journal, resolution);
-    const char* logged = resolution == Resolution::rollBack     ? "recovery: rolled back"
-                         : resolution == Resolution::finishRun  ? "recovery: run finished"
-                         : resolution == Resolution::finishUndo ? "recovery: undo finished"
-                         : resolution == Resolution::giveUpUndo ? "recovery: undo given up"
-                                                                : nullptr;
+    const char* logged = resolution == Resolution::rollBack      ? "recovery: rolled back"
+                         : resolution == Resolution::finishRun   ? "recovery: run finished"
+                         : resolution == Resolution::finishUndo  ? "recovery: undo finished"
+                         : resolution == Resolution::giveUpUndo  ? "recovery: undo given up"
+                         : resolution == Resolution::finishMoves ? "recovery: moves finished"
+                                                                 : nullptr;
     if (logged != nullptr) {
       std::string unlogged = appendRunLog(logged, {});
       if (!unlogged.empty()) {
@@ -65,7 +66,7 @@ void resolveUnfinishedRun(RunSettings& settings) {
       }
     }
     if (resolution == Resolution::finished || resolution == Resolution::finishRun ||
-        resolution == Resolution::giveUpUndo) {
+        resolution == Resolution::giveUpUndo || resolution == Resolution::finishMoves) {
       notePendingScript(journal, settings);
     }
     switch (resolution) {
@@ -91,6 +92,10 @@ void resolveUnfinishedRun(RunSettings& settings) {
         say(settings, "An undo of the last run was cut short before it changed anything;",
             "it has been given up.",
             "An undo, cut short before it changed anything, was given up.");
+        return;
+      case Resolution::finishMoves:
+        say(settings, "The moves of the last run (--move) were cut short;",
+            "they have been finished.", "The last run's moves, cut short, were finished.");
         return;
     }
   } catch (const StepFailure& failure) {

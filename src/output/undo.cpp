@@ -8,6 +8,7 @@
 // directory files lose the run's bytes exactly as a rollback takes them.
 #include "core/failure_policy.h"
 #include "files/files.h"
+#include "output/file_moves.h"
 #include "output/host_appends.h"
 #include "output/journal_files.h"
 #include "output/output_phase.h"
@@ -46,7 +47,25 @@ std::vector<std::string> problems(const Journal& journal, const UploadSource& up
   }
   FileStatus script = statusOf(scriptName);
   const std::string moves = script.kind == EntryKind::file ? readWholeFile(scriptName) : "";
-  if (script.kind != EntryKind::file || digestOf(moves) != begin.scriptDigest) {
+  if (journal.movesDone) {
+    // --move made the moves itself; copyem.bat holds the ones left, if any.
+    for (const std::string& line : journal.moveLines) {
+      const MoveLine move = parseMoveLine(line);
+      if (statusOf(move.to + "\\" + move.name).kind != EntryKind::file) {
+        found.push_back(move.name + " is no longer in " + move.to + ": it cannot be moved back.");
+      }
+    }
+    const bool asLeft = journal.leftScript.empty()
+                            ? script.kind == EntryKind::missing
+                            : digestOf(moves) == digestOf(journal.leftScript);
+    if (!asLeft) {
+      found.push_back("copyem.bat is not the one --move left: it counts as carried out.");
+    } else {
+      for (const std::string& file : movesCarriedOut(moves)) {
+        found.push_back("copyem.bat has been carried out: " + file);
+      }
+    }
+  } else if (script.kind != EntryKind::file || digestOf(moves) != begin.scriptDigest) {
     found.push_back("copyem.bat is missing or changed: it counts as carried out, and the files");
     found.push_back("  it moved cannot be put back from here.");
   } else if (!driveMap().empty()) {
@@ -68,6 +87,10 @@ void showPlan(const Journal& journal, bool askFirst) {
                                  " listing(s) go back into Uploads."};
   for (const JournalDir& dir : journal.dirs) {
     lines.push_back("  " + dir.name + " loses " + std::to_string(dir.listings) + " listing(s).");
+  }
+  if (journal.movesDone) {
+    lines.push_back("The " + std::to_string(journal.moveLines.size()) +
+                    " file(s) that --move moved go back to the upload directory.");
   }
   lines.push_back("copyem.bat will be removed.");
   if (journal.begin.oldScriptKept) lines.push_back("copyem.old goes back to being copyem.bat.");
@@ -153,6 +176,8 @@ RunEnd undoLastRun(const RunSettings&, bool askFirst) {
     removeIfPresent(secondName);
     appendJournal(encodeUndo());
     journal.undoBegun = true;
+    // What --move moved goes back first: the listings follow their files.
+    if (journal.movesPlanned) makeMoves(journal, MoveDirection::backward);
     // What the upload listing file held before the run, then every byte
     // after the run's own part: what the host appended during and since.
     std::string before = readWholeFile("uploads.bac");

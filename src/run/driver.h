@@ -25,6 +25,7 @@ struct RunRequest {
   std::string rulesFile;  // "" for MGATE.RUL beside srconfig, when there is one
   bool batch = false;     // no operator: the rules decide every listing
   bool yes = false;       // an undo without the question
+  bool move = false;      // copyem.bat's moves carried out after the run
 };
 
 // How a run without a terminal ended: what goes to standard output and to

@@ -41,6 +41,8 @@ constexpr const char* usage =
     "  -y, --yes            with --undo: undo without asking\n"
     "      --drive=C:=DIR   drive C: of the host's paths is the directory DIR here\n"
     "                       (repeatable; also MGATE.DRV beside srconfig)\n"
+    "      --move           with a drive map: carry copyem.bat's moves out after\n"
+    "                       the run (journaled; --undo moves the files back)\n"
     "      --cp437          the terminal shows code page 437 itself: send its bytes\n"
     "  -h, --help           show this help and exit\n"
     "  -V, --version        show the version and exit\n"
@@ -136,6 +138,7 @@ int main(int argc, char** argv) {
   request.rulesFile = options.rules;
   request.batch = options.batch;
   request.yes = options.yes;
+  request.move = options.move;
   // No terminal needed: the screen stays in memory, and what the run has
   // to say goes to standard output or standard error.
   if (options.dryRun || options.batch || (options.undo && options.yes && !isatty(0))) {

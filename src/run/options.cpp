@@ -18,6 +18,7 @@ const option longOptions[] = {
     {"batch", no_argument, nullptr, 'b'},
     {"yes", no_argument, nullptr, 'y'},
     {"drive", required_argument, nullptr, 'd'},
+    {"move", no_argument, nullptr, 'm'},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -74,6 +75,9 @@ ParsedOptions parseOptions(const std::vector<std::string>& arguments) {
       case 'd':
         parsed.options.drives.emplace_back(optarg);
         break;
+      case 'm':
+        parsed.options.move = true;
+        break;
       case 'r':
         parsed.options.rules = optarg;
         if (parsed.options.rules.empty()) {
@@ -104,6 +108,8 @@ ParsedOptions parseOptions(const std::vector<std::string>& arguments) {
     parsed.error = "--undo, --dry-run and --batch exclude each other";
   } else if (o.yes && !o.undo) {
     parsed.error = "option '--yes' goes with --undo";
+  } else if (o.move && (o.undo || o.dryRun)) {
+    parsed.error = "option '--move' goes with a run, not with --undo or --dry-run";
   }
   return parsed;
 }

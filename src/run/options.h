@@ -17,6 +17,7 @@ struct Options {
   bool dryRun = false;              // show what a run would do, change nothing
   bool batch = false;               // a run with no terminal: the rules decide
   bool yes = false;                 // --undo without the question
+  bool move = false;                // carry copyem.bat's moves out after the run
   std::vector<std::string> drives;  // --drive=C:=DIR, each as given
 };
 

@@ -1,14 +1,22 @@
 #include "run/run_start.h"
 
 #include "assign/unattended.h"
+#include "input/drive_map.h"
 #include "input/input_phase.h"
 #include "input/rules_reader.h"
 #include "output/distribution_plan.h"
+#include "platform/disk.h"
+#include "platform/names.h"
 
 namespace mg {
 
 void readHostTables(const RunRequest& request, RunSettings& settings, TargetDirTable& dirs) {
   setFailureMode(FailureMode::skipStep);
+  if (request.move && !currentDisk().takesDriveLetters() && driveMap().empty()) {
+    endRun(RunEnd::usage, std::string("marrowgate: --move needs a drive map (") + driveMapName +
+                              " beside srconfig, or --drive=C:=DIR): the moves are carried out "
+                              "in the directories the map names");
+  }
   runStep([&] { loadSettings(settings); });
   runStep([&] { loadTargetDirs(dirs, settings); });
   checkMappedPaths(settings, dirs);
@@ -24,6 +32,7 @@ void readHostTables(const RunRequest& request, RunSettings& settings, TargetDirT
   settings.rules = std::move(read.rules);
   settings.rulesFile = read.file;
   settings.batch = request.batch;
+  settings.move = request.move;
 }
 
 std::string unattendedReport(const std::vector<std::string>& decisions, const RunSettings& settings,

@@ -48,7 +48,7 @@ RunReport runDryRun(const RunRequest& request) {
       // The last run's copyem.bat, when it is still as it wrote it: a run
       // would carry its moves over (or keep it).
       if (resolution == Resolution::finished) {
-        settings.pendingScriptDigest = pendingScript(journal.begin.scriptDigest);
+        settings.pendingScriptDigest = pendingScript(scriptDigestLeft(journal));
       }
       runStep([&] { readListings(settings, listings); });
       runStep([&] { indexDirFiles(settings, dirs); });

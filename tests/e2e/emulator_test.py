@@ -7,6 +7,8 @@ import subprocess
 import sys
 import unittest
 
+STRACE = shutil.which("strace")
+
 import scratch  # noqa: F401  (one temporary folder for the script)
 from tmux_session import fresh_sample
 
@@ -103,6 +105,83 @@ class EmulatorHost(unittest.TestCase):
         after = {n: read(os.path.join(self.files, n)) for n in os.listdir(self.files)
                  if n not in ("MGATE.LCK",)}
         self.assertEqual(after, before)
+
+
+    def places(self):
+        """Where each uploaded file is: the folders under drive C: that hold it."""
+        where = {}
+        for folder in ("UPLOADS", "UTIL", "GAMES", "TEXT", "COMM"):
+            for name in os.listdir(os.path.join(self.c, "BBS", folder)):
+                where.setdefault(name, []).append(folder)
+        return where
+
+    def test_move_carries_the_moves_out_and_undo_moves_the_files_back(self):
+        before = {n: read(os.path.join(self.files, n)) for n in os.listdir(self.files)}
+        # A file of one name already in its DIR's directory: never written over.
+        with open(os.path.join(self.c, "BBS", "GAMES", "LIST92.ZIP"), "wb") as f:
+            f.write(b"the board's own")
+        uploaded = self.places()
+        result = self.run_with("--batch", "--move")
+        self.assertEqual(result.returncode, 0, result.stderr)
+        now = self.places()
+        self.assertEqual(now["TETRIX.ZIP"], ["GAMES"])
+        self.assertEqual(now["PKZ204G.EXE"], ["UTIL"])
+        self.assertEqual(sorted(now["LIST92.ZIP"]), ["GAMES", "UPLOADS"])
+        self.assertEqual(read(os.path.join(self.c, "BBS", "GAMES", "LIST92.ZIP")), b"the board's own")
+        # copyem.bat holds only the move left.
+        moves = [line for line in self.script() if line.startswith(b"move ")]
+        self.assertEqual(len(moves), 1)
+        self.assertIn(b"LIST92.ZIP", moves[0])
+        self.assertIn(b"moved ", read(os.path.join(self.files, "MGATE.LOG")))
+        # Undo: the files back in the upload directory, the listings back.
+        result = self.run_with("--undo", "--yes")
+        self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
+        now = self.places()
+        self.assertEqual(now, uploaded)
+        after = {n: read(os.path.join(self.files, n)) for n in os.listdir(self.files)}
+        for name in ("Uploads", "DIR1", "DIR2", "DIR3", "DIR4"):
+            self.assertEqual(after[name], before[name], name)
+        self.assertNotIn("copyem.bat", after)
+
+    def test_move_needs_a_drive_map(self):
+        os.remove(os.path.join(self.tree, "MGATE.DRV"))
+        result = self.run_with("--batch", "--move")
+        self.assertEqual(result.returncode, 2)
+        self.assertIn("--move needs a drive map", result.stderr)
+
+    @unittest.skipIf(STRACE is None, "strace is not installed")
+    def test_move_killed_anywhere_is_finished_by_the_next_start(self):
+        # Counted once: the link, unlink and rename calls of a whole run.
+        trace = os.path.join(self.tree, "calls")
+        pristine = os.path.join(self.tree + "-pristine")
+        shutil.copytree(self.tree, pristine, symlinks=True)
+        subprocess.run([STRACE, "-f", "-o", trace, "-e", "trace=link,linkat,unlink,unlinkat,rename",
+                        BINARY, "--batch", "--move"], cwd=self.tree, capture_output=True,
+                       stdin=subprocess.DEVNULL, timeout=60)
+        with open(trace) as f:
+            calls = sum(1 for line in f if "(" in line and "resumed" not in line)
+        os.remove(trace)
+        wanted = self.places()
+        self.assertGreater(calls, 10)
+        for n in range(1, calls + 1, max(1, calls // 12)):
+            with self.subTest(kill_at=n):
+                shutil.rmtree(self.tree)
+                shutil.copytree(pristine, self.tree, symlinks=True)
+                subprocess.run([STRACE, "-f", "-o", "/dev/null",
+                                "-e", "trace=link,linkat,unlink,unlinkat,rename",
+                                "-e", "inject=link,linkat,unlink,unlinkat,rename:signal=KILL:when=%d" % n,
+                                BINARY, "--batch", "--move"], cwd=self.tree, capture_output=True,
+                               stdin=subprocess.DEVNULL, timeout=60)
+                # The next start resolves whatever the kill left: every
+                # file in one place, no copy of one left half made.
+                result = self.run_with("--batch")
+                self.assertEqual(result.returncode, 0, result.stderr)
+                now = self.places()
+                for name, folders in now.items():
+                    self.assertEqual(len(folders), 1, (name, folders))
+                self.assertEqual(sorted(now), sorted(wanted))
+                self.assertNotIn("MGATE-MV.TMP", now)
+        shutil.rmtree(pristine)
 
 
 if __name__ == "__main__":
