@@ -41,6 +41,8 @@ class CommandLineTest(unittest.TestCase):
              "marrowgate: cannot change to the directory \"nowhere\": No such file or directory", 2),
             (["--directory=srconfig"], "stderr",
              "marrowgate: cannot change to the directory \"srconfig\": Not a directory", 2),
+            (["--undo", "--move"], "stderr",
+             "marrowgate: option '--move' goes with a run, not with --undo or --dry-run", 2),
         ]
         before = sorted(os.listdir(os.path.join(self.tree, "files")))
         for args, stream, first, status in cases:
