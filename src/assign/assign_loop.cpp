@@ -132,7 +132,7 @@ bool assignListings(const RunSettings& settings, const TargetDirTable& dirs, Lis
     };
     for (;;) {
       if (redraw) {
-        runStep([&] { showListingPanel(listing.firstLine, listing, false); });
+        runStep([&] { showListingPanel(markedFirstLine(listing), listing, false); });
         runStep([&] {
           // Rows 13 to 15 follow each other: one print fills them, and
           // none is needed while they stay as they are (mostly blank).

@@ -66,10 +66,10 @@ EntryDecision judgeEntry(std::string_view entry, std::string_view uploadPath,
 void applyEntry(const EntryDecision& decision, Listing& listing) {
   using Verdict = EntryDecision::Verdict;
   if (decision.verdict == Verdict::keep) {
-    if (!isKept(listing)) listing.firstLine.insert(0, 1, keptMark);
+    listing.kept = true;
     listing.dirNumber = 0;
   } else if (decision.verdict == Verdict::distribute) {
-    if (isKept(listing)) listing.firstLine.erase(0, 1);
+    listing.kept = false;
     listing.dirNumber = decision.dirNumber;
   }
 }

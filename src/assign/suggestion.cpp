@@ -69,7 +69,7 @@ bool wildcardMatches(std::string_view pattern, std::string_view name) {
 bool descriptionHasWord(const Listing& listing, std::string_view word) {
   std::string_view first = unmarkedFirstLine(listing);
   if (first.size() > 12 && hasWord(first.substr(12), word)) return true;
-  for (const std::string& line : listing.continuation) {
+  for (std::string_view line : listing.continuation) {
     auto bar = line.find('|');
     if (bar != std::string::npos && hasWord(std::string_view(line).substr(bar + 1), word)) {
       return true;

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -87,18 +88,21 @@ struct TargetDirTable {
 // listing goes, in its place.
 struct InnerLine {
   std::size_t after = 0;  // how many continuation lines stand before it
-  std::string text;
+  std::string_view text;
 };
 
+// The lines are views into the bytes of the upload listing file, which the
+// table holds once (ListingTable::text): no line is copied.
 struct Listing {
-  std::string firstLine;                  // carries the kept mark "/" in front when kept
-  std::vector<std::string> continuation;  // continuation line n is element n - 1
+  std::string_view firstLine;                  // as in the file, without a kept mark
+  std::vector<std::string_view> continuation;  // continuation line n is element n - 1
   int16_t dirNumber = 0;
   std::vector<InnerLine> inner;
   // Non-blank lines after the listing's last line that belong to no
   // listing: they stay in the upload listing file, in this place, wherever
   // the listing goes.
-  std::vector<std::string> trailing;
+  std::vector<std::string_view> trailing;
+  bool kept = false;  // shown with the kept mark "/" in front
 };
 
 inline int continuationCount(const Listing& listing) {
@@ -120,6 +124,10 @@ struct UploadSource {
 };
 
 struct ListingTable {
+  // The bytes of the upload listing file as read, up to its Ctrl-Z: what
+  // the listings' lines are views into. On the heap, so that the views
+  // stay good when the table moves.
+  std::unique_ptr<const std::string> text;
   // Slot 0 holds only the lines that stand before the first listing; slots
   // 1 to last(table) hold the listings in file order.
   std::vector<Listing> slots = std::vector<Listing>(1);
@@ -133,15 +141,14 @@ inline int last(const ListingTable& table) { return static_cast<int>(table.slots
 
 constexpr char keptMark = '/';
 
-inline bool isKept(const Listing& listing) {
-  return !listing.firstLine.empty() && listing.firstLine.front() == keptMark;
-}
+inline bool isKept(const Listing& listing) { return listing.kept; }
 
 // The first line as in the upload listing file, without the kept mark.
-inline std::string_view unmarkedFirstLine(const Listing& listing) {
-  std::string_view line = listing.firstLine;
-  if (isKept(listing)) line.remove_prefix(1);
-  return line;
+inline std::string_view unmarkedFirstLine(const Listing& listing) { return listing.firstLine; }
+
+// The first line as the screen shows it: a kept listing's with the mark.
+inline std::string markedFirstLine(const Listing& listing) {
+  return (listing.kept ? std::string(1, keptMark) : std::string()) + std::string(listing.firstLine);
 }
 
 }  // namespace mg

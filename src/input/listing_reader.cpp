@@ -1,6 +1,9 @@
 // "Uploads": each first line with the continuation lines that follow it, and
 // every other line kept in its place, so that rewriting the file loses
 // nothing but the listings that were distributed.
+#include <algorithm>
+#include <memory>
+
 #include "core/failure_policy.h"
 #include "files/files.h"
 #include "format/dos_lines.h"
@@ -47,68 +50,68 @@ class TableBuilder {
  public:
   explicit TableBuilder(ListingTable& table) : table_(table) {}
 
-  void add(std::string line) {
+  void add(std::string_view line) {
     if (isBlankLine(line)) return;  // a separator: the writer puts its own
     Listing& current = table_.slots.back();
     switch (lineKind(line)) {
       case LineKind::ignored:
-        pending_.push_back(std::move(line));
+        pending_.push_back(line);
         break;
       case LineKind::continuation:
-        for (std::string& text : pending_) {
-          current.inner.push_back(InnerLine{current.continuation.size(), std::move(text)});
+        for (std::string_view text : pending_) {
+          current.inner.push_back(InnerLine{current.continuation.size(), text});
         }
         pending_.clear();
-        current.continuation.push_back(std::move(line));
+        current.continuation.push_back(line);
         break;
-      case LineKind::first:
+      case LineKind::first: {
         finish();
-        table_.slots.push_back(Listing{std::move(line), {}, 0, {}, {}});
+        // A "/" in front is the kept mark an earlier run's screen showed.
+        const bool kept = line.front() == keptMark;
+        table_.slots.push_back(Listing{kept ? line.substr(1) : line, {}, 0, {}, {}, kept});
         break;
+      }
     }
   }
 
   void finish() {
     Listing& current = table_.slots.back();
-    for (std::string& text : pending_) current.trailing.push_back(std::move(text));
+    for (std::string_view text : pending_) current.trailing.push_back(text);
     pending_.clear();
   }
 
  private:
   ListingTable& table_;
-  std::vector<std::string> pending_;
+  std::vector<std::string_view> pending_;
 };
 
 }  // namespace
 
 void readListings(RunSettings& settings, ListingTable& table) {
   UploadSource& source = table.source;
-  std::string bytes;
+  auto bytes = std::make_unique<std::string>();
   try {
     source.path = resolvedPath("Uploads");
     source.file = holdForReading(source.path);
-    bytes = readHeld(source.file, 0);
+    *bytes = readHeld(source.file, 0);
   } catch (const StepFailure& failure) {
     stopUnreadable(failure.what, settings);
   }
-  source.size = bytes.size();
-  source.digest = digestOf(bytes);
-  source.quickHash = quickHashOf(bytes);
-  std::string_view text = bytes;
-  std::size_t end = text.find(ctrlZ);
+  source.size = bytes->size();
+  source.digest = digestOf(*bytes);
+  source.quickHash = quickHashOf(*bytes);
+  std::size_t end = bytes->find(ctrlZ);
   if (end != std::string::npos) {
-    source.afterCtrlZ = bytes.substr(end);
-    text = text.substr(0, end);
+    source.afterCtrlZ = bytes->substr(end);
+    bytes->resize(end);
   }
-  // Sized once: growing the table as it fills would hold two copies of it
-  // at the moment it moves.
-  std::size_t listings = 1;
-  forEachDosLine(text, [&](std::string_view line) {
-    if (lineKind(line) == LineKind::first) ++listings;
-  });
-  table.slots.reserve(listings);
+  table.text = std::move(bytes);
+  const std::string_view text = *table.text;
+  // Room for as many listings as lines, reserved only: growing the table
+  // as it fills would hold two copies of it at the moment it moves.
+  table.slots.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 2);
   TableBuilder builder(table);
-  forEachDosLine(text, [&](std::string_view line) { builder.add(std::string(line)); });
+  forEachDosLine(text, [&](std::string_view line) { builder.add(line); });
   builder.finish();
 }
 

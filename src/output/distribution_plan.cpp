@@ -32,12 +32,12 @@ DistributionPlan planDistribution(const RunSettings& settings, const TargetDirTa
   // Slot 0 has no first line, so no blank line ends its lines either.
   const Listing& before = table.slots[0];
   addContinuationLines(plan.ownPart, before);
-  for (const std::string& line : before.trailing) addLine(plan.ownPart, line);
+  for (std::string_view line : before.trailing) addLine(plan.ownPart, line);
 
   for (int k = 1; k <= last(table); ++k) {
     const Listing& listing = table.slots[static_cast<std::size_t>(k)];
     if (isKept(listing)) {
-      addListingLines(plan.ownPart, std::string_view(listing.firstLine).substr(1), listing);
+      addListingLines(plan.ownPart, listing.firstLine, listing);
       ++plan.kept;
     } else {
       const int d = listing.dirNumber;
@@ -48,7 +48,7 @@ DistributionPlan planDistribution(const RunSettings& settings, const TargetDirTa
       append.size += listingSize(listing.firstLine, listing);
       ++plan.distributed;
     }
-    for (const std::string& line : listing.trailing) addLine(plan.ownPart, line);
+    for (std::string_view line : listing.trailing) addLine(plan.ownPart, line);
   }
   addLine(plan.moveScript, "delete.bat");
   return plan;

@@ -28,7 +28,7 @@ void addLine(std::string& out, std::string_view line) {
 
 std::uint64_t listingSize(std::string_view firstLine, const Listing& listing) {
   std::uint64_t size = firstLine.size() + 2;
-  for (const std::string& line : listing.continuation) size += line.size() + 2;
+  for (std::string_view line : listing.continuation) size += line.size() + 2;
   for (const InnerLine& line : listing.inner) size += line.text.size() + 2;
   if (!listing.continuation.empty()) size += 3;
   return size;

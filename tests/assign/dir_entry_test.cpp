@@ -75,23 +75,23 @@ TEST(DirEntry, TheLatestEntryWinsWithOneKeptMarkAtMost) {
     applyEntry(judgeEntry(entry, up, dirs, listing), listing);
   };
   enter("");
-  EXPECT_EQ(listing.firstLine, "/A.ZIP");
+  EXPECT_EQ(markedFirstLine(listing), "/A.ZIP");
   enter("0");
-  EXPECT_EQ(listing.firstLine, "/A.ZIP");
+  EXPECT_EQ(markedFirstLine(listing), "/A.ZIP");
   enter("3");
-  EXPECT_EQ(listing.firstLine, "A.ZIP");
+  EXPECT_EQ(markedFirstLine(listing), "A.ZIP");
   EXPECT_EQ(listing.dirNumber, 3);
   enter("");
-  EXPECT_EQ(listing.firstLine, "/A.ZIP");
+  EXPECT_EQ(markedFirstLine(listing), "/A.ZIP");
   EXPECT_EQ(listing.dirNumber, 0);
   enter("abc");  // refused: nothing changes
-  EXPECT_EQ(listing.firstLine, "/A.ZIP");
+  EXPECT_EQ(markedFirstLine(listing), "/A.ZIP");
 
-  Listing fromFile{"/OLD.ZIP", {}, 0, {}, {}};  // already marked in the upload listing file
+  Listing fromFile{"OLD.ZIP", {}, 0, {}, {}, true};  // already marked in the upload listing file
   applyEntry(judgeEntry("", up, dirs, fromFile), fromFile);
-  EXPECT_EQ(fromFile.firstLine, "/OLD.ZIP");
+  EXPECT_EQ(markedFirstLine(fromFile), "/OLD.ZIP");
   applyEntry(judgeEntry("2", up, dirs, fromFile), fromFile);
-  EXPECT_EQ(fromFile.firstLine, "OLD.ZIP");
+  EXPECT_EQ(markedFirstLine(fromFile), "OLD.ZIP");
 }
 
 TEST(SafeName, OnlyPlainFileNamesGoIntoTheMoveScript) {

@@ -23,7 +23,9 @@ TargetDirTable threeDirs() {
 
 ListingTable tableOf(const std::vector<std::string>& firstLines) {
   ListingTable table;
-  for (const std::string& line : firstLines) table.slots.push_back(Listing{line, {}, 0, {}, {}});
+  for (const std::string& line : firstLines) {
+    table.slots.push_back(Listing{held(line), {}, 0, {}, {}});
+  }
   return table;
 }
 
@@ -32,7 +34,7 @@ TEST(SavedAnswers, EachAnswerFindsItsListingByItsExactFirstLine) {
   ListingTable asked = tableOf({a, b, a, firstLine("C.ZIP")});
   asked.answered = {false, true, true, true, false};
   asked.slots[1].dirNumber = 2;
-  asked.slots[2].firstLine.insert(0, 1, keptMark);
+  asked.slots[2].kept = true;
   asked.slots[3].dirNumber = 3;
   const std::vector<SavedAnswer> saved = decodeAnswers(encodeAnswers(asked));
   ASSERT_EQ(saved.size(), 3u);

@@ -65,12 +65,15 @@ TEST(ReadListings, GroupsContinuationLinesWithTheirFirstLine) {
   ASSERT_EQ(last(table), 3);
   EXPECT_EQ(table.slots[0].firstLine, "");
   EXPECT_EQ(table.slots[0].continuation,
-            std::vector<std::string>{continuationLine("before any listing")});
+            test::held(std::vector<std::string>{continuationLine("before any listing")}));
   EXPECT_EQ(table.slots[1].firstLine, firstLine("A.ZIP"));
   EXPECT_EQ(table.slots[1].continuation,
-            (std::vector<std::string>{continuationLine("a1"), continuationLine("a2")}));
+            test::held({continuationLine("a1"), continuationLine("a2")}));
   EXPECT_EQ(continuationCount(table.slots[2]), 0);
-  EXPECT_EQ(table.slots[3].firstLine, firstLine("/C.ZIP"));
+  // The kept mark an earlier run's screen showed is a mark, not text.
+  EXPECT_EQ(table.slots[3].firstLine, firstLine("/C.ZIP").substr(1));
+  EXPECT_TRUE(isKept(table.slots[3]));
+  EXPECT_FALSE(isKept(table.slots[1]));
   for (const Listing& l : table.slots) EXPECT_EQ(l.dirNumber, 0);
 }
 

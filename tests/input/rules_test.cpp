@@ -3,6 +3,7 @@
 
 #include "assign/suggestion.h"
 #include "input/rules_reader.h"
+#include "support/run_harness.h"
 
 namespace mg {
 namespace {
@@ -23,7 +24,7 @@ Listing listing(const std::string& name, const std::string& text,
                 std::vector<std::string> continuation = {}) {
   std::string first = name;
   first.resize(12, ' ');
-  return Listing{first + text, std::move(continuation), 0, {}, {}};
+  return Listing{test::held(first + text), test::held(continuation), 0, {}, {}};
 }
 
 TEST(Rules, BadLinesAreRefusedWithTheirLineNumber) {

@@ -1,5 +1,6 @@
 #include "support/run_harness.h"
 
+#include <deque>
 #include <filesystem>
 
 #include "files/files.h"
@@ -110,6 +111,17 @@ std::map<std::string, std::string> hostFiles(const ScratchDir& dir) {
     files[name] = dir.read("files/" + name);
   }
   return files;
+}
+
+std::string_view held(std::string text) {
+  static std::deque<std::string> kept;
+  return kept.emplace_back(std::move(text));
+}
+
+std::vector<std::string_view> held(const std::vector<std::string>& lines) {
+  std::vector<std::string_view> views;
+  for (const std::string& line : lines) views.push_back(held(line));
+  return views;
 }
 
 std::string firstLine(const std::string& name, const std::string& text) {

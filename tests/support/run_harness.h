@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "support/scripted_console.h"
 #include "run/driver.h"
 #include "support/scratch_dir.h"
+#include "support/scripted_console.h"
 
 namespace mg::test {
 
@@ -63,6 +63,11 @@ std::map<std::string, std::string> hostFiles(const ScratchDir& dir);
 std::string firstLine(const std::string& name, const std::string& text = "  1024 01-01-93 A file");
 // "|" in column 33: a continuation line.
 std::string continuationLine(const std::string& text);
+// A listing's lines are views into the bytes a table holds; a test's own
+// lines are kept here, for as long as the test program runs.
+std::string_view held(std::string text);
+std::vector<std::string_view> held(const std::vector<std::string>& lines);
+
 // The row without its trailing blanks.
 std::string trimmed(std::string row);
 // Lines joined with CR LF, and a CR LF at the end.
