@@ -27,6 +27,7 @@ Descriptor openName(std::string_view name, OpenMode mode, const char* what) {
   Disk& disk = currentDisk();
   int fd = -1;
   if (int error = disk.open(resolved.path, mode, fd)) fail(what, name, error);
+  if (mode != OpenMode::read && !resolved.exists) nameAdded(resolved.path);
   return Descriptor(disk, fd);
 }
 

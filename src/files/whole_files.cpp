@@ -35,6 +35,7 @@ std::string currentDirectory() {
 void deleteFile(std::string_view fileName) {
   std::string path = resolveExisting(fileName, "cannot delete");
   if (int error = currentDisk().remove(path)) fail("cannot delete", fileName, error);
+  nameRemoved(path);
 }
 
 std::string resolvedPath(std::string_view fileName) {
@@ -105,13 +106,21 @@ void moveOver(std::string_view from, std::string_view to) {
 void renameOver(std::string_view from, std::string_view to) {
   std::string fromPath = resolveExisting(from, "cannot rename");
   std::string toPath = resolveForWriting(to, "cannot rename to");
-  if (int error = currentDisk().rename(fromPath, toPath)) fail("cannot rename", from, error);
+  // A rename that reports a failure may have happened: the names are
+  // listed afresh when they are next needed.
+  if (int error = currentDisk().rename(fromPath, toPath)) {
+    forgetListings();
+    fail("cannot rename", from, error);
+  }
+  nameRemoved(fromPath);
+  nameAdded(toPath);
 }
 
 void linkFile(std::string_view existing, std::string_view newName) {
   std::string fromPath = resolveExisting(existing, "cannot link");
   std::string toPath = resolveForWriting(newName, "cannot link to");
   if (int error = currentDisk().link(fromPath, toPath)) fail("cannot link", newName, error);
+  nameAdded(toPath);
 }
 
 void removeIfPresent(std::string_view fileName) {

@@ -1,5 +1,7 @@
 #include "platform/disk.h"
 
+#include "platform/names.h"
+
 namespace mg {
 namespace {
 
@@ -44,7 +46,10 @@ int Disk::close(int fd) {
 }
 
 Disk& currentDisk() { return installed != nullptr ? *installed : systemDisk(); }
-void installDisk(Disk* disk) { installed = disk; }
+void installDisk(Disk* disk) {
+  installed = disk;
+  forgetListings();
+}
 
 std::string parentDirectory(const std::string& path) {
   auto slash = path.find_last_of("/\\");

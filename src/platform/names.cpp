@@ -30,6 +30,53 @@ std::map<char, std::string>& drives() {
   return map;
 }
 
+// By the directory's absolute path: one directory reached by two paths
+// ("." and its full name) is one listing.
+std::map<std::string, std::vector<std::string>>& listings() {
+  static std::map<std::string, std::vector<std::string>> cache;
+  return cache;
+}
+
+bool isAbsolute(const std::string& path) {
+  return (!path.empty() && isSeparator(path[0])) || (path.size() > 1 && path[1] == ':');
+}
+
+std::string listingKey(Disk& disk, const std::string& directory) {
+  if (isAbsolute(directory)) return directory;
+  std::string current;
+  if (disk.currentDirectory(current) != 0) return {};
+  return directory == "." ? current : join(current, directory);
+}
+
+// The names in a directory, listed once.
+int namesOf(Disk& disk, const std::string& directory, const std::vector<std::string>*& names) {
+  const std::string key = listingKey(disk, directory);
+  auto it = key.empty() ? listings().end() : listings().find(key);
+  if (it == listings().end()) {
+    std::vector<std::string> listed;
+    if (int error = disk.list(directory, listed)) return error;
+    if (key.empty()) {
+      static std::vector<std::string> uncached;
+      uncached = std::move(listed);
+      names = &uncached;
+      return 0;
+    }
+    it = listings().emplace(key, std::move(listed)).first;
+  }
+  names = &it->second;
+  return 0;
+}
+
+// The listing a path's name stands in, when it has been taken, and the name.
+std::vector<std::string>* listingOf(const std::string& path, std::string& name) {
+  if (listings().empty()) return nullptr;
+  const std::size_t slash = path.find_last_of("/\\");
+  name = slash == std::string::npos ? path : path.substr(slash + 1);
+  const std::string key = listingKey(currentDisk(), parentDirectory(path));
+  auto it = listings().find(key);
+  return it == listings().end() ? nullptr : &it->second;
+}
+
 }  // namespace
 
 char upperCase(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
@@ -103,13 +150,13 @@ ResolvedName resolveName(std::string_view name, bool mayBeNew) {
       path = candidate;
       continue;
     }
-    std::vector<std::string> names;
-    if (int error = disk.list(path.empty() ? "." : path, names)) {
+    const std::vector<std::string>* names = nullptr;
+    if (int error = namesOf(disk, path.empty() ? "." : path, names)) {
       result.error = error == ENOTDIR ? ENOENT : error;
       return result;
     }
     const std::string* match = nullptr;
-    for (const std::string& entry : names) {
+    for (const std::string& entry : *names) {
       if (!sameIgnoringCase(entry, part)) continue;
       if (match != nullptr) {
         result.error = ambiguousName;
@@ -130,6 +177,25 @@ ResolvedName resolveName(std::string_view name, bool mayBeNew) {
   result.path = path;
   result.exists = true;
   return result;
+}
+
+void forgetListings() { listings().clear(); }
+
+void nameAdded(const std::string& path) {
+  std::string name;
+  std::vector<std::string>* names = listingOf(path, name);
+  if (names == nullptr) return;
+  for (const std::string& entry : *names) {
+    if (entry == name) return;
+  }
+  names->push_back(name);
+}
+
+void nameRemoved(const std::string& path) {
+  std::string name;
+  std::vector<std::string>* names = listingOf(path, name);
+  if (names == nullptr) return;
+  std::erase(*names, name);
 }
 
 std::vector<std::string> splitOn(std::string_view text, std::string_view separators) {

@@ -24,6 +24,15 @@ struct ResolvedName {
 // A drive letter ("C:") names no directory here.
 ResolvedName resolveName(std::string_view name, bool mayBeNew);
 
+// The listings of directories that a lookup of a name in other letter case
+// needed, kept: one listing per directory for a run, however many names it
+// looks up there (a listing directory may hold thousands of files). The
+// file layer tells it of every name it adds or removes; a change of the
+// current directory or of the disk forgets them all.
+void forgetListings();
+void nameAdded(const std::string& path);
+void nameRemoved(const std::string& path);
+
 std::string describeError(int error);
 
 // ASCII letters in upper case, as the host's names compare.

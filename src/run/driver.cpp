@@ -1,7 +1,7 @@
 #include "run/driver.h"
 
 #include "core/error_report.h"
-#include "files/files.h"
+#include "platform/names.h"
 
 namespace mg {
 
@@ -9,6 +9,8 @@ void endRun(RunEnd how, const std::string& message) { throw RunStopped(how, {}, 
 
 RunStopped runBody(const std::function<void()>& body) {
   RunStopped end(RunEnd::normal);
+  // What other programs did to the directories since the last run.
+  forgetListings();
   try {
     body();
   } catch (const RunStopped& stop) {
