@@ -21,17 +21,56 @@ std::string ScreenPainter::paint(const Screen& screen) {
   for (int r = 0; r < screenRows; ++r) {
     const auto& want = screen.cells[r];
     auto& have = shown_.cells[r];
-    for (int c = 0; c < screenColumns; ++c) {
-      if (want[c] == have[c]) continue;
-      changed = true;
-      const int row = r + 1;
-      const int column = c + 1;
+    const int row = r + 1;
+    // Where the cursor must be for a cell: a few unchanged cells sent again
+    // are shorter than a cursor move.
+    auto goTo = [&](int column) {
       if (row_ == row && column_ < column && column - column_ <= 3) {
-        // Re-sending a few unchanged cells is shorter than a cursor move.
         for (int k = column_; k < column; ++k) out += strings_.glyphs[want[k - 1]];
       } else if (row_ != row || column_ != column) {
         out += strings_.moveTo(row, column);
       }
+    };
+    int lastWanted = screenColumns - 1;  // the last cell that is not a blank
+    while (lastWanted >= 0 && want[lastWanted] == ' ') --lastWanted;
+    int lastChanged = screenColumns - 1;
+    while (lastChanged >= 0 && want[lastChanged] == have[lastChanged]) --lastChanged;
+    for (int c = 0; c < screenColumns; ++c) {
+      if (want[c] == have[c]) continue;
+      changed = true;
+      const int column = c + 1;
+      if (want[c] == ' ') {
+        // Blanks go as the terminal's erase where that is shorter: to the
+        // end of the row, or a run of them (the cursor stays, so the cell
+        // after the run costs a move).
+        const int blanks = lastChanged - c + 1;
+        if (c > lastWanted && !strings_.eraseToEnd.empty() &&
+            strings_.eraseToEnd.size() < static_cast<std::size_t>(blanks)) {
+          goTo(column);
+          out += strings_.eraseToEnd;
+          for (int k = c; k < screenColumns; ++k) have[k] = ' ';
+          row_ = row;
+          column_ = column;
+          break;
+        }
+        int run = c;
+        while (run < screenColumns && want[run] == ' ') ++run;
+        while (run > c && want[run - 1] == have[run - 1]) --run;  // to its last changed cell
+        const int count = run - c;
+        if (strings_.eraseCells && run < screenColumns) {
+          const std::string erase = strings_.eraseCells(count) + strings_.moveTo(row, run + 1);
+          if (erase.size() < static_cast<std::size_t>(count)) {
+            goTo(column);
+            out += strings_.eraseCells(count);
+            for (int k = c; k < run; ++k) have[k] = ' ';
+            row_ = row;
+            column_ = column;
+            c = run - 1;
+            continue;
+          }
+        }
+      }
+      goTo(column);
       out += strings_.glyphs[want[c]];
       have[c] = want[c];
       row_ = row;

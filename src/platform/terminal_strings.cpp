@@ -27,6 +27,8 @@ TerminalStrings vtStrings() {
   strings.moveTo = [](int row, int column) {
     return "\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H";
   };
+  strings.eraseToEnd = "\x1b[K";
+  strings.eraseCells = [](int count) { return "\x1b[" + std::to_string(count) + "X"; };
   return strings;
 }
 

@@ -16,8 +16,14 @@ struct TerminalStrings {
   std::string reset;                    // all attributes off
   std::string clearAll;                 // home, then clear all of the terminal
   std::string showCursor;
-  std::string hideCursor;  // "" when the terminal cannot hide it
+  std::string hideCursor;                                  // "" when the terminal cannot hide it
   std::function<std::string(int row, int column)> moveTo;  // from 1
+  // Erases from the cursor to the end of its row, the cursor staying; ""
+  // when the terminal cannot.
+  std::string eraseToEnd;
+  // Erases `count` cells from the cursor, the cursor staying; empty when
+  // the terminal cannot.
+  std::function<std::string(int count)> eraseCells;
 };
 
 // The fixed VT sequences and UTF-8 glyphs.

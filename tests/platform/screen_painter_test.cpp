@@ -45,6 +45,44 @@ TEST(ScreenPainter, SendsOnlyTheCellsThatChanged) {
   EXPECT_EQ(painter.paint(screen), "\x1b[24;41H");  // shown, it goes where the typing is
 }
 
+TEST(ScreenPainter, BlanksGoAsTheTerminalsEraseWhereThatIsShorter) {
+  const TerminalStrings strings = vtStrings();
+  ScreenPainter painter(strings);
+  Screen screen;
+  clearViewport(screen);
+  moveCursor(screen, 24, 1);
+  putText(screen, "Choose DIR# (0 keeps): 12" + std::string(20, 'x') + " end");
+  painter.paint(screen);
+  // The end of a row blanked: one erase to its end, the cursor staying.
+  moveCursor(screen, 24, 10);
+  putText(screen, std::string(71, ' '));
+  EXPECT_EQ(painter.paint(screen), "\x1b[24;10H\x1b[K");
+  // A long run of blanks inside a row: erased in one, then a move past it.
+  moveCursor(screen, 3, 1);
+  putText(screen, "left" + std::string(40, '-') + "right");
+  painter.paint(screen);
+  moveCursor(screen, 3, 5);
+  putText(screen, std::string(40, ' '));
+  EXPECT_EQ(painter.paint(screen), "\x1b[3;5H\x1b[40X");
+  // A few blanks go as blanks.
+  moveCursor(screen, 3, 1);
+  putText(screen, "ab  cd");
+  EXPECT_EQ(painter.paint(screen), "\x1b[3;1Hab  cd");
+  // Without the capabilities, blanks as before.
+  TerminalStrings plain = vtStrings();
+  plain.eraseToEnd.clear();
+  plain.eraseCells = nullptr;
+  ScreenPainter old(plain);
+  Screen other;
+  clearViewport(other);
+  moveCursor(other, 2, 1);
+  putText(other, "text");
+  old.paint(other);
+  moveCursor(other, 2, 1);
+  putText(other, "    ");
+  EXPECT_EQ(old.paint(other), "\x1b[2;1H    ");
+}
+
 TEST(ScreenPainter, NoByteOfTheScreenReachesTheTerminalAsAControlCode) {
   const TerminalStrings strings = vtStrings();
   ScreenPainter painter(strings);

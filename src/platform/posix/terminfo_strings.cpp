@@ -55,6 +55,12 @@ std::string loadTerminfo(TerminalStrings& strings) {
   };
   std::string clear = capability("clear");
   if (!clear.empty()) strings.clearAll = sendable(clear.c_str());
+  // Blanks where the terminal has no erase: the painter falls back to them.
+  strings.eraseToEnd = sendable(capability("el").c_str());
+  strings.eraseCells = nullptr;
+  if (std::string ech = capability("ech"); !ech.empty()) {
+    strings.eraseCells = [ech](int count) { return sendable(tiparm(ech.c_str(), count)); };
+  }
   strings.reset = sendable(capability("sgr0").c_str());
   strings.showCursor = sendable(capability("cnorm").c_str());
   strings.hideCursor = sendable(capability("civis").c_str());
