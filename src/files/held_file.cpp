@@ -33,13 +33,7 @@ std::string readHeld(const HeldFile& file, std::uint64_t offset) {
 }
 
 std::string hashHeld(const HeldFile& file, std::uint64_t size, Hash kind) {
-  return copyHeld(file, size, {}, kind);
-}
-
-std::string copyHeld(const HeldFile& file, std::uint64_t size, std::string_view toName, Hash kind) {
   const files::Descriptor& in = held(file);
-  files::Descriptor out;
-  if (!toName.empty()) out = files::openName(toName, OpenMode::createNew, "cannot create");
   Digest digest;
   QuickHash quick;
   std::string chunk(files::chunkSize, '\0');
@@ -57,16 +51,7 @@ std::string copyHeld(const HeldFile& file, std::uint64_t size, std::string_view 
     } else {
       quick.add(std::string_view(chunk.data(), got));
     }
-    if (out.isOpen()) {
-      if (int error = out.disk().write(out.fd(), chunk.data(), got)) {
-        files::fail("cannot write to", toName, error);
-      }
-    }
     offset += got;
-  }
-  if (out.isOpen()) {
-    if (int error = out.disk().sync(out.fd())) files::fail("cannot flush to disk", toName, error);
-    if (int error = out.close()) files::fail("cannot close", toName, error);
   }
   return kind == Hash::digest ? digest.hex() : quick.hex();
 }

@@ -28,8 +28,5 @@ enum class Hash {
 };
 // The hash of the first `size` bytes, as they stand now.
 std::string hashHeld(const HeldFile& file, std::uint64_t size, Hash kind);
-// Copies the first `size` bytes into a new file, created exclusively and
-// flushed to disk, and returns their hash.
-std::string copyHeld(const HeldFile& file, std::uint64_t size, std::string_view toName, Hash kind);
 
 }  // namespace mg

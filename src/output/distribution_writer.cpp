@@ -210,10 +210,13 @@ class Transaction {
 
   // A copy of the upload listing file exactly as it was read: an undo puts
   // it back, and anything appended since goes into the new file instead.
+  // From the bytes the reader holds, not read again: the file still begins
+  // with them (hostAppends looked just before, and looks again before the
+  // commit).
   void writeBackup() {
-    if (copyHeld(source_.file, source_.size, backupTempName, Hash::quick) != source_.quickHash) {
-      throw StepFailure{"\"" + source_.path + "\" was rewritten by another program during the run"};
-    }
+    const std::string_view read = table_.text ? std::string_view(*table_.text) : std::string_view();
+    createFile(backupTempName, read);
+    if (!source_.afterCtrlZ.empty()) appendToFile(backupTempName, source_.afterCtrlZ);
     moveOver(backupTempName, "uploads.bac");
     printLine("        1 file(s) copied.");
   }
