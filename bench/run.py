@@ -17,7 +17,6 @@ import time
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(ROOT, "tests", "e2e"))
 from pty_run import spawn  # noqa: E402
-from crash_test import make_tree  # noqa: E402
 
 BINARY = sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "build", "marrowgate")
 TICK = os.sysconf("SC_CLK_TCK")
@@ -134,41 +133,66 @@ def sizes(folder):
     return {name: os.path.getsize(os.path.join(folder, name)) for name in os.listdir(folder)}
 
 
-def fsync_floor(folder, before):
-    """Seconds to write the bytes the writing phase wrote (the backup, the
-    move script, the new upload listing file, what each DIR file gained) to
-    as many fresh files, each flushed with fsync: what no writer of these
-    files can beat."""
-    after = sizes(folder)
-    amounts = [after[n] - before.get(n, 0) if n.upper().startswith("DIR") else after[n]
-               for n in ("uploads.bac", "copyem.bat", "Uploads") + tuple(
-                   n for n in after if n.upper().startswith("DIR"))]
-    scratch = tempfile.mkdtemp(prefix="marrowgate-floor-", dir=folder)
-    try:
-        start = time.perf_counter()
-        for i, amount in enumerate(amounts):
-            fd = os.open(os.path.join(scratch, "f%d" % i), os.O_WRONLY | os.O_CREAT | os.O_EXCL)
-            os.write(fd, b"x" * amount)
-            os.fsync(fd)
-            os.close(fd)
-        return time.perf_counter() - start
-    finally:
-        shutil.rmtree(scratch)
+FLOORS = os.path.join(ROOT, "bench", "floors")
 
 
-def whole_run(listings):
-    """Seconds and peak KiB of a whole run answered by type-ahead, the seconds
-    cp takes over the same upload listing file, and its size."""
-    import crash_test
-    crash_test.LISTINGS = listings
-    root, keys, _, _, _ = make_tree(7)
-    uploads = os.path.join(root, "files", "Uploads")
+def build_floors(into):
+    """The floor programs, built with the bench: -O2, nothing of the utility's."""
+    built = {}
+    for name in ("read_floor", "write_floor"):
+        out = os.path.join(into, name)
+        subprocess.run(["c++", "-std=c++20", "-O2", "-o", out, os.path.join(FLOORS, name + ".cpp")],
+                       check=True)
+        built[name] = out
+    return built
+
+
+def make_tree(listings, dirs, seed=7):
+    """A host tree of `listings` listings (a quarter with continuation lines)
+    over `dirs` DIRs, the DIR files at 1 MiB each, and the keys that answer
+    every listing at random (a seventh kept)."""
+    rng = random.Random(seed)
+    root = tempfile.mkdtemp(prefix="marrowgate-bench-")
+    files = os.path.join(root, "files")
+    os.mkdir(files)
+    with open(os.path.join(root, "srconfig"), "wb") as f:
+        f.write(b"Host\r\nSysop\r\nfiles,1\r\n")
+    records = ["%d" % dirs] + ['"Dir %d",1,\\D%d\\' % (d, d) for d in range(1, dirs + 1)]
+    with open(os.path.join(root, "Dirdata"), "wb") as f:
+        f.write(("\r\n".join(records + ["UP\\,0"]) + "\r\n").encode())
+    parts, keys = [], [b"ax"]
+    for i in range(listings):
+        parts.append(b"F%07d.ZIP  %6d 01-01-93 upload number %d\r\n" % (i, rng.randrange(999999), i))
+        if i % 4 == 0:
+            parts.append(b" " * 32 + b"| more about %d\r\n" % i)
+        d = rng.randrange(dirs + 1) if rng.randrange(7) else 0
+        keys.append(b"\x1b" + (b"%d" % d if d else b"") + b"\r")
+    with open(os.path.join(files, "Uploads"), "wb") as f:
+        f.write(b"".join(parts))
+    line = b"OLD00000.ZIP     1024 01-01-90 an older file of this DIR\r\n"
+    for d in range(1, dirs + 1):
+        with open(os.path.join(files, "DIR%d" % d), "wb") as f:
+            f.write(line * ((1 << 20) // len(line)))
+    return root, b"".join(keys)
+
+
+def whole_run(listings, dirs, floors):
+    """One run answered by type-ahead: the seconds to the first screen (the
+    reading), the writing phase, the peak memory, with the floors of the
+    same run."""
+    root, keys = make_tree(listings, dirs)
+    files = os.path.join(root, "files")
+    uploads = os.path.join(files, "Uploads")
     size = os.path.getsize(uploads)
-    before_sizes = sizes(os.path.join(root, "files"))
+    before = sizes(files)
     try:
+        dir_files = [os.path.join(files, "DIR%d" % d) for d in range(1, dirs + 1)]
+        read_floor = float(subprocess.run([floors["read_floor"], uploads] + dir_files, check=True,
+                                          capture_output=True, text=True).stdout.split()[0])
         start = time.perf_counter()
         s = Session(root)
-        s.drain(until=b"Press a key to Begin", quiet=0)
+        s.drain(until=b"Press a key to Begin", quiet=0, timeout=600)
+        reading = time.perf_counter() - start
         pending = keys
         peak = 0
         writing_seen = None
@@ -190,18 +214,20 @@ def whole_run(listings):
             if pid:
                 break
         end = time.perf_counter()
-        seconds = end - start
         writing = end - (writing_seen or end)
-        floor = fsync_floor(os.path.join(root, "files"), before_sizes)
         os.close(s.master)
         if os.waitstatus_to_exitcode(status) != 0:
             raise RuntimeError("the run over %d listings failed" % listings)
-        copy = tempfile.mktemp()
-        start = time.perf_counter()
-        subprocess.run(["cp", uploads, copy], check=True)
-        cp_seconds = time.perf_counter() - start
-        os.remove(copy)
-        return seconds, peak, cp_seconds, size, writing, floor
+        after = sizes(files)
+        amounts = [after[n] - before.get(n, 0) if n.upper().startswith("DIR") else after[n]
+                   for n in ("uploads.bac", "copyem.bat", "Uploads") +
+                   tuple(n for n in after if n.upper().startswith("DIR"))]
+        scratch = tempfile.mkdtemp(prefix="marrowgate-floor-", dir=files)
+        write_floor = float(subprocess.run([floors["write_floor"], scratch] + [str(a) for a in amounts],
+                                           check=True, capture_output=True, text=True).stdout)
+        shutil.rmtree(scratch)
+        memory_floor = size
+        return reading, read_floor, writing, write_floor, peak * 1024, memory_floor, size
     finally:
         shutil.rmtree(root)
 
@@ -217,21 +243,27 @@ def main():
     print("%-48s %12d   (a full redraw is ~2000)" % ("terminal bytes for drawing the next listing",
                                                      next_listing))
     print("%-48s %9.1f ms   at most 30 ms" % ("Esc to DIR prompt drawn, median of 10", esc * 1000))
-    runs = {}
-    for n in (1000, 10000, 100000):
-        seconds, peak_kib, cp_seconds, size, writing, floor = whole_run(n)
-        runs[n] = seconds
-        limit = 4 * size / 1024 + 8 * 1024
-        print("%-48s %10.3f s   (cp of the %.1f MiB: %.4f s, ratio %.0f)" % (
-            "whole run, %d listings by type-ahead" % n, seconds, size / 2**20, cp_seconds,
-            seconds / max(cp_seconds, 1e-6)))
-        print("%-48s %8.1f MiB   below %.1f MiB" % ("  peak memory", peak_kib / 1024, limit / 1024))
-        if n == 100000:
-            print("%-48s %10.3f s   at most 3x the floor: %.3f s (ratio %.1f)" % (
-                "  writing phase (last answer to exit)", writing, floor,
-                writing / max(floor, 1e-6)))
-    print("%-48s %12.1f   at most 12 (linear)" % ("growth from 10,000 to 100,000 listings",
-                                                 runs[100000] / runs[10000]))
+    sizes_wanted = [int(a) for a in os.environ.get("BENCH_LISTINGS", "1000,100000,1000000").split(",")]
+    dirs_wanted = [int(a) for a in os.environ.get("BENCH_DIRS", "12,200").split(",")]
+    scratch = tempfile.mkdtemp(prefix="marrowgate-floors-")
+    try:
+        floors = build_floors(scratch)
+        for n in sizes_wanted:
+            for dirs in dirs_wanted:
+                reading, read_floor, writing, write_floor, peak, memory_floor, size = \
+                    whole_run(n, dirs, floors)
+                print("%d listings (%.1f MiB), %d DIRs (1 MiB each)" % (n, size / 2**20, dirs))
+                print("  %-46s %8.3f s   floor %.3f s, ratio %.1f (goal 2)" % (
+                    "start, reading Uploads and DIR files, to the intro", reading, read_floor,
+                    reading / max(read_floor, 1e-6)))
+                print("  %-46s %8.3f s   floor %.3f s, ratio %.1f (goal 1.5)" % (
+                    "writing phase (last answer to exit)", writing, write_floor,
+                    writing / max(write_floor, 1e-6)))
+                print("  %-46s %6.1f MiB   floor %.1f MiB, ratio %.2f (goal 1.5x + 8 MiB: %.1f)" % (
+                    "peak memory", peak / 2**20, memory_floor / 2**20, peak / memory_floor,
+                    (1.5 * memory_floor + 8 * 2**20) / 2**20))
+    finally:
+        shutil.rmtree(scratch)
 
 
 if __name__ == "__main__":
