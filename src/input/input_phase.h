@@ -5,6 +5,9 @@
 // skips or lets through; a file the run cannot go on with raises RunStopped.
 #pragma once
 
+#include <memory>
+#include <string>
+
 #include "core/run_tables.h"
 
 namespace mg {
@@ -19,5 +22,8 @@ void checkListingDirectory(RunSettings& settings);
 void checkMappedPaths(const RunSettings& settings, const TargetDirTable& dirs);
 void enterListingDirectory(RunSettings& settings);
 void readListings(RunSettings& settings, ListingTable& table);
+// The table the reader makes of the bytes of an upload listing file (the
+// run's own, or uploads.bac when a recovery needs the run's listings again).
+void fillTable(std::unique_ptr<std::string> bytes, ListingTable& table);
 
 }  // namespace mg

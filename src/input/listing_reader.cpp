@@ -100,9 +100,13 @@ void readListings(RunSettings& settings, ListingTable& table) {
   source.size = bytes->size();
   source.digest = digestOf(*bytes);
   source.quickHash = quickHashOf(*bytes);
+  fillTable(std::move(bytes), table);
+}
+
+void fillTable(std::unique_ptr<std::string> bytes, ListingTable& table) {
   std::size_t end = bytes->find(ctrlZ);
   if (end != std::string::npos) {
-    source.afterCtrlZ = bytes->substr(end);
+    table.source.afterCtrlZ = bytes->substr(end);
     bytes->resize(end);
   }
   table.text = std::move(bytes);

@@ -131,18 +131,15 @@ class Transaction {
     // Every directory file's record on disk in one write and one flush,
     // before the first of them changes: written apart, a power cut could
     // keep a later record and lose an earlier one, and the journal would
-    // read as damaged. Each file's bytes are made again when it is written,
-    // so that they are held once, in the records, and only for that write.
+    // read as damaged. A record holds the slots, size and digest of what the
+    // file gains, not the bytes: a recovery makes them again from
+    // uploads.bac, on disk by now. Each file's bytes are made for its
+    // write alone, so that one file's at a time are held.
     if (!plan_.dirs.empty()) {
       std::string records;
-      std::uint64_t recordsSize = 0;
-      for (const auto& [d, append] : plan_.dirs) recordsSize += append.size + 256;
-      records.reserve(static_cast<std::size_t>(recordsSize));
       for (const auto& [d, append] : plan_.dirs) {
         JournalDir record = dirRecord(d, append);
         records += encodeDir(record);
-        lineEndAdded_.push_back(record.bytes.size() > append.size);
-        std::string().swap(record.bytes);  // frees it: an assignment would keep its buffer
         journal_.dirs.push_back(std::move(record));
       }
       appendJournal(records);
@@ -150,9 +147,9 @@ class Transaction {
     std::size_t i = 0;
     for (const auto& [d, append] : plan_.dirs) {
       JournalDir& record = journal_.dirs[i];
-      record.bytes = (lineEndAdded_[i] ? "\r\n" : "") + dirBytes(table_, append);
+      record.bytes = (record.lineEndAdded ? "\r\n" : "") + dirBytes(table_, append);
       appendToDirFile(record);
-      std::string().swap(record.bytes);
+      std::string().swap(record.bytes);  // frees it: an assignment would keep its buffer
       ++i;
     }
 
@@ -203,8 +200,10 @@ class Transaction {
   std::uint64_t bytesToWrite(std::uint64_t runPart, const std::string& appended) const {
     std::uint64_t dirBytes = 0;
     for (const auto& [d, append] : plan_.dirs) dirBytes += append.size + 2;
-    // The journal holds the directory files' bytes a second time.
-    return source_.size + runPart + appended.size() + plan_.moveScript.size() + 2 * dirBytes +
+    // The journal's records of them are small: 24 bytes a listing at most.
+    std::uint64_t records = 0;
+    for (const auto& [d, append] : plan_.dirs) records += 256 + 24 * append.slots.size();
+    return source_.size + runPart + appended.size() + plan_.moveScript.size() + dirBytes + records +
            64 * 1024;
   }
 
@@ -240,8 +239,13 @@ class Transaction {
       if (record.ctrlZDropped) last.pop_back();
       if (!last.empty() && (!record.ctrlZDropped || end.size > 1) && last.back() != '\n') {
         record.bytes.insert(0, "\r\n");
+        record.lineEndAdded = true;
       }
     }
+    record.slots = append.slots;
+    record.size = record.bytes.size();
+    record.digest = digestOf(record.bytes);
+    std::string().swap(record.bytes);
     return record;
   }
 
@@ -287,7 +291,6 @@ class Transaction {
   const UploadSource& source_;
   Outcome& outcome_;
   Journal journal_;
-  std::vector<bool> lineEndAdded_;  // by DIR file: its record's bytes begin with a line end
 };
 
 // Recorded once the run's results are in place.

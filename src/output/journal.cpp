@@ -111,11 +111,47 @@ bool decodeBegin(std::string_view payload, Journal& journal) {
          r.text(b.oldScriptDigest) && (journal.version < journalFormat || r.text(b.carriedScript));
 }
 
+// Ascending slot numbers, each as its distance from the one before.
+std::string encodeSlots(const std::vector<int>& slots) {
+  std::string text;
+  int previous = 0;
+  for (int slot : slots) {
+    if (!text.empty()) text += ',';
+    text += std::to_string(slot - previous);
+    previous = slot;
+  }
+  return text;
+}
+
+bool decodeSlots(std::string_view text, std::vector<int>& slots) {
+  long long slot = 0;
+  while (!text.empty()) {
+    const std::size_t comma = std::min(text.find(','), text.size());
+    auto step = number(text.substr(0, comma));
+    if (!step || *step == 0 || *step > 100000000) return false;
+    slot += static_cast<long long>(*step);
+    if (slot > 100000000) return false;
+    slots.push_back(static_cast<int>(slot));
+    text.remove_prefix(comma == text.size() ? comma : comma + 1);
+  }
+  return true;
+}
+
 bool decodeDir(std::string_view payload, int version, JournalDir& d) {
   Reader r(payload);
-  std::string unused;
-  return r.text(d.name) && (version != 2 || r.text(unused)) && r.flag(d.existed) &&
-         r.size(d.sizeBefore) && r.flag(d.ctrlZDropped) && r.text(d.bytes) && r.count(d.listings);
+  std::string unused, slots;
+  if (version < journalFormat) {
+    if (!(r.text(d.name) && (version != 2 || r.text(unused)) && r.flag(d.existed) &&
+          r.size(d.sizeBefore) && r.flag(d.ctrlZDropped) && r.text(d.bytes) &&
+          r.count(d.listings))) {
+      return false;
+    }
+    d.size = d.bytes.size();
+    return true;
+  }
+  return r.text(d.name) && r.flag(d.existed) && r.size(d.sizeBefore) && r.flag(d.ctrlZDropped) &&
+         r.count(d.listings) && r.flag(d.lineEndAdded) && r.size(d.size) && r.text(d.digest) &&
+         r.text(slots) && decodeSlots(slots, d.slots);
 }
 
 bool decodeSize(std::string_view payload, std::uint64_t& size) {
@@ -153,8 +189,11 @@ std::string encodeDir(const JournalDir& d) {
       .add(d.existed)
       .add(d.sizeBefore)
       .add(d.ctrlZDropped)
-      .add(d.bytes)
       .add(d.listings)
+      .add(d.lineEndAdded)
+      .add(d.size)
+      .add(d.digest)
+      .add(encodeSlots(d.slots))
       .record("dir");
 }
 

@@ -86,8 +86,16 @@ struct JournalDir {
   bool existed = false;
   std::uint64_t sizeBefore = 0;
   bool ctrlZDropped = false;
-  std::string bytes;  // what the run appended (a line end first, when one was missing)
   int listings = 0;
+  // What the run appended: a line end first when one was missing, then the
+  // listings of these slots of uploads.bac, as the writer makes them; their
+  // size and digest, for telling them from anything else. Not a copy: they
+  // are made again from uploads.bac when a recovery or an undo needs them.
+  bool lineEndAdded = false;
+  std::vector<int> slots;
+  std::uint64_t size = 0;
+  std::string digest;
+  std::string bytes;  // formats 2 and 3 kept the bytes themselves
 };
 
 // The format this version writes: XXH3 digests and record checks. Formats

@@ -2,6 +2,8 @@
 
 #include "files/files.h"
 #include "format/dos_lines.h"
+#include "input/input_phase.h"
+#include "output/distribution_plan.h"
 #include "output/file_moves.h"
 #include "output/file_splice.h"
 #include "output/old_journals.h"
@@ -26,7 +28,8 @@ std::uint64_t baseOf(const JournalDir& dir) {
 
 // With `whole`, only the run's bytes in full count (an undo of a finished
 // run); otherwise a write cut short counts too (a rollback).
-DirCheck checkBytes(const JournalDir& dir, std::string_view bytes, bool whole) {
+DirCheck checkBytes(const JournalDir& dir, std::string_view run, std::string_view bytes,
+                    bool whole) {
   DirCheck result;
   const std::uint64_t base = baseOf(dir);
   if (bytes.size() < base) {
@@ -35,7 +38,6 @@ DirCheck checkBytes(const JournalDir& dir, std::string_view bytes, bool whole) {
     return result;
   }
   std::string_view after = bytes.substr(static_cast<std::size_t>(base));
-  std::string_view run = dir.bytes;
   result.runAt = base;
   if (after.substr(0, run.size()) == run) {
     result.runBytes = run.size();
@@ -58,7 +60,7 @@ DirCheck checkBytes(const JournalDir& dir, std::string_view bytes, bool whole) {
   return result;
 }
 
-DirCheck check(const JournalDir& dir, bool whole) {
+DirCheck check(const JournalDir& dir, std::string_view run, bool whole) {
   DirCheck result;
   const FileStatus status = statusOf(dir.name);
   if (status.kind == EntryKind::missing) {
@@ -83,10 +85,10 @@ DirCheck check(const JournalDir& dir, bool whole) {
     result.why = "is a symbolic link, which the run did not create";
     return result;
   }
-  return checkBytes(dir, readWholeFile(dir.name), whole);
+  return checkBytes(dir, run, readWholeFile(dir.name), whole);
 }
 
-void restore(const JournalDir& dir, const DirCheck& state) {
+void restore(const JournalDir& dir, std::string_view run, const DirCheck& state) {
   if (!dir.existed) {
     removeCreatedFile(dir.name, state.runBytes);
     return;
@@ -96,7 +98,7 @@ void restore(const JournalDir& dir, const DirCheck& state) {
   Splice splice{state.runAt, state.runBytes, {}, {}};
   if (dir.ctrlZDropped && state.runAt == baseOf(dir)) splice.insertAtEnd = std::string(1, ctrlZ);
   spliceFile(dir.name, splice, [&](std::string_view bytes) {
-    DirCheck again = checkBytes(dir, bytes, false);
+    DirCheck again = checkBytes(dir, run, bytes, false);
     return again.runAt == state.runAt && again.runBytes == state.runBytes
                ? std::string()
                : "changed during the rollback";
@@ -155,12 +157,14 @@ void syncListingDirectory() { syncDirectoryOf(pathForWriting(journalName)); }
 void rollBack(const Journal& journal) {
   std::vector<DirCheck> checks;
   std::string mismatches;
-  for (const JournalDir& dir : journal.dirs) {
+  const std::vector<std::string> appended = appendedBytes(journal);
+  for (std::size_t i = 0; i < journal.dirs.size(); ++i) {
+    const JournalDir& dir = journal.dirs[i];
     if (restoredBefore(journal, dir.name)) {
       checks.push_back(DirCheck{DirCheck::Verdict::alreadyRestored, {}, 0});
       continue;
     }
-    checks.push_back(check(dir, false));
+    checks.push_back(check(dir, appended[i], false));
     if (checks.back().verdict == DirCheck::Verdict::mismatch) {
       if (!mismatches.empty()) mismatches += "; ";
       mismatches += dir.name + " " + checks.back().why;
@@ -175,7 +179,7 @@ void rollBack(const Journal& journal) {
   if (!journal.rollingBack) appendJournal(encodeRollback());
   for (std::size_t i = 0; i < journal.dirs.size(); ++i) {
     if (checks[i].verdict != DirCheck::Verdict::restore) continue;
-    restore(journal.dirs[i], checks[i]);
+    restore(journal.dirs[i], appended[i], checks[i]);
     appendJournal(encodeRestored(journal.dirs[i].name));
   }
   for (const char* name : {uploadsTempName, oldUploadsName, undoTempName, rebuildTempName}) {
@@ -325,8 +329,38 @@ void resolve(const Journal& journal, Resolution resolution, const HeldFile* oldU
   }
 }
 
-std::string dirMismatch(const JournalDir& dir) {
-  DirCheck state = check(dir, true);
+std::vector<std::string> appendedBytes(const Journal& journal) {
+  std::vector<std::string> bytes;
+  if (journal.version < journalFormat) {
+    for (const JournalDir& dir : journal.dirs) bytes.push_back(dir.bytes);
+    return bytes;
+  }
+  bool needed = false;
+  for (const JournalDir& dir : journal.dirs) needed = needed || !dir.slots.empty();
+  ListingTable table;
+  if (needed) fillTable(std::make_unique<std::string>(readWholeFile("uploads.bac")), table);
+  for (const JournalDir& dir : journal.dirs) {
+    DirAppend append;
+    for (int slot : dir.slots) {
+      if (slot < 1 || slot > last(table)) {
+        throw StepFailure{
+            "uploads.bac holds fewer listings than the run's journal names: it is "
+            "not the copy that run made"};
+      }
+      append.slots.push_back(slot);
+    }
+    std::string made = (dir.lineEndAdded ? "\r\n" : "") + dirBytes(table, append);
+    if (made.size() != dir.size || digestOf(made) != dir.digest) {
+      throw StepFailure{"uploads.bac does not give the listings the run appended to " + dir.name +
+                        ": it is not the copy that run made"};
+    }
+    bytes.push_back(std::move(made));
+  }
+  return bytes;
+}
+
+std::string dirMismatch(const JournalDir& dir, std::string_view appended) {
+  DirCheck state = check(dir, appended, true);
   return state.verdict == DirCheck::Verdict::mismatch ? state.why : std::string();
 }
 

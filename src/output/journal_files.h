@@ -44,9 +44,13 @@ void resolve(const Journal& journal, Resolution resolution, const HeldFile* oldU
 std::string uploadsTarget(const Journal& journal);
 std::string besideUploads(const Journal& journal, const char* name);
 
+// What the run appended to each of the journal's directory files, made
+// again from uploads.bac and checked against the journal's sizes and
+// digests (a journal of an earlier format holds them itself).
+std::vector<std::string> appendedBytes(const Journal& journal);
 // Why a directory file no longer holds, where the journal says, every byte
-// the run appended to it; "" when it does.
-std::string dirMismatch(const JournalDir& dir);
+// the run appended to it (`appended`); "" when it does.
+std::string dirMismatch(const JournalDir& dir, std::string_view appended);
 // Whether a file's first `size` bytes have the digest.
 bool beginsWith(const std::string& fileName, std::uint64_t size, const std::string& digest);
 

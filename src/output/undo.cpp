@@ -32,9 +32,15 @@ namespace {
 std::vector<std::string> problems(const Journal& journal, const UploadSource& uploads) {
   const JournalBegin& begin = journal.begin;
   std::vector<std::string> found;
-  for (const JournalDir& dir : journal.dirs) {
-    std::string why = dirMismatch(dir);
-    if (!why.empty()) found.push_back(dir.name + " " + why + ".");
+  std::vector<std::string> appended;
+  try {
+    appended = appendedBytes(journal);
+  } catch (const StepFailure& failure) {
+    found.push_back(failure.what + ".");
+  }
+  for (std::size_t i = 0; i < appended.size(); ++i) {
+    std::string why = dirMismatch(journal.dirs[i], appended[i]);
+    if (!why.empty()) found.push_back(journal.dirs[i].name + " " + why + ".");
   }
   if (uploads.size < begin.runPartSize ||
       hashHeld(uploads.file, begin.runPartSize, Hash::digest) != begin.runPartDigest) {

@@ -114,7 +114,8 @@ TEST_F(TreeNames, ADamagedJournalStopsTheStartAndTheUndoWithNothingChanged) {
   std::string journal = dir.read("files/MGATE.JNL");
   const auto record = journal.find("dir ");
   ASSERT_NE(record, std::string::npos);
-  const auto where = journal.find("A.ZIP", record);
+  const auto where = journal.find("DIR1", record);
+  ASSERT_NE(where, std::string::npos);
   journal[where] = 'X';  // one flipped byte, whole records after it
   dir.write("files/MGATE.JNL", journal);
   const auto before = hostFiles(dir);
@@ -138,7 +139,19 @@ TEST(JournalDecoder, AHugeLengthFieldIsDamageNotAReadPastTheEnd) {
     EXPECT_NE(journal.damage.find("length field"), std::string::npos) << journal.damage;
   }
   // A last record cut short is no damage: it was never in force.
-  const std::string dir = encodeDir(JournalDir{"DIR1", true, 3, false, "bytes", 1});
+  JournalDir record;
+  record.name = "DIR1";
+  record.existed = true;
+  record.sizeBefore = 3;
+  record.listings = 3;
+  record.slots = {2, 5, 9};
+  record.size = 180;
+  record.digest = "0123456789abcdef0123456789abcdef";
+  const std::string dir = encodeDir(record);
+  Journal whole2 = decodeJournal(whole + dir);
+  ASSERT_EQ(whole2.dirs.size(), 1u);
+  EXPECT_EQ(whole2.dirs[0].slots, (std::vector<int>{2, 5, 9}));  // as distances, read back
+  EXPECT_EQ(whole2.dirs[0].size, 180u);
   Journal cut = decodeJournal(whole + dir.substr(0, dir.size() - 3));
   EXPECT_EQ(cut.damage, "");
   EXPECT_TRUE(cut.dirs.empty());
