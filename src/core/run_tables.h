@@ -91,19 +91,40 @@ struct InnerLine {
   std::string_view text;
 };
 
+// What few listings have, apart from the listing: a million listings pay
+// for a pointer each, not for two empty lists.
+struct ListingExtras {
+  std::vector<InnerLine> inner;
+  // Non-blank lines after the listing's last line that belong to no
+  // listing: they stay in the upload listing file, in this place, wherever
+  // the listing goes.
+  std::vector<std::string_view> trailing;
+};
+
 // The lines are views into the bytes of the upload listing file, which the
 // table holds once (ListingTable::text): no line is copied.
 struct Listing {
   std::string_view firstLine;                  // as in the file, without a kept mark
   std::vector<std::string_view> continuation;  // continuation line n is element n - 1
   int16_t dirNumber = 0;
-  std::vector<InnerLine> inner;
-  // Non-blank lines after the listing's last line that belong to no
-  // listing: they stay in the upload listing file, in this place, wherever
-  // the listing goes.
-  std::vector<std::string_view> trailing;
-  bool kept = false;  // shown with the kept mark "/" in front
+  bool kept = false;                      // shown with the kept mark "/" in front
+  std::unique_ptr<ListingExtras> extras;  // none when it has neither
+
+  ListingExtras& extrasMade() {
+    if (!extras) extras = std::make_unique<ListingExtras>();
+    return *extras;
+  }
 };
+
+inline const std::vector<InnerLine>& innerLines(const Listing& listing) {
+  static const std::vector<InnerLine> none;
+  return listing.extras ? listing.extras->inner : none;
+}
+
+inline const std::vector<std::string_view>& trailingLines(const Listing& listing) {
+  static const std::vector<std::string_view> none;
+  return listing.extras ? listing.extras->trailing : none;
+}
 
 inline int continuationCount(const Listing& listing) {
   return static_cast<int>(listing.continuation.size());

@@ -59,7 +59,7 @@ class TableBuilder {
         break;
       case LineKind::continuation:
         for (std::string_view text : pending_) {
-          current.inner.push_back(InnerLine{current.continuation.size(), text});
+          current.extrasMade().inner.push_back(InnerLine{current.continuation.size(), text});
         }
         pending_.clear();
         current.continuation.push_back(line);
@@ -68,7 +68,7 @@ class TableBuilder {
         finish();
         // A "/" in front is the kept mark an earlier run's screen showed.
         const bool kept = line.front() == keptMark;
-        table_.slots.push_back(Listing{kept ? line.substr(1) : line, {}, 0, {}, {}, kept});
+        table_.slots.push_back(Listing{kept ? line.substr(1) : line, {}, 0, kept, {}});
         break;
       }
     }
@@ -76,7 +76,7 @@ class TableBuilder {
 
   void finish() {
     Listing& current = table_.slots.back();
-    for (std::string_view text : pending_) current.trailing.push_back(text);
+    for (std::string_view text : pending_) current.extrasMade().trailing.push_back(text);
     pending_.clear();
   }
 

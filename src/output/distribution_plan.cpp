@@ -32,7 +32,7 @@ DistributionPlan planDistribution(const RunSettings& settings, const TargetDirTa
   // Slot 0 has no first line, so no blank line ends its lines either.
   const Listing& before = table.slots[0];
   addContinuationLines(plan.ownPart, before);
-  for (std::string_view line : before.trailing) addLine(plan.ownPart, line);
+  for (std::string_view line : trailingLines(before)) addLine(plan.ownPart, line);
 
   for (int k = 1; k <= last(table); ++k) {
     const Listing& listing = table.slots[static_cast<std::size_t>(k)];
@@ -48,7 +48,7 @@ DistributionPlan planDistribution(const RunSettings& settings, const TargetDirTa
       append.size += listingSize(listing.firstLine, listing);
       ++plan.distributed;
     }
-    for (std::string_view line : listing.trailing) addLine(plan.ownPart, line);
+    for (std::string_view line : trailingLines(listing)) addLine(plan.ownPart, line);
   }
   addLine(plan.moveScript, "delete.bat");
   return plan;

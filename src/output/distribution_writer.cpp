@@ -293,10 +293,11 @@ class Transaction {
   Journal journal_;
 };
 
-// Recorded once the run's results are in place.
+// Recorded once the run's results are in place: a line for each listing
+// that went to a DIR, made in one piece.
 std::string logRun(const RunSettings& settings, const TargetDirTable& dirs,
                    const ListingTable& table, const Outcome& outcome) {
-  std::vector<std::string> lines;
+  std::string lines;
   int kept = 0;
   for (int p = 1; p <= last(table); ++p) {
     const Listing& listing = table.slots[static_cast<std::size_t>(p)];
@@ -304,20 +305,24 @@ std::string logRun(const RunSettings& settings, const TargetDirTable& dirs,
       ++kept;
       continue;
     }
-    const std::string name = trimmedFileName(listing.firstLine);
     const auto d = static_cast<std::size_t>(listing.dirNumber);
-    lines.push_back(name + " -> DIR " + std::to_string(listing.dirNumber) + " " +
-                    (d < dirs.dirs.size() ? dirs.dirs[d].name : std::string()));
+    lines += "  ";
+    lines += trimmedFileName(listing.firstLine);
+    lines += " -> DIR ";
+    lines += std::to_string(listing.dirNumber);
+    lines += ' ';
+    if (d < dirs.dirs.size()) lines += dirs.dirs[d].name;
+    lines += "\r\n";
   }
   std::string counts = "kept " + std::to_string(kept) + ", arrived during the run " +
                        std::to_string(outcome.arrived);
   if (outcome.oldScriptKept) counts += ", copyem.bat of the last run kept as copyem.old";
-  lines.push_back(counts);
+  addLogLine(lines, counts);
   if (settings.move) {
-    lines.push_back("moved " + std::to_string(outcome.moved) + " file(s) (--move), " +
-                    std::to_string(outcome.left.size()) + " left in copyem.bat");
+    addLogLine(lines, "moved " + std::to_string(outcome.moved) + " file(s) (--move), " +
+                          std::to_string(outcome.left.size()) + " left in copyem.bat");
   }
-  return appendRunLog(settings.batch ? "batch run" : "run", lines);
+  return appendRunLogLines(settings.batch ? "batch run" : "run", lines);
 }
 
 // The writing itself, from the plan to the last screen's lines. A failure

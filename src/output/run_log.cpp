@@ -27,9 +27,21 @@ std::string now() {
 
 }  // namespace
 
+void addLogLine(std::string& lines, std::string_view line) {
+  lines += "  ";
+  lines += line;
+  lines += "\r\n";
+}
+
 std::string appendRunLog(const std::string& what, const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) addLogLine(text, line);
+  return appendRunLogLines(what, text);
+}
+
+std::string appendRunLogLines(const std::string& what, std::string_view lines) {
   std::string text = now() + " marrowgate " MARROWGATE_VERSION " " + what + "\r\n";
-  for (const std::string& line : lines) text += "  " + line + "\r\n";
+  text += lines;
   try {
     if (statusOf(runLogName).kind == EntryKind::missing) {
       createFile(runLogName, text);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace mg {
@@ -14,5 +15,10 @@ constexpr const char* runLogName = "MGATE.LOG";
 // Appends a header line (date and time, the program's version, `what`)
 // and the given lines, indented. Returns "" or why the log could not be written.
 std::string appendRunLog(const std::string& what, const std::vector<std::string>& lines);
+
+// Adds a line to the indented lines of an entry being made.
+void addLogLine(std::string& lines, std::string_view line);
+// As appendRunLog, for lines made with addLogLine.
+std::string appendRunLogLines(const std::string& what, std::string_view lines);
 
 }  // namespace mg

@@ -17,7 +17,12 @@ std::string moveLine(std::string_view uploadPath, const Listing& listing, const 
   line += uploadPath;
   line += fileNameField(listing.firstLine);
   line += ' ';
-  line += withoutLastCharacter(target.path, "the path of DIR " + std::to_string(listing.dirNumber));
+  if (target.path.empty()) {
+    line +=
+        withoutLastCharacter(target.path, "the path of DIR " + std::to_string(listing.dirNumber));
+  } else {
+    line += std::string_view(target.path).substr(0, target.path.size() - 1);
+  }
   return line;
 }
 
@@ -29,15 +34,16 @@ void addLine(std::string& out, std::string_view line) {
 std::uint64_t listingSize(std::string_view firstLine, const Listing& listing) {
   std::uint64_t size = firstLine.size() + 2;
   for (std::string_view line : listing.continuation) size += line.size() + 2;
-  for (const InnerLine& line : listing.inner) size += line.text.size() + 2;
+  for (const InnerLine& line : innerLines(listing)) size += line.text.size() + 2;
   if (!listing.continuation.empty()) size += 3;
   return size;
 }
 
 void addContinuationLines(std::string& out, const Listing& listing) {
-  auto inner = listing.inner.begin();
+  const std::vector<InnerLine>& lines = innerLines(listing);
+  auto inner = lines.begin();
   for (std::size_t n = 0; n < listing.continuation.size(); ++n) {
-    for (; inner != listing.inner.end() && inner->after == n; ++inner) addLine(out, inner->text);
+    for (; inner != lines.end() && inner->after == n; ++inner) addLine(out, inner->text);
     addLine(out, listing.continuation[n]);
   }
 }

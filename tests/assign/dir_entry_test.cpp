@@ -87,7 +87,7 @@ TEST(DirEntry, TheLatestEntryWinsWithOneKeptMarkAtMost) {
   enter("abc");  // refused: nothing changes
   EXPECT_EQ(markedFirstLine(listing), "/A.ZIP");
 
-  Listing fromFile{"OLD.ZIP", {}, 0, {}, {}, true};  // already marked in the upload listing file
+  Listing fromFile{"OLD.ZIP", {}, 0, true, {}};  // already marked in the upload listing file
   applyEntry(judgeEntry("", up, dirs, fromFile), fromFile);
   EXPECT_EQ(markedFirstLine(fromFile), "/OLD.ZIP");
   applyEntry(judgeEntry("2", up, dirs, fromFile), fromFile);
