@@ -294,10 +294,11 @@ class Transaction {
 };
 
 // Recorded once the run's results are in place: a line for each listing
-// that went to a DIR, made in one piece.
+// that went to a DIR.
 std::string logRun(const RunSettings& settings, const TargetDirTable& dirs,
                    const ListingTable& table, const Outcome& outcome) {
-  std::string lines;
+  RunLogEntry entry(settings.batch ? "batch run" : "run");
+  std::string line;
   int kept = 0;
   for (int p = 1; p <= last(table); ++p) {
     const Listing& listing = table.slots[static_cast<std::size_t>(p)];
@@ -306,23 +307,22 @@ std::string logRun(const RunSettings& settings, const TargetDirTable& dirs,
       continue;
     }
     const auto d = static_cast<std::size_t>(listing.dirNumber);
-    lines += "  ";
-    lines += trimmedFileName(listing.firstLine);
-    lines += " -> DIR ";
-    lines += std::to_string(listing.dirNumber);
-    lines += ' ';
-    if (d < dirs.dirs.size()) lines += dirs.dirs[d].name;
-    lines += "\r\n";
+    line = trimmedFileName(listing.firstLine);
+    line += " -> DIR ";
+    line += std::to_string(listing.dirNumber);
+    line += ' ';
+    if (d < dirs.dirs.size()) line += dirs.dirs[d].name;
+    entry.add(line);
   }
   std::string counts = "kept " + std::to_string(kept) + ", arrived during the run " +
                        std::to_string(outcome.arrived);
   if (outcome.oldScriptKept) counts += ", copyem.bat of the last run kept as copyem.old";
-  addLogLine(lines, counts);
+  entry.add(counts);
   if (settings.move) {
-    addLogLine(lines, "moved " + std::to_string(outcome.moved) + " file(s) (--move), " +
-                          std::to_string(outcome.left.size()) + " left in copyem.bat");
+    entry.add("moved " + std::to_string(outcome.moved) + " file(s) (--move), " +
+              std::to_string(outcome.left.size()) + " left in copyem.bat");
   }
-  return appendRunLogLines(settings.batch ? "batch run" : "run", lines);
+  return entry.finish();
 }
 
 // The writing itself, from the plan to the last screen's lines. A failure

@@ -34,25 +34,49 @@ void addLogLine(std::string& lines, std::string_view line) {
 }
 
 std::string appendRunLog(const std::string& what, const std::vector<std::string>& lines) {
-  std::string text;
-  for (const std::string& line : lines) addLogLine(text, line);
-  return appendRunLogLines(what, text);
+  RunLogEntry entry(what);
+  for (const std::string& line : lines) entry.add(line);
+  return entry.finish();
 }
 
-std::string appendRunLogLines(const std::string& what, std::string_view lines) {
-  std::string text = now() + " marrowgate " MARROWGATE_VERSION " " + what + "\r\n";
-  text += lines;
-  try {
-    if (statusOf(runLogName).kind == EntryKind::missing) {
-      createFile(runLogName, text);
-      syncDirectoryOf(pathForWriting(runLogName));
-    } else {
-      appendToFile(runLogName, text);
-    }
-  } catch (const StepFailure& failure) {
-    return failure.what;
+RunLogEntry::RunLogEntry(const std::string& what)
+    : pending_(now() + " marrowgate " MARROWGATE_VERSION " " + what + "\r\n") {}
+
+void RunLogEntry::add(std::string_view line) {
+  addLogLine(pending_, line);
+  if (pending_.size() >= (1u << 20)) writeOut();
+}
+
+void RunLogEntry::writeOut() {
+  if (!failure_.empty()) {
+    pending_.clear();
+    return;
   }
-  return {};
+  try {
+    if (!opened_) {
+      const bool created = statusOf(runLogName).kind == EntryKind::missing;
+      file_ = openForAppend(runLogName);
+      opened_ = true;
+      if (created) syncDirectoryOf(pathForWriting(runLogName));
+    }
+    writeBytes(file_, pending_);
+  } catch (const StepFailure& failure) {
+    failure_ = failure.what;
+  }
+  pending_.clear();
+}
+
+std::string RunLogEntry::finish() {
+  writeOut();
+  if (failure_.empty() && opened_) {
+    try {
+      flushToDisk(file_);
+      closeFile(file_);
+    } catch (const StepFailure& failure) {
+      failure_ = failure.what;
+    }
+  }
+  return failure_;
 }
 
 }  // namespace mg

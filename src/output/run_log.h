@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "files/files.h"
+
 namespace mg {
 
 constexpr const char* runLogName = "MGATE.LOG";
@@ -18,7 +20,23 @@ std::string appendRunLog(const std::string& what, const std::vector<std::string>
 
 // Adds a line to the indented lines of an entry being made.
 void addLogLine(std::string& lines, std::string_view line);
-// As appendRunLog, for lines made with addLogLine.
-std::string appendRunLogLines(const std::string& what, std::string_view lines);
+
+// An entry of many lines (a run's, a line per listing), written out a
+// megabyte at a time instead of held whole.
+class RunLogEntry {
+ public:
+  explicit RunLogEntry(const std::string& what);
+  void add(std::string_view line);
+  // The rest written and flushed; "" or why the log could not be written
+  // (the first failure: the rest of the entry is dropped).
+  std::string finish();
+
+ private:
+  void writeOut();
+  std::string pending_;
+  AppendFile file_;
+  bool opened_ = false;
+  std::string failure_;
+};
 
 }  // namespace mg
