@@ -25,50 +25,13 @@
 #include "output/pending_moves.h"
 #include "output/preflight.h"
 #include "output/run_log.h"
+#include "output/run_outcome.h"
 #include "output/text_rules.h"
 #include "platform/console.h"
 #include "platform/hashes.h"
 
 namespace mg {
 namespace {
-
-enum class Stage { nothingChanged, journaled, committed };
-
-struct Outcome {
-  Stage stage = Stage::nothingChanged;
-  std::string rollback;     // how the rollback after a failure went
-  std::string unconfirmed;  // past the commit point: what could not be finished
-  int arrived = 0;          // listings the host appended during the run
-  bool ownerKept = true;
-  bool oldScriptKept = false;
-  bool finishedAnyway = false;    // the failing call had done its work
-  std::string movesStopped;       // --move: why its moves stopped
-  int moved = 0;                  // --move: files moved
-  std::vector<std::string> left;  // --move: the moves left, with why
-
-  std::string note() const {
-    switch (stage) {
-      case Stage::nothingChanged:
-        return "Nothing was changed.";
-      case Stage::journaled:
-        return rollback;
-      case Stage::committed:
-        break;
-    }
-    if (!movesStopped.empty()) {
-      return "The run's results are in place: Uploads was replaced and the DIR files hold their "
-             "listings. Its moves (--move) stopped: " +
-             movesStopped + " The next start finishes them.";
-    }
-    if (finishedAnyway) {
-      return "The call that failed had done its work: the run's results are all in place, "
-             "Uploads replaced and the DIR files holding their listings.";
-    }
-    return "The run's results are in place: Uploads was replaced and the DIR files hold their "
-           "listings. What is left could not be confirmed on disk: " +
-           unconfirmed + " The next start finishes it.";
-  }
-};
 
 class Transaction {
  public:
@@ -113,7 +76,7 @@ class Transaction {
     discardJournal();
     removeIfPresent(uploadsTemp);
     removeIfPresent(secondName);
-    outcome_.stage = Stage::journaled;
+    outcome_.stage = WritingStage::journaled;
     createFile(journalName, encodeBegin(begin));
     syncDirectoryOf(pathForWriting(journalName));
 
@@ -169,7 +132,7 @@ class Transaction {
     journal_.carried = later.size();
     appendJournal(encodeCommit(journal_.carried));
     renameOver(uploadsTemp, target);
-    outcome_.stage = Stage::committed;
+    outcome_.stage = WritingStage::committed;
 
     outcome_.arrived = countListings(later + readHeld(source_.file, source_.size + later.size()));
     resolve(journal_, Resolution::finishRun, &source_.file);
@@ -183,7 +146,7 @@ class Transaction {
       const Resolution resolution = resolutionOf(journal);
       resolve(journal, resolution, &source_.file);
       if (resolution == Resolution::finishRun) {
-        outcome_.stage = Stage::committed;
+        outcome_.stage = WritingStage::committed;
         outcome_.finishedAnyway = true;
         return;
       }
@@ -293,38 +256,6 @@ class Transaction {
   Journal journal_;
 };
 
-// Recorded once the run's results are in place: a line for each listing
-// that went to a DIR.
-std::string logRun(const RunSettings& settings, const TargetDirTable& dirs,
-                   const ListingTable& table, const Outcome& outcome) {
-  RunLogEntry entry(settings.batch ? "batch run" : "run");
-  std::string line;
-  int kept = 0;
-  for (int p = 1; p <= last(table); ++p) {
-    const Listing& listing = table.slots[static_cast<std::size_t>(p)];
-    if (isKept(listing)) {
-      ++kept;
-      continue;
-    }
-    const auto d = static_cast<std::size_t>(listing.dirNumber);
-    line = trimmedFileName(listing.firstLine);
-    line += " -> DIR ";
-    line += std::to_string(listing.dirNumber);
-    line += ' ';
-    if (d < dirs.dirs.size()) line += dirs.dirs[d].name;
-    entry.add(line);
-  }
-  std::string counts = "kept " + std::to_string(kept) + ", arrived during the run " +
-                       std::to_string(outcome.arrived);
-  if (outcome.oldScriptKept) counts += ", copyem.bat of the last run kept as copyem.old";
-  entry.add(counts);
-  if (settings.move) {
-    entry.add("moved " + std::to_string(outcome.moved) + " file(s) (--move), " +
-              std::to_string(outcome.left.size()) + " left in copyem.bat");
-  }
-  return entry.finish();
-}
-
 // The writing itself, from the plan to the last screen's lines. A failure
 // goes on to writeDistribution, which says what the files hold.
 void writeAndReport(const RunSettings& settings, const TargetDirTable& dirs,
@@ -351,9 +282,9 @@ void writeAndReport(const RunSettings& settings, const TargetDirTable& dirs,
       moveCursor(7, 1);
       transaction.run();
     } catch (const StepFailure& failure) {
-      if (outcome.stage == Stage::journaled) {
+      if (outcome.stage == WritingStage::journaled) {
         transaction.resolveAfterFailure();
-      } else if (outcome.stage == Stage::committed && outcome.unconfirmed.empty()) {
+      } else if (outcome.stage == WritingStage::committed && outcome.unconfirmed.empty()) {
         outcome.unconfirmed = failure.what + ".";
       }
       throw;
@@ -372,40 +303,7 @@ void writeAndReport(const RunSettings& settings, const TargetDirTable& dirs,
       }
     });
   }
-  runStep([&] {
-    moveCursor(15, 10);
-    printLine(std::to_string(plan.distributed) + " listing(s) went to " +
-              std::to_string(plan.dirs.size()) + " DIR(s); " + std::to_string(plan.kept) +
-              " kept.");
-    moveCursor(16, 10);
-    printLine("Listings that arrived during the run and wait in Uploads: " +
-              std::to_string(outcome.arrived));
-    int row = 17;
-    if (!outcome.ownerKept) {
-      moveCursor(row++, 10);
-      printLine("Uploads could not be given back its owner; its permissions were kept.");
-    }
-    if (outcome.oldScriptKept) {
-      moveCursor(row++, 10);
-      printLine("copyem.bat of the last run was still here: it is kept as copyem.old.");
-    }
-    if (settings.move) {
-      moveCursor(row++, 10);
-      printLine(std::to_string(outcome.moved) + " file(s) moved to their DIR's directory; " +
-                (outcome.left.empty()
-                     ? std::string("copyem.bat removed, delete.bat not called.")
-                     : "copyem.bat holds the " + std::to_string(outcome.left.size()) + " left:"));
-      for (std::size_t i = 0; i < outcome.left.size() && row < screenRows; ++i) {
-        moveCursor(row++, 12);
-        print(outcome.left[i].substr(0, screenColumns - 12));
-      }
-    }
-    std::string unlogged = logRun(settings, dirs, table, outcome);
-    if (!unlogged.empty()) {
-      moveCursor(row, 1);
-      printLine(std::string(runLogName) + " could not be written: " + unlogged);
-    }
-  });
+  runStep([&] { showOutcome(settings, dirs, table, plan, outcome); });
 }
 
 }  // namespace

@@ -1,0 +1,102 @@
+#include "output/run_outcome.h"
+
+#include "format/safe_name.h"
+#include "output/run_log.h"
+#include "platform/console.h"
+
+namespace mg {
+
+std::string Outcome::note() const {
+  switch (stage) {
+    case WritingStage::nothingChanged:
+      return "Nothing was changed.";
+    case WritingStage::journaled:
+      return rollback;
+    case WritingStage::committed:
+      break;
+  }
+  if (!movesStopped.empty()) {
+    return "The run's results are in place: Uploads was replaced and the DIR files hold their "
+           "listings. Its moves (--move) stopped: " +
+           movesStopped + " The next start finishes them.";
+  }
+  if (finishedAnyway) {
+    return "The call that failed had done its work: the run's results are all in place, "
+           "Uploads replaced and the DIR files holding their listings.";
+  }
+  return "The run's results are in place: Uploads was replaced and the DIR files hold their "
+         "listings. What is left could not be confirmed on disk: " +
+         unconfirmed + " The next start finishes it.";
+}
+
+namespace {
+
+// The run's lines of MGATE.LOG: one for each listing that went to a DIR.
+std::string logRun(const RunSettings& settings, const TargetDirTable& dirs,
+                   const ListingTable& table, const Outcome& outcome) {
+  RunLogEntry entry(settings.batch ? "batch run" : "run");
+  std::string line;
+  int kept = 0;
+  for (int p = 1; p <= last(table); ++p) {
+    const Listing& listing = table.slots[static_cast<std::size_t>(p)];
+    if (isKept(listing)) {
+      ++kept;
+      continue;
+    }
+    const auto d = static_cast<std::size_t>(listing.dirNumber);
+    line = trimmedFileName(listing.firstLine);
+    line += " -> DIR ";
+    line += std::to_string(listing.dirNumber);
+    line += ' ';
+    if (d < dirs.dirs.size()) line += dirs.dirs[d].name;
+    entry.add(line);
+  }
+  std::string counts = "kept " + std::to_string(kept) + ", arrived during the run " +
+                       std::to_string(outcome.arrived);
+  if (outcome.oldScriptKept) counts += ", copyem.bat of the last run kept as copyem.old";
+  entry.add(counts);
+  if (settings.move) {
+    entry.add("moved " + std::to_string(outcome.moved) + " file(s) (--move), " +
+              std::to_string(outcome.left.size()) + " left in copyem.bat");
+  }
+  return entry.finish();
+}
+
+}  // namespace
+
+void showOutcome(const RunSettings& settings, const TargetDirTable& dirs, const ListingTable& table,
+                 const DistributionPlan& plan, const Outcome& outcome) {
+  moveCursor(15, 10);
+  printLine(std::to_string(plan.distributed) + " listing(s) went to " +
+            std::to_string(plan.dirs.size()) + " DIR(s); " + std::to_string(plan.kept) + " kept.");
+  moveCursor(16, 10);
+  printLine("Listings that arrived during the run and wait in Uploads: " +
+            std::to_string(outcome.arrived));
+  int row = 17;
+  if (!outcome.ownerKept) {
+    moveCursor(row++, 10);
+    printLine("Uploads could not be given back its owner; its permissions were kept.");
+  }
+  if (outcome.oldScriptKept) {
+    moveCursor(row++, 10);
+    printLine("copyem.bat of the last run was still here: it is kept as copyem.old.");
+  }
+  if (settings.move) {
+    moveCursor(row++, 10);
+    printLine(std::to_string(outcome.moved) + " file(s) moved to their DIR's directory; " +
+              (outcome.left.empty()
+                   ? std::string("copyem.bat removed, delete.bat not called.")
+                   : "copyem.bat holds the " + std::to_string(outcome.left.size()) + " left:"));
+    for (std::size_t i = 0; i < outcome.left.size() && row < screenRows; ++i) {
+      moveCursor(row++, 12);
+      print(outcome.left[i].substr(0, screenColumns - 12));
+    }
+  }
+  std::string unlogged = logRun(settings, dirs, table, outcome);
+  if (!unlogged.empty()) {
+    moveCursor(row, 1);
+    printLine(std::string(runLogName) + " could not be written: " + unlogged);
+  }
+}
+
+}  // namespace mg
