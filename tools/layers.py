@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Checks that the includes between the source folders point one way.
+"""Checks that the includes between the source folders point one way, and
+that no source file grows past 400 lines (one idea a file).
 
 Each folder may include only the folders below it in LAYERS (and itself);
 a phase's own header is the only way into a phase. Prints the folder graph
@@ -45,6 +46,11 @@ def main():
         for (a, b), files in sorted(edges.items()):
             print(f"{a} -> {b} ({len(files)})")
     bad = []
+    for path in sorted(src.rglob("*")):
+        if path.suffix in (".h", ".cpp"):
+            lines = path.read_text(encoding="utf-8").count("\n")
+            if lines > 400:
+                bad.append(f"{path.relative_to(src)}: {lines} lines, over 400")
     for (a, b), files in sorted(edges.items()):
         ra, rb = rank(a), rank(b)
         if ra is None or rb is None:
