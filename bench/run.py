@@ -139,7 +139,7 @@ FLOORS = os.path.join(ROOT, "bench", "floors")
 def build_floors(into):
     """The floor programs, built with the bench: -O2, nothing of the utility's."""
     built = {}
-    for name in ("read_floor", "write_floor"):
+    for name in ("read_floor", "write_floor", "key_floor"):
         out = os.path.join(into, name)
         subprocess.run(["c++", "-std=c++20", "-O2", "-o", out, os.path.join(FLOORS, name + ".cpp")],
                        check=True)
@@ -176,6 +176,41 @@ def make_tree(listings, dirs, seed=7):
     return root, b"".join(keys)
 
 
+def key_floor(floors, keys):
+    """The same keys through a bare pseudo-terminal into a program that only
+    reads them: seconds."""
+    pid, master = spawn(floors["key_floor"], tempfile.gettempdir(), (str(len(keys)),))
+    os.set_blocking(master, False)
+    got = bytearray()
+    while b"Press a key to Begin" not in got:
+        select.select([master], [], [], 1)
+        try:
+            got += os.read(master, 65536)
+        except BlockingIOError:
+            pass
+    start = time.perf_counter()
+    # Typed as whole_run types them: 4 KiB at a time, what comes back read
+    # between writes.
+    pending = keys
+    while pending or b"Moving all files" not in got:
+        _, writable, _ = select.select([master], [master] if pending else [], [], 1)
+        deadline = time.time() + 0.001
+        while time.time() < deadline:
+            try:
+                got += os.read(master, 65536)
+            except (BlockingIOError, OSError):
+                break
+        if pending and writable:
+            try:
+                pending = pending[os.write(master, pending[:4096]):]
+            except BlockingIOError:
+                pass
+    seconds = time.perf_counter() - start
+    os.waitpid(pid, 0)
+    os.close(master)
+    return seconds
+
+
 def whole_run(listings, dirs, floors):
     """One run answered by type-ahead: the seconds to the first screen (the
     reading), the writing phase, the peak memory, with the floors of the
@@ -193,6 +228,7 @@ def whole_run(listings, dirs, floors):
         s = Session(root)
         s.drain(until=b"Press a key to Begin", quiet=0, timeout=600)
         reading = time.perf_counter() - start
+        typing = time.perf_counter()
         pending = keys
         peak = 0
         writing_seen = None
@@ -227,7 +263,10 @@ def whole_run(listings, dirs, floors):
                                            check=True, capture_output=True, text=True).stdout)
         shutil.rmtree(scratch)
         memory_floor = size
-        return reading, read_floor, writing, write_floor, peak * 1024, memory_floor, size
+        loop = (writing_seen or end) - typing
+        loop_floor = key_floor(floors, keys)
+        return (reading, read_floor, writing, write_floor, peak * 1024, memory_floor, size,
+                loop / listings, loop_floor / listings)
     finally:
         shutil.rmtree(root)
 
@@ -250,8 +289,8 @@ def main():
         floors = build_floors(scratch)
         for n in sizes_wanted:
             for dirs in dirs_wanted:
-                reading, read_floor, writing, write_floor, peak, memory_floor, size = \
-                    whole_run(n, dirs, floors)
+                (reading, read_floor, writing, write_floor, peak, memory_floor, size, loop,
+                 loop_floor) = whole_run(n, dirs, floors)
                 print("%d listings (%.1f MiB), %d DIRs (1 MiB each)" % (n, size / 2**20, dirs))
                 print("  %-46s %8.3f s   floor %.3f s, ratio %.1f (goal 2)" % (
                     "start, reading Uploads and DIR files, to the intro", reading, read_floor,
@@ -259,6 +298,9 @@ def main():
                 print("  %-46s %8.3f s   floor %.3f s, ratio %.1f (goal 1.5)" % (
                     "writing phase (last answer to exit)", writing, write_floor,
                     writing / max(write_floor, 1e-6)))
+                print("  %-46s %7.2f us   floor %.2f us, ratio %.1f (goal 3)" % (
+                    "key loop by type-ahead, per listing", loop * 1e6, loop_floor * 1e6,
+                    loop / max(loop_floor, 1e-9)))
                 print("  %-46s %6.1f MiB   floor %.1f MiB, ratio %.2f (goal 1.5x + 8 MiB: %.1f)" % (
                     "peak memory", peak / 2**20, memory_floor / 2**20, peak / memory_floor,
                     (1.5 * memory_floor + 8 * 2**20) / 2**20))
