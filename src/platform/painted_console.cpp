@@ -5,6 +5,7 @@ namespace {
 
 constexpr auto frameInterval = std::chrono::milliseconds(50);
 constexpr char ctrlL = 12;
+constexpr unsigned changesPerLook = 16;
 
 }  // namespace
 
@@ -17,6 +18,10 @@ void PaintedConsole::flush(const Screen& screen) {
 }
 
 void PaintedConsole::screenChanged(const Screen& screen) {
+  // The clock is looked at every so many changes, not at each: a listing
+  // makes dozens of them, and typed-ahead answers make a million listings
+  // go by without a frame.
+  if (++changes_ % changesPerLook != 0) return;
   if (std::chrono::steady_clock::now() - lastFlush_ >= frameInterval) flush(screen);
 }
 

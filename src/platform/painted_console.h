@@ -53,6 +53,7 @@ class PaintedConsole : public SystemConsole {
 
  private:
   std::chrono::steady_clock::time_point lastFlush_ = std::chrono::steady_clock::now();
+  unsigned changes_ = 0;
 };
 
 }  // namespace mg
