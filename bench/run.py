@@ -49,6 +49,17 @@ class Session:
         self.output += got
         return bytes(got)
 
+    def read_available(self):
+        """What has arrived, without waiting for more."""
+        while True:
+            try:
+                chunk = os.read(self.master, 65536)
+            except (BlockingIOError, OSError):
+                return
+            if not chunk:
+                return
+            self.output += chunk
+
     def wait_for(self, marker, timeout=10):
         """Seconds until `marker` shows in new output."""
         start = time.perf_counter()
@@ -194,12 +205,14 @@ def key_floor(floors, keys):
     pending = keys
     while pending or b"Moving all files" not in got:
         _, writable, _ = select.select([master], [master] if pending else [], [], 1)
-        deadline = time.time() + 0.001
-        while time.time() < deadline:
+        while True:
             try:
-                got += os.read(master, 65536)
+                chunk = os.read(master, 65536)
             except (BlockingIOError, OSError):
                 break
+            if not chunk:
+                break
+            got += chunk
         if pending and writable:
             try:
                 pending = pending[os.write(master, pending[:4096]):]
@@ -232,15 +245,20 @@ def whole_run(listings, dirs, floors):
         pending = keys
         peak = 0
         writing_seen = None
+        chunks = 0
         while pending:
             _, writable, _ = select.select([s.master], [s.master], [], 1)
-            s.drain(quiet=0, timeout=0.001)
+            s.read_available()
             if writable:
                 try:
                     pending = pending[os.write(s.master, pending[:4096]):]
                 except BlockingIOError:
                     pass
-                peak = max(peak, s.peak_kib())
+                # The high-water mark, looked at now and then: reading it
+                # at every write would slow the typing the loop measures.
+                chunks += 1
+                if chunks % 64 == 0:
+                    peak = max(peak, s.peak_kib())
         while True:
             s.drain(quiet=0, timeout=0.002)
             if writing_seen is None and b"Moving all files" in s.output:
