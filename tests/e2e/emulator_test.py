@@ -143,6 +143,42 @@ class EmulatorHost(unittest.TestCase):
             self.assertEqual(after[name], before[name], name)
         self.assertNotIn("copyem.bat", after)
 
+    @unittest.skipIf(STRACE is None, "strace is not installed")
+    def test_an_undo_of_move_killed_anywhere_ends_with_every_file_in_one_place(self):
+        listed = read(os.path.join(self.files, "Uploads"))
+        self.assertEqual(self.run_with("--batch", "--move").returncode, 0)
+        after_run = read(os.path.join(self.files, "Uploads"))
+        moved = self.places()
+        pristine = self.tree + "-moved"
+        shutil.copytree(self.tree, pristine, symlinks=True)
+        calls = "trace=link,linkat,unlink,unlinkat,rename"
+        trace = os.path.join(self.tree, "calls")
+        subprocess.run([STRACE, "-f", "-o", trace, "-e", calls, BINARY, "--undo", "--yes"],
+                       cwd=self.tree, capture_output=True, stdin=subprocess.DEVNULL, timeout=60)
+        with open(trace) as f:
+            count = sum(1 for line in f if "(" in line and "resumed" not in line)
+        back = self.places()
+        self.assertGreater(count, 10)
+        for n in range(1, count + 1, max(1, count // 12)):
+            with self.subTest(kill_at=n):
+                shutil.rmtree(self.tree)
+                shutil.copytree(pristine, self.tree, symlinks=True)
+                subprocess.run([STRACE, "-f", "-o", "/dev/null", "-e", calls,
+                                "-e", calls.replace("trace=", "inject=") + ":signal=KILL:when=%d" % n,
+                                BINARY, "--undo", "--yes"], cwd=self.tree, capture_output=True,
+                               stdin=subprocess.DEVNULL, timeout=60)
+                # The next start finishes the undo or gives it up: the files
+                # all back, or all where --move put them, each in one place.
+                result = self.run_with("--undo", "--yes")
+                now = self.places()
+                for name, folders in now.items():
+                    self.assertEqual(len(folders), 1, (name, folders))
+                self.assertIn(now, (moved, back), result.stdout + result.stderr)
+                # And the listings went with their files.
+                uploads = read(os.path.join(self.files, "Uploads"))
+                self.assertEqual(uploads, listed if now == back else after_run)
+        shutil.rmtree(pristine)
+
     def test_move_needs_a_drive_map(self):
         os.remove(os.path.join(self.tree, "MGATE.DRV"))
         result = self.run_with("--batch", "--move")
