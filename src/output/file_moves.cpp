@@ -18,8 +18,6 @@ constexpr const char* moveTempName = "MGATE-MV.TMP";
 
 bool present(const std::string& name) { return statusOf(name).kind == EntryKind::file; }
 
-std::string destinationOf(const MoveLine& move) { return move.to + "\\" + move.name; }
-
 // One file from `from` to `to`, `to` known to be free: a second name and
 // the first removed, or across file systems a whole copy under a temporary
 // name first. Between any two steps both names hold all of its bytes, or
@@ -114,8 +112,7 @@ void finishMoves(const Journal& journal) {
   // no delete.bat called after it.
   if (journal.leftScript.empty()) {
     removeIfPresent(scriptName);
-  } else if (!present(scriptName) ||
-             digestOf(readWholeFile(scriptName)) != digestOf(journal.leftScript)) {
+  } else if (!present(scriptName) || !fileMatches(scriptName, digestOf(journal.leftScript))) {
     removeIfPresent(scriptTempName);
     createFile(scriptTempName, journal.leftScript);
     renameOver(scriptTempName, scriptName);

@@ -112,12 +112,6 @@ bool restoredBefore(const Journal& journal, const std::string& name) {
   return false;
 }
 
-// Whether a file holds what a journal kept the digest of (of its own kind:
-// a journal of an earlier version kept another).
-bool fileMatches(const std::string& name, const std::string& kept) {
-  return digestLike(kept, readWholeFile(name)) == kept;
-}
-
 // Past a commit point, what is finished must be the file the commit put in
 // place; anything else is not this journal's to change.
 void requireCommitted(const Journal& journal, std::uint64_t size, const std::string& digest,
@@ -222,10 +216,9 @@ void finishUndo(const Journal& journal, const HeldFile* old) {
            begin.asReadSize + journal.undoCarried);
   // Files that --move moved go back to the upload directory first.
   if (journal.movesPlanned) makeMoves(journal, MoveDirection::backward);
-  if (exists(scriptName) &&
-      (fileMatches(scriptName, begin.scriptDigest) ||
-       (journal.movesDone && !journal.leftScript.empty() &&
-        digestOf(readWholeFile(scriptName)) == digestOf(journal.leftScript)))) {
+  const std::string left = scriptDigestLeft(journal);
+  if (exists(scriptName) && (fileMatches(scriptName, begin.scriptDigest) ||
+                             (!left.empty() && fileMatches(scriptName, left)))) {
     deleteFile(scriptName);
   }
   if (begin.oldScriptKept && !exists(scriptName) && exists(oldScriptName) &&
@@ -255,6 +248,10 @@ void giveUpUndo(const Journal& journal) {
 }
 
 }  // namespace
+
+bool fileMatches(const std::string& name, const std::string& kept) {
+  return digestLike(kept, readWholeFile(name)) == kept;
+}
 
 void appendJournal(const std::string& record) { appendToFile(journalName, record); }
 

@@ -54,6 +54,10 @@ std::string dirMismatch(const JournalDir& dir, std::string_view appended);
 // Whether a file's first `size` bytes have the digest.
 bool beginsWith(const std::string& fileName, std::uint64_t size, const std::string& digest);
 
+// Whether a file holds what a journal kept the digest of (of the digest's
+// own kind: a journal of an earlier version kept another).
+bool fileMatches(const std::string& name, const std::string& kept);
+
 // copyem.bat as the last run wrote it (its digest `written`, from that
 // run's journal): whether it was carried out cannot be seen from here.
 // Returns its digest while it stands unchanged, "" otherwise.

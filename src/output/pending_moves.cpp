@@ -6,20 +6,17 @@
 #include "files/files.h"
 #include "format/dos_lines.h"
 #include "format/safe_name.h"
-#include "input/dir_index.h"
 #include "output/journal.h"
 #include "output/text_rules.h"
+#include "platform/names.h"
 #include "platform/step_failure.h"
 
 namespace mg {
 
 std::string movedName(std::string_view line, std::string_view uploadPath) {
-  constexpr std::string_view move = "move ";
-  if (line.substr(0, move.size()) != move) return {};
-  line.remove_prefix(move.size());
-  if (line.substr(0, uploadPath.size()) != uploadPath) return {};
-  line.remove_prefix(uploadPath.size());
-  return comparableName(line);
+  const MoveLine move = parseMoveLine(line);
+  if (move.name.empty() || move.from.compare(0, uploadPath.size(), uploadPath) != 0) return {};
+  return upperCase(move.name);
 }
 
 void carryPendingMoves(RunSettings& settings) {
@@ -63,6 +60,8 @@ MoveLine parseMoveLine(std::string_view line) {
   return parsed;
 }
 
+std::string destinationOf(const MoveLine& move) { return move.to + "\\" + move.name; }
+
 std::vector<std::string> movesCarriedOut(std::string_view script) {
   std::vector<std::string> moved;
   forEachDosLine(script, [&](std::string_view line) {
@@ -70,7 +69,7 @@ std::vector<std::string> movesCarriedOut(std::string_view script) {
     if (move.name.empty()) return;
     try {
       if (statusOf(move.from).kind == EntryKind::missing &&
-          statusOf(move.to + "\\" + move.name).kind == EntryKind::file) {
+          statusOf(destinationOf(move)).kind == EntryKind::file) {
         moved.push_back(move.name + " (now in " + move.to + ")");
       }
     } catch (const StepFailure&) {

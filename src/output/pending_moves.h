@@ -30,6 +30,8 @@ struct MoveLine {
 };
 // Nothing (an empty `name`) for a line that is no move.
 MoveLine parseMoveLine(std::string_view line);
+// Where the move puts the file: its DIR's path and its name.
+std::string destinationOf(const MoveLine& move);
 
 // Where the paths can be looked at (a drive map): the moves of a script
 // that have been carried out, the file gone from where it was and standing

@@ -57,13 +57,12 @@ std::vector<std::string> problems(const Journal& journal, const UploadSource& up
     // --move made the moves itself; copyem.bat holds the ones left, if any.
     for (const std::string& line : journal.moveLines) {
       const MoveLine move = parseMoveLine(line);
-      if (statusOf(move.to + "\\" + move.name).kind != EntryKind::file) {
+      if (statusOf(destinationOf(move)).kind != EntryKind::file) {
         found.push_back(move.name + " is no longer in " + move.to + ": it cannot be moved back.");
       }
     }
-    const bool asLeft = journal.leftScript.empty()
-                            ? script.kind == EntryKind::missing
-                            : digestOf(moves) == digestOf(journal.leftScript);
+    const std::string left = scriptDigestLeft(journal);
+    const bool asLeft = left.empty() ? script.kind == EntryKind::missing : digestOf(moves) == left;
     if (!asLeft) {
       found.push_back("copyem.bat is not the one --move left: it counts as carried out.");
     } else {

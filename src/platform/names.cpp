@@ -48,19 +48,19 @@ std::string listingKey(Disk& disk, const std::string& directory) {
   return directory == "." ? current : join(current, directory);
 }
 
-// The names in a directory, listed once.
-int namesOf(Disk& disk, const std::string& directory, const std::vector<std::string>*& names) {
+// The names in a directory, listed once. A directory whose full name cannot
+// be told is listed into `uncached`, every time.
+int namesOf(Disk& disk, const std::string& directory, std::vector<std::string>& uncached,
+            const std::vector<std::string>*& names) {
   const std::string key = listingKey(disk, directory);
-  auto it = key.empty() ? listings().end() : listings().find(key);
+  if (key.empty()) {
+    names = &uncached;
+    return disk.list(directory, uncached);
+  }
+  auto it = listings().find(key);
   if (it == listings().end()) {
     std::vector<std::string> listed;
     if (int error = disk.list(directory, listed)) return error;
-    if (key.empty()) {
-      static std::vector<std::string> uncached;
-      uncached = std::move(listed);
-      names = &uncached;
-      return 0;
-    }
     it = listings().emplace(key, std::move(listed)).first;
   }
   names = &it->second;
@@ -151,7 +151,8 @@ ResolvedName resolveName(std::string_view name, bool mayBeNew) {
       continue;
     }
     const std::vector<std::string>* names = nullptr;
-    if (int error = namesOf(disk, path.empty() ? "." : path, names)) {
+    std::vector<std::string> uncached;
+    if (int error = namesOf(disk, path.empty() ? "." : path, uncached, names)) {
       result.error = error == ENOTDIR ? ENOENT : error;
       return result;
     }
