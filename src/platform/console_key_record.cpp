@@ -23,7 +23,8 @@ std::string keyText(const KeyRecord& record) {
   if (record.virtualKey == vkEscape) return std::string(1, escKey);
   if (record.virtualKey == vkReturn) return std::string(1, enterKey);
   if (record.virtualKey == vkBack) return std::string(1, backspaceKey);
-  if (isExtended(record.virtualKey)) return extendedKey(static_cast<unsigned char>(record.scanCode));
+  if (isExtended(record.virtualKey))
+    return extendedKey(static_cast<unsigned char>(record.scanCode));
   if (record.character > 0 && record.character < 256) {
     return std::string(1, static_cast<char>(record.character));
   }

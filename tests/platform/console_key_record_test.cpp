@@ -24,7 +24,7 @@ TEST(KeyRecord, RecordsBecomeKeyTexts) {
       {{true, 0x33, 4, '3'}, "3"},
       {{true, 0x51, 16, 'q'}, "q"},
       {{true, 0xBD, 12, '-'}, "-"},
-      {{true, 0x4C, 38, 12}, "\x0c"},  // Ctrl-L
+      {{true, 0x4C, 38, 12}, "\x0c"},    // Ctrl-L
       {{true, 0x41, 30, 0x84}, "\x84"},  // a character of the host's code page
       {{false, 0x28, 80, 0}, ""},        // a release
       {{true, 0x10, 42, 0}, ""},         // Shift alone
