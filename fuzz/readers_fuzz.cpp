@@ -52,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   if (dirs.count < 0) std::abort();
   for (int p = 1; p <= mg::last(listings); ++p) {
-    if (listings.slots[static_cast<std::size_t>(p)].firstLine.empty()) std::abort();
+    if (mg::firstLineOf(listings.slots[static_cast<std::size_t>(p)]).empty()) std::abort();
   }
   return 0;
 }

@@ -56,7 +56,7 @@ EntryDecision judgeEntry(std::string_view entry, std::string_view uploadPath,
             "DIR " + std::to_string(*number) +
                 " has a path a move line cannot use: choose another, or Enter or 0."};
   }
-  if (!isSafeFileName(unmarkedFirstLine(listing))) {
+  if (!isSafeFileName(firstLineOf(listing))) {
     return {Verdict::refused, 0,
             "This file name cannot go into the move script: Enter or 0 keeps it."};
   }

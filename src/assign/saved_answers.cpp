@@ -18,7 +18,7 @@ constexpr const char* answersTemp = "MGATE-AN.TMP";
 std::map<std::string, std::vector<int>> slotsByLine(const ListingTable& table) {
   std::map<std::string, std::vector<int>> slots;
   for (int p = 1; p <= last(table); ++p) {
-    slots[std::string(unmarkedFirstLine(table.slots[static_cast<std::size_t>(p)]))].push_back(p);
+    slots[std::string(firstLineOf(table.slots[static_cast<std::size_t>(p)]))].push_back(p);
   }
   return slots;
 }
@@ -31,7 +31,7 @@ std::string encodeAnswers(const ListingTable& table) {
     const auto slot = static_cast<std::size_t>(p);
     if (slot >= table.answered.size() || !table.answered[slot]) continue;
     const Listing& listing = table.slots[slot];
-    const std::string line(unmarkedFirstLine(listing));
+    const std::string line(firstLineOf(listing));
     bytes += std::to_string(isKept(listing) ? 0 : listing.dirNumber) + " " +
              std::to_string(line.size()) + ":" + line + "\n";
   }

@@ -29,7 +29,8 @@ void showListingPanel(std::string_view text, const Listing& slot, bool promptOnl
     // counted on the last row, and a line wider than the screen is cut
     // with a "»" in column 80 (the files keep it whole).
     constexpr int firstRow = 18, rows = screenRows - firstRow + 1;
-    const std::size_t count = slot.continuation.size() + 1;
+    const std::vector<std::string_view> continuation = continuationLines(slot);
+    const std::size_t count = continuation.size() + 1;
     // The rows follow each other: one print fills them all.
     std::string panel;
     panel.reserve(static_cast<std::size_t>(rows * screenColumns));
@@ -39,7 +40,7 @@ void showListingPanel(std::string_view text, const Listing& slot, bool promptOnl
       if (count > static_cast<std::size_t>(rows) && r == rows - 1) {
         line = "... " + std::to_string(count - at) + " more lines";
       } else if (at < count) {
-        line = std::string(at == 0 ? text : std::string_view(slot.continuation[at - 1]));
+        line = std::string(at == 0 ? text : continuation[at - 1]);
       }
       if (line.size() > static_cast<std::size_t>(screenColumns)) {
         line.resize(screenColumns - 1);

@@ -67,20 +67,18 @@ bool wildcardMatches(std::string_view pattern, std::string_view name) {
 }
 
 bool descriptionHasWord(const Listing& listing, std::string_view word) {
-  std::string_view first = unmarkedFirstLine(listing);
+  std::string_view first = firstLineOf(listing);
   if (first.size() > 12 && hasWord(first.substr(12), word)) return true;
-  for (std::string_view line : listing.continuation) {
+  bool found = false;
+  forEachBodyLine(listing, [&](std::string_view line, bool continuation) {
     auto bar = line.find('|');
-    if (bar != std::string::npos && hasWord(std::string_view(line).substr(bar + 1), word)) {
-      return true;
-    }
-  }
-  return false;
+    found =
+        found || (continuation && bar != std::string::npos && hasWord(line.substr(bar + 1), word));
+  });
+  return found;
 }
 
-std::string listedName(const Listing& listing) {
-  return comparableName(unmarkedFirstLine(listing));
-}
+std::string listedName(const Listing& listing) { return comparableName(firstLineOf(listing)); }
 
 // By sorting the listings on a hash of their names: a set of the names
 // themselves would cost more memory than the listings' first lines.
@@ -137,7 +135,7 @@ Suggestion suggestFor(const Listing& listing, const RunSettings& settings, bool 
     return suggestion;
   }
   suggestion.notTaken = duplicateOf(settings, listing, earlier);
-  if (suggestion.notTaken.empty() && !isSafeFileName(unmarkedFirstLine(listing))) {
+  if (suggestion.notTaken.empty() && !isSafeFileName(firstLineOf(listing))) {
     suggestion.notTaken = "its name cannot go into the move script";
   }
   if (suggestion.notTaken.empty() && !isSoundMovePath(settings.uploadPath)) {

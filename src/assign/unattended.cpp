@@ -18,7 +18,7 @@ std::vector<std::string> decideByRules(const RunSettings& settings, const Target
     Listing& listing = table.slots[static_cast<std::size_t>(p)];
     const bool earlier = above[static_cast<std::size_t>(p)];
     Suggestion suggestion = suggestFor(listing, settings, earlier);
-    std::string line = trimmedFileName(unmarkedFirstLine(listing));
+    std::string line = trimmedFileName(firstLineOf(listing));
     std::string why = suggestion.notTaken;
     // A listing whose upload failed or was deleted stays for the operator.
     if (notUploaded(settings, listing)) {

@@ -11,9 +11,12 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "files/files.h"
+#include "format/dos_lines.h"
+#include "format/line_kind.h"
 
 namespace mg {
 
@@ -83,51 +86,81 @@ struct TargetDirTable {
   std::vector<TargetDir> dirs;
 };
 
-// A line of the upload listing file that the line format does not take but
-// that stood among a listing's continuation lines: it goes wherever the
-// listing goes, in its place.
-struct InnerLine {
-  std::size_t after = 0;  // how many continuation lines stand before it
-  std::string_view text;
-};
-
-// What few listings have, apart from the listing: a million listings pay
-// for a pointer each, not for two empty lists.
-struct ListingExtras {
-  std::vector<InnerLine> inner;
-  // Non-blank lines after the listing's last line that belong to no
-  // listing: they stay in the upload listing file, in this place, wherever
-  // the listing goes.
-  std::vector<std::string_view> trailing;
-};
-
-// The lines are views into the bytes of the upload listing file, which the
-// table holds once (ListingTable::text): no line is copied.
+// A listing is where its lines stand in the bytes of the upload listing
+// file, which the table holds once (ListingTable::text): its first line,
+// then everything up to the end of its last continuation line (its body),
+// then the lines that trail it up to the next listing. The lines are found
+// again in those bytes whenever they are needed: a million listings take
+// 24 bytes each, and no line is copied.
+//
+// Within the body, a line the format does not take (an inner line) goes
+// wherever the listing goes, in its place; the non-blank trailing lines
+// belong to no listing and stay in the upload listing file, in this place.
+// Blank lines are separators: the writer puts its own.
 struct Listing {
-  std::string_view firstLine;                  // as in the file, without a kept mark
-  std::vector<std::string_view> continuation;  // continuation line n is element n - 1
-  int16_t dirNumber = 0;
-  bool kept = false;                      // shown with the kept mark "/" in front
-  std::unique_ptr<ListingExtras> extras;  // none when it has neither
-
-  ListingExtras& extrasMade() {
-    if (!extras) extras = std::make_unique<ListingExtras>();
-    return *extras;
-  }
+  const char* at = nullptr;  // the first line, after a kept mark
+  std::uint32_t firstLength = 0;
+  std::uint32_t bodyLength = 0;   // from `at` to the end of the last continuation line
+  std::uint32_t trailLength = 0;  // from there to the next listing's first line
+  std::int16_t dirNumber = 0;
+  bool kept = false;  // shown with the kept mark "/" in front
+  // The body as the files write it: CR LF after every line, no blank line
+  // among them, and a CR LF after the last. Its bytes go out in one piece.
+  bool plain = false;
 };
 
-inline const std::vector<InnerLine>& innerLines(const Listing& listing) {
-  static const std::vector<InnerLine> none;
-  return listing.extras ? listing.extras->inner : none;
+// The first line as in the upload listing file, without the kept mark.
+inline std::string_view firstLineOf(const Listing& listing) {
+  return {listing.at, listing.firstLength};
 }
 
-inline const std::vector<std::string_view>& trailingLines(const Listing& listing) {
-  static const std::vector<std::string_view> none;
-  return listing.extras ? listing.extras->trailing : none;
+inline bool isBlankLine(std::string_view line) {
+  return line.find_first_not_of(' ') == std::string_view::npos;
+}
+
+// Calls `line(text, continuation)` with each line of the body after the
+// first line, in order: the continuation lines and the inner lines among
+// them.
+template <class Line>
+void forEachBodyLine(const Listing& listing, Line&& line) {
+  if (listing.bodyLength == listing.firstLength) return;
+  const std::string_view rest(listing.at + listing.firstLength,
+                              listing.bodyLength - listing.firstLength);
+  forEachDosLine(rest, [&](std::string_view text) {
+    if (!isBlankLine(text)) line(text, lineKind(text) == LineKind::continuation);
+  });
+}
+
+// Calls `line(text)` with each non-blank line that trails the listing.
+template <class Line>
+void forEachTrailingLine(const Listing& listing, Line&& line) {
+  if (listing.trailLength == 0) return;
+  forEachDosLine(std::string_view(listing.at + listing.bodyLength, listing.trailLength),
+                 [&](std::string_view text) {
+                   if (!isBlankLine(text)) line(text);
+                 });
+}
+
+inline std::vector<std::string_view> continuationLines(const Listing& listing) {
+  std::vector<std::string_view> lines;
+  forEachBodyLine(listing, [&](std::string_view text, bool continuation) {
+    if (continuation) lines.push_back(text);
+  });
+  return lines;
 }
 
 inline int continuationCount(const Listing& listing) {
-  return static_cast<int>(listing.continuation.size());
+  int count = 0;
+  forEachBodyLine(listing, [&](std::string_view, bool continuation) { count += continuation; });
+  return count;
+}
+
+// A listing of a first line alone, for a line held elsewhere.
+inline Listing listingOf(std::string_view firstLine) {
+  Listing listing;
+  listing.at = firstLine.data();
+  listing.firstLength = listing.bodyLength = static_cast<std::uint32_t>(firstLine.size());
+  return listing;
 }
 
 // The upload listing file as the reader found it. It stays open to the end
@@ -164,12 +197,10 @@ constexpr char keptMark = '/';
 
 inline bool isKept(const Listing& listing) { return listing.kept; }
 
-// The first line as in the upload listing file, without the kept mark.
-inline std::string_view unmarkedFirstLine(const Listing& listing) { return listing.firstLine; }
-
 // The first line as the screen shows it: a kept listing's with the mark.
 inline std::string markedFirstLine(const Listing& listing) {
-  return (listing.kept ? std::string(1, keptMark) : std::string()) + std::string(listing.firstLine);
+  return (listing.kept ? std::string(1, keptMark) : std::string()) +
+         std::string(firstLineOf(listing));
 }
 
 }  // namespace mg

@@ -62,6 +62,11 @@ std::string readWholeFile(std::string_view fileName) {
 }
 
 bool createFile(std::string_view fileName, std::string_view bytes, const FileStatus* like) {
+  return createFile(
+      fileName, [&](const auto& write) { write(bytes); }, like);
+}
+
+bool createFile(std::string_view fileName, const BytePieces& pieces, const FileStatus* like) {
   Descriptor file = openName(fileName, OpenMode::createNew, "cannot create");
   Disk& disk = file.disk();
   bool ownerKept = true;
@@ -71,9 +76,11 @@ bool createFile(std::string_view fileName, std::string_view bytes, const FileSta
       fail("cannot set the permissions of", fileName, error);
     }
   }
-  if (int error = disk.write(file.fd(), bytes.data(), bytes.size())) {
-    fail("cannot write to", fileName, error);
-  }
+  pieces([&](std::string_view bytes) {
+    if (int error = disk.write(file.fd(), bytes.data(), bytes.size())) {
+      fail("cannot write to", fileName, error);
+    }
+  });
   if (int error = disk.sync(file.fd())) fail("cannot flush to disk", fileName, error);
   if (int error = file.close()) fail("cannot close", fileName, error);
   return ownerKept;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,6 +32,10 @@ std::string readWholeFile(std::string_view fileName);
 // `like` when one is given, and flushes it to disk. False when the owner
 // could not be given (the permission bits still were).
 bool createFile(std::string_view fileName, std::string_view bytes,
+                const FileStatus* like = nullptr);
+// The same with the bytes handed to `write` a piece at a time.
+using BytePieces = std::function<void(const std::function<void(std::string_view)>& write)>;
+bool createFile(std::string_view fileName, const BytePieces& pieces,
                 const FileStatus* like = nullptr);
 // Appends to an existing regular file and flushes it to disk.
 void appendToFile(std::string_view fileName, std::string_view bytes);

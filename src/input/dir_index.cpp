@@ -70,7 +70,7 @@ void indexUploadDirectory(RunSettings& settings, const TargetDirTable& dirs) {
 bool notUploaded(const RunSettings& settings, const Listing& listing) {
   if (!settings.uploadsChecked) return false;
   return !std::binary_search(settings.uploadedNames.begin(), settings.uploadedNames.end(),
-                             comparableName(unmarkedFirstLine(listing)));
+                             comparableName(firstLineOf(listing)));
 }
 
 }  // namespace mg

@@ -2,6 +2,7 @@
 // every other line kept in its place, so that rewriting the file loses
 // nothing but the listings that were distributed.
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 
 #include "core/failure_policy.h"
@@ -37,52 +38,71 @@ namespace {
        settings.listingDirectoryPath, failure});
 }
 
-// Only code 32 makes a separator: a line that holds a tab (or anything
-// else) is the host's text and stays where it stands.
-bool isBlankLine(std::string_view line) {
-  return line.find_first_not_of(' ') == std::string_view::npos;
-}
-
-// Lines the format does not take wait in `pending` until the next line says
-// where they stand: before a continuation line they are inside the current
-// listing, before a first line (or at the end) they follow it.
+// Only code 32 makes a separator (isBlankLine): a line that holds a tab (or
+// anything else) is the host's text and stays where it stands.
+//
+// Lines the format does not take wait until the next line says where they
+// stand: before a continuation line they are inside the current listing's
+// body, before a first line (or at the end) they trail it. So a listing's
+// body ends with its last continuation line, and its trail runs to the next
+// first line.
 class TableBuilder {
  public:
-  explicit TableBuilder(ListingTable& table) : table_(table) {}
+  explicit TableBuilder(ListingTable& table) : table_(table) {
+    const std::string_view text = *table.text;
+    Listing& before = table_.slots.back();
+    before.at = text.data();
+    end_ = text.data() + text.size();
+    plainEnd_ = before.at;
+  }
 
   void add(std::string_view line) {
-    if (isBlankLine(line)) return;  // a separator: the writer puts its own
     Listing& current = table_.slots.back();
-    switch (lineKind(line)) {
-      case LineKind::ignored:
-        pending_.push_back(line);
-        break;
-      case LineKind::continuation:
-        for (std::string_view text : pending_) {
-          current.extrasMade().inner.push_back(InnerLine{current.continuation.size(), text});
-        }
-        pending_.clear();
-        current.continuation.push_back(line);
-        break;
-      case LineKind::first: {
-        finish();
-        // A "/" in front is the kept mark an earlier run's screen showed.
-        const bool kept = line.front() == keptMark;
-        table_.slots.push_back(Listing{kept ? line.substr(1) : line, {}, 0, kept, {}});
-        break;
-      }
+    const bool blank = isBlankLine(line);
+    if (!blank && lineKind(line) == LineKind::first) {
+      finish(line.data());
+      // A "/" in front is the kept mark an earlier run's screen showed.
+      const bool kept = line.front() == keptMark;
+      Listing listing;
+      listing.at = line.data() + (kept ? 1 : 0);
+      listing.firstLength = listing.bodyLength = static_cast<std::uint32_t>(line.size() - kept);
+      listing.kept = kept;
+      table_.slots.push_back(listing);
+      plainEnd_ = line.data() + line.size();
+      plain_ = true;
+      return;
+    }
+    // A body line right after the last, both ended by CR LF: the body is
+    // still as the files write it.
+    plain_ = plain_ && !blank && line.data() == plainEnd_ + 2 && plainEnd_[0] == '\r' &&
+             plainEnd_[1] == '\n';
+    plainEnd_ = line.data() + line.size();
+    if (!blank && lineKind(line) == LineKind::continuation) {
+      current.bodyLength = static_cast<std::uint32_t>(plainEnd_ - current.at);
+      bodyPlain_ = plain_;
     }
   }
 
-  void finish() {
+  void finish(const char* next) {
     Listing& current = table_.slots.back();
-    for (std::string_view text : pending_) current.extrasMade().trailing.push_back(text);
-    pending_.clear();
+    const char* bodyEnd = current.at + current.bodyLength;
+    current.trailLength = static_cast<std::uint32_t>(next - bodyEnd);
+    // With no continuation line the body is the first line: plain when a CR
+    // LF follows it.
+    if (current.bodyLength == current.firstLength) bodyPlain_ = true;
+    current.plain = bodyPlain_ && table_.slots.size() > 1 && end_ - bodyEnd >= 2 &&
+                    bodyEnd[0] == '\r' && bodyEnd[1] == '\n';
+    bodyPlain_ = false;
   }
+
+  void finish() { finish(end_); }
 
  private:
   ListingTable& table_;
-  std::vector<std::string_view> pending_;
+  const char* end_ = nullptr;
+  const char* plainEnd_ = nullptr;  // where the last line seen ended
+  bool plain_ = false;              // the body so far, to the last line seen
+  bool bodyPlain_ = false;          // the body, to its last continuation line
 };
 
 }  // namespace
@@ -94,6 +114,10 @@ void readListings(RunSettings& settings, ListingTable& table) {
     source.path = resolvedPath("Uploads");
     source.file = holdForReading(source.path);
     *bytes = readHeld(source.file, 0);
+    // A listing keeps its lines' places in 32 bits.
+    if (bytes->size() > UINT32_MAX) {
+      throw StepFailure{"cannot read \"" + source.path + "\": it is larger than 4 GiB"};
+    }
   } catch (const StepFailure& failure) {
     stopUnreadable(failure.what, settings);
   }

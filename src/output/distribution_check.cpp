@@ -1,6 +1,7 @@
 #include "output/distribution_check.h"
 
 #include <string>
+#include <vector>
 
 #include "files/files.h"
 #include "format/safe_name.h"
@@ -18,24 +19,32 @@ void checkDistribution(std::string_view uploadPath, const TargetDirTable& dirs,
                       "\", cannot go into copyem.bat: a sound path ends with \"\\\" and holds no "
                       "blank or any of & | < > ^ % \""};
   }
+  // Each DIR's path is looked at once, not once a listing.
+  std::vector<char> soundPath(dirs.dirs.size());
+  for (std::size_t d = 0; d < dirs.dirs.size(); ++d)
+    soundPath[d] = isSoundMovePath(dirs.dirs[d].path);
+  const bool soundUpload = isSoundMovePath(uploadPath);
   for (int p = 1; p <= last(table); ++p) {
     const Listing& listing = table.slots[static_cast<std::size_t>(p)];
     if (isKept(listing)) continue;
-    const std::string which =
-        "listing " + std::to_string(p) + " (" + std::string(fileNameField(listing.firstLine)) + ")";
+    auto which = [&] {
+      return "listing " + std::to_string(p) + " (" +
+             std::string(fileNameField(firstLineOf(listing))) + ")";
+    };
     const int d = listing.dirNumber;
     if (d < 1 || d > dirs.count || static_cast<std::size_t>(d) >= dirs.dirs.size()) {
-      throw StepFailure{which + " has DIR " + std::to_string(d) + ", which Dirdata does not hold"};
+      throw StepFailure{which() + " has DIR " + std::to_string(d) +
+                        ", which Dirdata does not hold"};
     }
-    if (!isSoundMovePath(dirs.dirs[static_cast<std::size_t>(d)].path)) {
-      throw StepFailure{which + " goes to DIR " + std::to_string(d) +
+    if (!soundPath[static_cast<std::size_t>(d)]) {
+      throw StepFailure{which() + " goes to DIR " + std::to_string(d) +
                         ", whose path a move line cannot use"};
     }
-    if (!isSoundMovePath(uploadPath)) {
-      throw StepFailure{which + " cannot be moved: Dirdata gives no usable upload path"};
+    if (!soundUpload) {
+      throw StepFailure{which() + " cannot be moved: Dirdata gives no usable upload path"};
     }
-    if (!isSafeFileName(listing.firstLine)) {
-      throw StepFailure{which + " has a file name that cannot go into the move script"};
+    if (!isSafeFileName(firstLineOf(listing))) {
+      throw StepFailure{which() + " has a file name that cannot go into the move script"};
     }
   }
 }

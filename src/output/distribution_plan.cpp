@@ -10,58 +10,65 @@
 
 namespace mg {
 
-DistributionPlan planDistribution(const RunSettings& settings, const TargetDirTable& dirs,
-                                  const ListingTable& table) {
+DistributionPlan planDistribution(const RunSettings& settings, const ListingTable& table) {
   DistributionPlan plan;
-  addLine(plan.moveScript, "echo on");
-  if (!settings.uploadPath.empty()) {
-    addLine(plan.moveScript, "CD\\" + withoutLastCharacter(settings.uploadPath, "the upload path"));
-  }
   // The last run's moves still to do, unless this run moves the same file
   // itself: no file is moved twice.
   if (!settings.carriedMoves.empty()) {
     std::set<std::string> movedNow;
     for (int k = 1; k <= last(table); ++k) {
       const Listing& listing = table.slots[static_cast<std::size_t>(k)];
-      if (!isKept(listing)) movedNow.insert(comparableName(listing.firstLine));
+      if (!isKept(listing)) movedNow.insert(comparableName(firstLineOf(listing)));
     }
     for (const std::string& line : settings.carriedMoves) {
-      if (movedNow.count(movedName(line, settings.uploadPath)) == 0) addLine(plan.moveScript, line);
+      if (movedNow.count(movedName(line, settings.uploadPath)) == 0) plan.carried.push_back(line);
     }
   }
-  // Slot 0 has no first line, so no blank line ends its lines either.
-  const Listing& before = table.slots[0];
-  addContinuationLines(plan.ownPart, before);
-  for (std::string_view line : trailingLines(before)) addLine(plan.ownPart, line);
-
   for (int k = 1; k <= last(table); ++k) {
     const Listing& listing = table.slots[static_cast<std::size_t>(k)];
     if (isKept(listing)) {
-      addListingLines(plan.ownPart, listing.firstLine, listing);
       ++plan.kept;
     } else {
-      const int d = listing.dirNumber;
-      addLine(plan.moveScript,
-              moveLine(settings.uploadPath, listing, dirs.dirs[static_cast<std::size_t>(d)]));
-      DirAppend& append = plan.dirs[d];
+      DirAppend& append = plan.dirs[listing.dirNumber];
       append.slots.push_back(k);
-      append.size += listingSize(listing.firstLine, listing);
+      append.size += listingSize(listing);
       ++plan.distributed;
     }
-    for (std::string_view line : trailingLines(listing)) addLine(plan.ownPart, line);
   }
-  addLine(plan.moveScript, "delete.bat");
   return plan;
 }
 
-std::string dirBytes(const ListingTable& table, const DirAppend& append) {
-  std::string bytes;
-  bytes.reserve(static_cast<std::size_t>(append.size));
-  for (int k : append.slots) {
-    const Listing& listing = table.slots[static_cast<std::size_t>(k)];
-    addListingLines(bytes, listing.firstLine, listing);
+void makeMoveScript(const RunSettings& settings, const TargetDirTable& dirs,
+                    const ListingTable& table, const DistributionPlan& plan, ChunkedText& out) {
+  out.line("echo on");
+  if (!settings.uploadPath.empty()) {
+    out.add("CD\\");
+    out.line(withoutLastCharacter(settings.uploadPath, "the upload path"));
   }
-  return bytes;
+  for (const std::string& line : plan.carried) out.line(line);
+  for (int k = 1; k <= last(table); ++k) {
+    const Listing& listing = table.slots[static_cast<std::size_t>(k)];
+    if (isKept(listing)) continue;
+    addMoveLine(out, settings.uploadPath, listing,
+                dirs.dirs[static_cast<std::size_t>(listing.dirNumber)]);
+  }
+  out.line("delete.bat");
+}
+
+void makeOwnPart(const ListingTable& table, ChunkedText& out) {
+  // Slot 0 has no first line, so no blank line ends its lines either.
+  const Listing& before = table.slots[0];
+  addContinuationLines(out, before);
+  forEachTrailingLine(before, [&](std::string_view line) { out.line(line); });
+  for (int k = 1; k <= last(table); ++k) {
+    const Listing& listing = table.slots[static_cast<std::size_t>(k)];
+    if (isKept(listing)) addListingLines(out, listing);
+    forEachTrailingLine(listing, [&](std::string_view line) { out.line(line); });
+  }
+}
+
+void makeDirBytes(const ListingTable& table, const DirAppend& append, ChunkedText& out) {
+  for (int k : append.slots) addListingLines(out, table.slots[static_cast<std::size_t>(k)]);
 }
 
 int countListings(std::string_view text) {

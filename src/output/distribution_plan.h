@@ -1,5 +1,8 @@
-// Everything the writing phase will write, built in memory before any file
-// is changed: a failure while building changes nothing.
+// Everything the writing phase will write, decided in memory before any file
+// is changed: a failure while planning changes nothing. The files' bytes
+// are made from the plan and the table when they are hashed or written, a
+// chunk at a time: held whole, a million listings' files would double the
+// run's memory.
 #pragma once
 
 #include <cstdint>
@@ -8,33 +11,36 @@
 #include <vector>
 
 #include "core/run_tables.h"
+#include "output/chunked_text.h"
 
 namespace mg {
 
-// The listings one directory file gains, in slot order. Their bytes are
-// made only when that file is written, one file at a time: held for every
-// file at once they would double the run's memory.
+// The listings one directory file gains, in slot order.
 struct DirAppend {
   std::vector<int> slots;
   std::uint64_t size = 0;  // of their lines
 };
 
 struct DistributionPlan {
-  std::string moveScript;  // copyem.bat
-  // The run's own part of the new upload listing file: the lines before the
-  // first listing, the kept listings, and every line that belongs to no
-  // listing, in file order. The bytes from the old file's Ctrl-Z on follow it.
-  std::string ownPart;
+  // The last run's moves still to do that go into copyem.bat after its CD
+  // line: those of files this run does not move itself.
+  std::vector<std::string> carried;
   std::map<int, DirAppend> dirs;  // by DIR number
   int kept = 0;
   int distributed = 0;
 };
 
-DistributionPlan planDistribution(const RunSettings& settings, const TargetDirTable& dirs,
-                                  const ListingTable& table);
+DistributionPlan planDistribution(const RunSettings& settings, const ListingTable& table);
 
+// copyem.bat.
+void makeMoveScript(const RunSettings& settings, const TargetDirTable& dirs,
+                    const ListingTable& table, const DistributionPlan& plan, ChunkedText& out);
+// The run's own part of the new upload listing file: the lines before the
+// first listing, the kept listings, and every line that belongs to no
+// listing, in file order. The bytes from the old file's Ctrl-Z on follow it.
+void makeOwnPart(const ListingTable& table, ChunkedText& out);
 // The lines of a directory file's listings.
-std::string dirBytes(const ListingTable& table, const DirAppend& append);
+void makeDirBytes(const ListingTable& table, const DirAppend& append, ChunkedText& out);
 
 // How many listings (first lines) a text holds: for the host's appends.
 int countListings(std::string_view text);

@@ -8,12 +8,15 @@
 // it, a failure rolls every file back (here, or at the next start); after
 // it, what is left is finished. Either way every file ends exactly old or
 // exactly new; only uploads.bac, the copy of the file as read, stays.
+#include <functional>
 #include <string>
+#include <utility>
 
 #include "core/failure_policy.h"
 #include "files/files.h"
 #include "format/dos_lines.h"
 #include "format/safe_name.h"
+#include "output/chunked_text.h"
 #include "output/distribution_check.h"
 #include "output/distribution_plan.h"
 #include "output/file_moves.h"
@@ -35,19 +38,29 @@ namespace {
 
 class Transaction {
  public:
-  Transaction(const RunSettings& settings, const DistributionPlan& plan, const ListingTable& table,
-              const UploadSource& source, Outcome& outcome)
-      : settings_(settings), plan_(plan), table_(table), source_(source), outcome_(outcome) {}
+  Transaction(const RunSettings& settings, const TargetDirTable& dirs, const DistributionPlan& plan,
+              const ListingTable& table, const UploadSource& source, Outcome& outcome)
+      : settings_(settings),
+        dirs_(dirs),
+        plan_(plan),
+        table_(table),
+        source_(source),
+        outcome_(outcome) {}
 
   void run() {
     std::string appended = hostAppends(source_);
     // The run's part of the new file: its own lines, then the old file's
     // bytes from the Ctrl-Z on; what the host appended follows.
-    const std::uint64_t runPartSize = plan_.ownPart.size() + source_.afterCtrlZ.size();
     Digest runPart;
-    runPart.add(plan_.ownPart);
+    const std::uint64_t ownSize = made([&](ChunkedText& out) { makeOwnPart(table_, out); },
+                                       [&](std::string_view chunk) { runPart.add(chunk); });
     runPart.add(source_.afterCtrlZ);
-    preflight(plan_, source_, bytesToWrite(runPartSize, appended));
+    const std::uint64_t runPartSize = ownSize + source_.afterCtrlZ.size();
+    Digest script;
+    const std::uint64_t scriptSize =
+        made([&](ChunkedText& out) { makeMoveScript(settings_, dirs_, table_, plan_, out); },
+             [&](std::string_view chunk) { script.add(chunk); });
+    preflight(plan_, source_, bytesToWrite(runPartSize, scriptSize, appended));
     const std::string target = realPathOf(source_.path);
     const FileStatus like = heldStatus(source_.file);
     JournalBegin& begin = journal_.begin;
@@ -56,7 +69,7 @@ class Transaction {
     begin.asReadDigest = source_.digest;
     begin.runPartSize = runPartSize;
     begin.runPartDigest = runPart.hex();
-    begin.scriptDigest = digestOf(plan_.moveScript);
+    begin.scriptDigest = script.hex();
     begin.kept = plan_.kept;
     begin.distributed = plan_.distributed;
     // copyem.bat still as the last run wrote it (the start looked): kept
@@ -81,11 +94,14 @@ class Transaction {
     syncDirectoryOf(pathForWriting(journalName));
 
     writeBackup();
-    outcome_.ownerKept = createFile(uploadsTemp, plan_.ownPart, &like);
+    outcome_.ownerKept =
+        createFile(uploadsTemp, pieces([&](ChunkedText& out) { makeOwnPart(table_, out); }), &like);
     if (!source_.afterCtrlZ.empty() || !appended.empty()) {
       appendToFile(uploadsTemp, source_.afterCtrlZ + appended);
     }
-    createFile(scriptTempName, plan_.moveScript);
+    createFile(scriptTempName, pieces([&](ChunkedText& out) {
+                 makeMoveScript(settings_, dirs_, table_, plan_, out);
+               }));
     syncDirectoryOf(uploadsTemp);
     syncDirectoryOf(pathForWriting(scriptTempName));
     appendJournal(encodeReady());
@@ -108,13 +124,7 @@ class Transaction {
       appendJournal(records);
     }
     std::size_t i = 0;
-    for (const auto& [d, append] : plan_.dirs) {
-      JournalDir& record = journal_.dirs[i];
-      record.bytes = (record.lineEndAdded ? "\r\n" : "") + dirBytes(table_, append);
-      appendToDirFile(record);
-      std::string().swap(record.bytes);  // frees it: an assignment would keep its buffer
-      ++i;
-    }
+    for (const auto& [d, append] : plan_.dirs) appendToDirFile(journal_.dirs[i++], append);
 
     // The host may have appended since the first look: carry that too, and
     // look once more as close to the rename as can be.
@@ -160,14 +170,35 @@ class Transaction {
   }
 
  private:
-  std::uint64_t bytesToWrite(std::uint64_t runPart, const std::string& appended) const {
+  // Makes a file's bytes into `sink`; their size.
+  static std::uint64_t made(const std::function<void(ChunkedText&)>& make, ChunkedText::Sink sink) {
+    ChunkedText out(std::move(sink));
+    make(out);
+    out.finish();
+    return out.size();
+  }
+
+  static BytePieces pieces(std::function<void(ChunkedText&)> make) {
+    return [make = std::move(make)](const std::function<void(std::string_view)>& write) {
+      made(make, write);
+    };
+  }
+
+  // A directory file's new bytes: a line end first where its last line
+  // had none.
+  void makeAppended(const JournalDir& record, const DirAppend& append, ChunkedText& out) const {
+    if (record.lineEndAdded) out.add("\r\n");
+    makeDirBytes(table_, append, out);
+  }
+
+  std::uint64_t bytesToWrite(std::uint64_t runPart, std::uint64_t script,
+                             const std::string& appended) const {
     std::uint64_t dirBytes = 0;
     for (const auto& [d, append] : plan_.dirs) dirBytes += append.size + 2;
     // The journal's records of them are small: 24 bytes a listing at most.
     std::uint64_t records = 0;
     for (const auto& [d, append] : plan_.dirs) records += 256 + 24 * append.slots.size();
-    return source_.size + runPart + appended.size() + plan_.moveScript.size() + dirBytes + records +
-           64 * 1024;
+    return source_.size + runPart + appended.size() + script + dirBytes + records + 64 * 1024;
   }
 
   // A copy of the upload listing file exactly as it was read: an undo puts
@@ -190,7 +221,6 @@ class Transaction {
     record.existed = status.kind == EntryKind::file;
     if (record.existed) record.name = nameAsFound(record.name);
     record.listings = static_cast<int>(append.slots.size());
-    record.bytes = dirBytes(table_, append);
     if (record.existed) {
       FileEnd end = endOfFile(record.name);
       record.sizeBefore = end.size;
@@ -200,15 +230,14 @@ class Transaction {
       // must start a line of its own, in view of the host's readers.
       record.ctrlZDropped = !last.empty() && last.back() == ctrlZ;
       if (record.ctrlZDropped) last.pop_back();
-      if (!last.empty() && (!record.ctrlZDropped || end.size > 1) && last.back() != '\n') {
-        record.bytes.insert(0, "\r\n");
-        record.lineEndAdded = true;
-      }
+      record.lineEndAdded =
+          !last.empty() && (!record.ctrlZDropped || end.size > 1) && last.back() != '\n';
     }
     record.slots = append.slots;
-    record.size = record.bytes.size();
-    record.digest = digestOf(record.bytes);
-    std::string().swap(record.bytes);
+    Digest digest;
+    record.size = made([&](ChunkedText& out) { makeAppended(record, append, out); },
+                       [&](std::string_view chunk) { digest.add(chunk); });
+    record.digest = digest.hex();
     return record;
   }
 
@@ -218,20 +247,22 @@ class Transaction {
     return slash == std::string::npos ? path : path.substr(slash + 1);
   }
 
-  void appendToDirFile(const JournalDir& record) {
+  void appendToDirFile(const JournalDir& record, const DirAppend& append) {
+    auto make = [&](ChunkedText& out) { makeAppended(record, append, out); };
     if (!record.existed) {
       // Created as a new file of its own: never through a link, never over
       // a file another program made meanwhile.
-      createFile(record.name, record.bytes);
+      createFile(record.name, pieces(make));
       syncDirectoryOf(pathForWriting(record.name));
       return;
     }
     if (record.ctrlZDropped) {
       // Cutting the Ctrl-Z off in place would cut off whatever the host
       // appended behind it in the same moment.
-      spliceFile(record.name, Splice{record.sizeBefore - 1, 1, record.bytes, record.bytes},
-                 [&](std::string_view bytes) {
-                   return bytes[static_cast<std::size_t>(record.sizeBefore - 1)] == ctrlZ
+      const std::string bytes = wholeText(make);
+      spliceFile(record.name, Splice{record.sizeBefore - 1, 1, bytes, bytes},
+                 [&](std::string_view old) {
+                   return old[static_cast<std::size_t>(record.sizeBefore - 1)] == ctrlZ
                               ? std::string()
                               : "was changed by another program during the run";
                  });
@@ -243,12 +274,13 @@ class Transaction {
     if (endOf(file).size < record.sizeBefore) {
       throw StepFailure{"\"" + record.name + "\" was cut short by another program during the run"};
     }
-    writeBytes(file, record.bytes);
+    made(make, [&](std::string_view chunk) { writeBytes(file, chunk); });
     flushToDisk(file);
     closeFile(file);
   }
 
   const RunSettings& settings_;
+  const TargetDirTable& dirs_;
   const DistributionPlan& plan_;
   const ListingTable& table_;
   const UploadSource& source_;
@@ -263,7 +295,7 @@ void writeAndReport(const RunSettings& settings, const TargetDirTable& dirs,
   DistributionPlan plan;
   runStep([&] {
     checkDistribution(settings.uploadPath, dirs, table);
-    plan = planDistribution(settings, dirs, table);
+    plan = planDistribution(settings, table);
   });
   for (int k = last(table); k >= 1; --k) {
     const Listing& listing = table.slots[static_cast<std::size_t>(k)];
@@ -271,13 +303,13 @@ void writeAndReport(const RunSettings& settings, const TargetDirTable& dirs,
     runStep([&] {
       moveCursor(14, 10);
       print("Processing: ");
-      printLine(fileNameField(listing.firstLine));
+      printLine(fileNameField(firstLineOf(listing)));
       showNow();
     });
     break;
   }
   runStep([&] {
-    Transaction transaction(settings, plan, table, table.source, outcome);
+    Transaction transaction(settings, dirs, plan, table, table.source, outcome);
     try {
       moveCursor(7, 1);
       transaction.run();

@@ -346,7 +346,8 @@ std::vector<std::string> appendedBytes(const Journal& journal) {
       }
       append.slots.push_back(slot);
     }
-    std::string made = (dir.lineEndAdded ? "\r\n" : "") + dirBytes(table, append);
+    std::string made = (dir.lineEndAdded ? "\r\n" : "") +
+                       wholeText([&](ChunkedText& out) { makeDirBytes(table, append, out); });
     if (made.size() != dir.size || digestOf(made) != dir.digest) {
       throw StepFailure{"uploads.bac does not give the listings the run appended to " + dir.name +
                         ": it is not the copy that run made"};

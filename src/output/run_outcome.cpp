@@ -44,7 +44,7 @@ std::string logRun(const RunSettings& settings, const TargetDirTable& dirs,
       continue;
     }
     const auto d = static_cast<std::size_t>(listing.dirNumber);
-    line = trimmedFileName(listing.firstLine);
+    line = trimmedFileName(firstLineOf(listing));
     line += " -> DIR ";
     line += std::to_string(listing.dirNumber);
     line += ' ';

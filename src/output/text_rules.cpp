@@ -12,18 +12,35 @@ std::string withoutLastCharacter(std::string_view text, std::string_view what) {
 
 std::string directoryFileName(int dirNumber) { return "DIR" + std::to_string(dirNumber); }
 
+namespace {
+
+std::string_view targetPath(const Listing& listing, const TargetDir& target) {
+  if (target.path.empty()) {
+    throw StepFailure{"the path of DIR " + std::to_string(listing.dirNumber) + " is empty"};
+  }
+  return std::string_view(target.path).substr(0, target.path.size() - 1);
+}
+
+bool hasContinuation(const Listing& listing) { return listing.bodyLength > listing.firstLength; }
+
+}  // namespace
+
 std::string moveLine(std::string_view uploadPath, const Listing& listing, const TargetDir& target) {
   std::string line = "move ";
   line += uploadPath;
-  line += fileNameField(listing.firstLine);
+  line += fileNameField(firstLineOf(listing));
   line += ' ';
-  if (target.path.empty()) {
-    line +=
-        withoutLastCharacter(target.path, "the path of DIR " + std::to_string(listing.dirNumber));
-  } else {
-    line += std::string_view(target.path).substr(0, target.path.size() - 1);
-  }
+  line += targetPath(listing, target);
   return line;
+}
+
+void addMoveLine(ChunkedText& out, std::string_view uploadPath, const Listing& listing,
+                 const TargetDir& target) {
+  out.add("move ");
+  out.add(uploadPath);
+  out.add(fileNameField(firstLineOf(listing)));
+  out.add(" ");
+  out.line(targetPath(listing, target));
 }
 
 void addLine(std::string& out, std::string_view line) {
@@ -31,27 +48,27 @@ void addLine(std::string& out, std::string_view line) {
   out += "\r\n";
 }
 
-std::uint64_t listingSize(std::string_view firstLine, const Listing& listing) {
-  std::uint64_t size = firstLine.size() + 2;
-  for (std::string_view line : listing.continuation) size += line.size() + 2;
-  for (const InnerLine& line : innerLines(listing)) size += line.text.size() + 2;
-  if (!listing.continuation.empty()) size += 3;
-  return size;
+std::uint64_t listingSize(const Listing& listing) {
+  const std::uint64_t blankLine = hasContinuation(listing) ? 3 : 0;
+  if (listing.plain) return listing.bodyLength + 2 + blankLine;
+  std::uint64_t size = listing.firstLength + 2;
+  forEachBodyLine(listing, [&](std::string_view line, bool) { size += line.size() + 2; });
+  return size + blankLine;
 }
 
-void addContinuationLines(std::string& out, const Listing& listing) {
-  const std::vector<InnerLine>& lines = innerLines(listing);
-  auto inner = lines.begin();
-  for (std::size_t n = 0; n < listing.continuation.size(); ++n) {
-    for (; inner != lines.end() && inner->after == n; ++inner) addLine(out, inner->text);
-    addLine(out, listing.continuation[n]);
+void addContinuationLines(ChunkedText& out, const Listing& listing) {
+  forEachBodyLine(listing, [&](std::string_view line, bool) { out.line(line); });
+}
+
+void addListingLines(ChunkedText& out, const Listing& listing) {
+  if (listing.plain) {
+    // The body's bytes are already what the files hold.
+    out.add(std::string_view(listing.at, listing.bodyLength + 2));
+  } else {
+    out.line(firstLineOf(listing));
+    addContinuationLines(out, listing);
   }
-}
-
-void addListingLines(std::string& out, std::string_view firstLine, const Listing& listing) {
-  addLine(out, firstLine);
-  addContinuationLines(out, listing);
-  if (!listing.continuation.empty()) addLine(out, " ");
+  if (hasContinuation(listing)) out.line(" ");
 }
 
 }  // namespace mg

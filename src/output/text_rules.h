@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "core/run_tables.h"
+#include "output/chunked_text.h"
 
 namespace mg {
 
@@ -18,17 +19,19 @@ std::string directoryFileName(int dirNumber);
 // "move ", the upload path, the 12-character file-name field, a blank, and
 // the target's path without its trailing separator.
 std::string moveLine(std::string_view uploadPath, const Listing& listing, const TargetDir& target);
+void addMoveLine(ChunkedText& out, std::string_view uploadPath, const Listing& listing,
+                 const TargetDir& target);
 
 // Appends a line and its CR LF.
 void addLine(std::string& out, std::string_view line);
 
 // The continuation lines with the listing's inner lines in their places.
-void addContinuationLines(std::string& out, const Listing& listing);
-// The first line (from `firstLine`), the continuation lines, and one line of
-// a single blank after them when there are continuation lines. The lines
-// that trail the listing are not among them.
-void addListingLines(std::string& out, std::string_view firstLine, const Listing& listing);
+void addContinuationLines(ChunkedText& out, const Listing& listing);
+// The first line, the continuation lines, and one line of a single blank
+// after them when there are continuation lines. The lines that trail the
+// listing are not among them.
+void addListingLines(ChunkedText& out, const Listing& listing);
 // The bytes addListingLines adds.
-std::uint64_t listingSize(std::string_view firstLine, const Listing& listing);
+std::uint64_t listingSize(const Listing& listing);
 
 }  // namespace mg

@@ -39,8 +39,10 @@ std::string unattendedReport(const std::vector<std::string>& decisions, const Ru
                              const TargetDirTable& dirs, const ListingTable& table) {
   std::string text;
   for (const std::string& line : decisions) text += line + "\n";
-  DistributionPlan plan = planDistribution(settings, dirs, table);
-  std::string_view script = plan.moveScript;
+  const DistributionPlan plan = planDistribution(settings, table);
+  const std::string whole =
+      wholeText([&](ChunkedText& out) { makeMoveScript(settings, dirs, table, plan, out); });
+  std::string_view script = whole;
   for (std::size_t at = 0; at < script.size();) {
     std::size_t end = script.find("\r\n", at);
     std::string_view line = script.substr(at, end - at);

@@ -22,7 +22,7 @@ TargetDirTable twelveDirs() {
 
 TEST(DirEntry, OnlyEntriesTheOutputCanCarryOutAreTaken) {
   const TargetDirTable dirs = twelveDirs();
-  const Listing listing{"GOOD.ZIP    1 file", {}, 0, {}, {}};
+  const Listing listing = listingOf("GOOD.ZIP    1 file");
   struct Case {
     const char* entry;
     Verdict verdict;
@@ -60,7 +60,7 @@ TEST(DirEntry, LeadingNumbersRoundAndOverflow) {
 TEST(DirEntry, NoDirCanBeChosenWhenTheCountIsBelowOne) {
   TargetDirTable none;
   none.dirs.resize(1);
-  const Listing listing{"A.ZIP", {}, 0, {}, {}};
+  const Listing listing = listingOf("A.ZIP");
   EXPECT_EQ(judgeEntry("1", up, none, listing).verdict, Verdict::refused);
   EXPECT_EQ(judgeEntry("", up, none, listing).verdict, Verdict::keep);
   TargetDirTable negative;
@@ -70,7 +70,7 @@ TEST(DirEntry, NoDirCanBeChosenWhenTheCountIsBelowOne) {
 
 TEST(DirEntry, TheLatestEntryWinsWithOneKeptMarkAtMost) {
   const TargetDirTable dirs = twelveDirs();
-  Listing listing{"A.ZIP", {}, 0, {}, {}};
+  Listing listing = listingOf("A.ZIP");
   auto enter = [&](const char* entry) {
     applyEntry(judgeEntry(entry, up, dirs, listing), listing);
   };
@@ -87,7 +87,8 @@ TEST(DirEntry, TheLatestEntryWinsWithOneKeptMarkAtMost) {
   enter("abc");  // refused: nothing changes
   EXPECT_EQ(markedFirstLine(listing), "/A.ZIP");
 
-  Listing fromFile{"OLD.ZIP", {}, 0, true, {}};  // already marked in the upload listing file
+  Listing fromFile = listingOf("OLD.ZIP");  // already marked in the upload listing file
+  fromFile.kept = true;
   applyEntry(judgeEntry("", up, dirs, fromFile), fromFile);
   EXPECT_EQ(markedFirstLine(fromFile), "/OLD.ZIP");
   applyEntry(judgeEntry("2", up, dirs, fromFile), fromFile);
@@ -167,7 +168,7 @@ TEST(SafeName, OnlyPathsThatMakeASoundMoveDestination) {
 TEST(DirEntry, UnsoundPathsRefuseEveryDirButKeepingStillWorks) {
   TargetDirTable dirs = twelveDirs();
   dirs.dirs[3].path.assign(1, '\\');
-  const Listing listing{"GOOD.ZIP    1 file", {}, 0, {}, {}};
+  const Listing listing = listingOf("GOOD.ZIP    1 file");
   EXPECT_EQ(judgeEntry("3", up, dirs, listing).verdict, Verdict::refused);
   EXPECT_NE(judgeEntry("3", up, dirs, listing).hint.find("DIR 3"), std::string::npos);
   EXPECT_EQ(judgeEntry("4", up, dirs, listing).verdict, Verdict::distribute);

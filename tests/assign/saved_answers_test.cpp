@@ -24,7 +24,7 @@ TargetDirTable threeDirs() {
 ListingTable tableOf(const std::vector<std::string>& firstLines) {
   ListingTable table;
   for (const std::string& line : firstLines) {
-    table.slots.push_back(Listing{held(line), {}, 0, {}, {}});
+    table.slots.push_back(listingOf(held(line)));
   }
   return table;
 }

@@ -63,15 +63,15 @@ TEST(ReadListings, GroupsContinuationLinesWithTheirFirstLine) {
       continuationLine("c1"),
   }));
   ASSERT_EQ(last(table), 3);
-  EXPECT_EQ(table.slots[0].firstLine, "");
-  EXPECT_EQ(table.slots[0].continuation,
+  EXPECT_EQ(firstLineOf(table.slots[0]), "");
+  EXPECT_EQ(continuationLines(table.slots[0]),
             test::held(std::vector<std::string>{continuationLine("before any listing")}));
-  EXPECT_EQ(table.slots[1].firstLine, firstLine("A.ZIP"));
-  EXPECT_EQ(table.slots[1].continuation,
+  EXPECT_EQ(firstLineOf(table.slots[1]), firstLine("A.ZIP"));
+  EXPECT_EQ(continuationLines(table.slots[1]),
             test::held({continuationLine("a1"), continuationLine("a2")}));
   EXPECT_EQ(continuationCount(table.slots[2]), 0);
   // The kept mark an earlier run's screen showed is a mark, not text.
-  EXPECT_EQ(table.slots[3].firstLine, firstLine("/C.ZIP").substr(1));
+  EXPECT_EQ(firstLineOf(table.slots[3]), firstLine("/C.ZIP").substr(1));
   EXPECT_TRUE(isKept(table.slots[3]));
   EXPECT_FALSE(isKept(table.slots[1]));
   for (const Listing& l : table.slots) EXPECT_EQ(l.dirNumber, 0);
@@ -84,7 +84,7 @@ TEST(ReadListings, KeepsEveryListingAndLineBeyondTheOldLimits) {
   for (int j = 1; j <= 8; ++j) lines.push_back(continuationLine("line " + std::to_string(j)));
   ListingTable table = readFrom(crlf(lines));
   ASSERT_EQ(last(table), 600);
-  EXPECT_EQ(table.slots[501].firstLine, firstLine("F501.ZIP"));
+  EXPECT_EQ(firstLineOf(table.slots[501]), firstLine("F501.ZIP"));
   EXPECT_EQ(continuationCount(table.slots[600]), 8);
 }
 

@@ -24,7 +24,8 @@ Listing listing(const std::string& name, const std::string& text,
                 std::vector<std::string> continuation = {}) {
   std::string first = name;
   first.resize(12, ' ');
-  return Listing{test::held(first + text), test::held(continuation), 0, {}, {}};
+  continuation.insert(continuation.begin(), first + text);
+  return test::listingFrom(continuation);
 }
 
 TEST(Rules, BadLinesAreRefusedWithTheirLineNumber) {
@@ -101,7 +102,7 @@ TEST(Rules, TheFirstRuleThatMatchesSuggestsAndSomeListingsAreNeverSent) {
       {listing("NOTE.TXT", " 1 x"), false, Suggestion::Kind::none, 0, ""},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.listing.firstLine);
+    SCOPED_TRACE(firstLineOf(c.listing));
     Suggestion suggestion = suggestFor(c.listing, settings, c.earlier);
     EXPECT_EQ(suggestion.kind, c.kind);
     EXPECT_EQ(suggestion.dir, c.dir);

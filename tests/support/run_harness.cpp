@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "files/files.h"
+#include "input/input_phase.h"
 #include "platform/console.h"
 #include "platform/disk.h"
 #include "support/memory_disk.h"
@@ -122,6 +123,13 @@ std::vector<std::string_view> held(const std::vector<std::string>& lines) {
   std::vector<std::string_view> views;
   for (const std::string& line : lines) views.push_back(held(line));
   return views;
+}
+
+Listing listingFrom(const std::vector<std::string>& lines) {
+  static std::deque<ListingTable> kept;
+  ListingTable& table = kept.emplace_back();
+  fillTable(std::make_unique<std::string>(crlf(lines)), table);
+  return table.slots.at(1);
 }
 
 std::string firstLine(const std::string& name, const std::string& text) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/run_tables.h"
 #include "run/driver.h"
 #include "support/scratch_dir.h"
 #include "support/scripted_console.h"
@@ -67,6 +68,9 @@ std::string continuationLine(const std::string& text);
 // lines are kept here, for as long as the test program runs.
 std::string_view held(std::string text);
 std::vector<std::string_view> held(const std::vector<std::string>& lines);
+// The listing of these lines (a first line, then its own), read as the
+// reader reads them from a file of them, the file kept as `held` keeps it.
+Listing listingFrom(const std::vector<std::string>& lines);
 
 // The row without its trailing blanks.
 std::string trimmed(std::string row);
