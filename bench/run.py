@@ -180,10 +180,12 @@ def make_tree(listings, dirs, seed=7):
         keys.append(b"\x1b" + (b"%d" % d if d else b"") + b"\r")
     with open(os.path.join(files, "Uploads"), "wb") as f:
         f.write(b"".join(parts))
-    line = b"OLD00000.ZIP     1024 01-01-90 an older file of this DIR\r\n"
+    # Every name a DIR file lists is its own, as on a board: the duplicate
+    # check's index holds each one.
+    line = b"%03d%05d.ZIP     1024 01-01-90 an older file of this DIR\r\n"
     for d in range(1, dirs + 1):
         with open(os.path.join(files, "DIR%d" % d), "wb") as f:
-            f.write(line * ((1 << 20) // len(line)))
+            f.write(b"".join(line % (d, n) for n in range((1 << 20) // len(line % (0, 0)))))
     return root, b"".join(keys)
 
 

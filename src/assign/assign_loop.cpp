@@ -77,13 +77,14 @@ std::string nowLine(const Listing& listing, bool answered, const TargetDirTable&
 // Row 14: where the board has this file already.
 std::string duplicateLine(const RunSettings& settings, const Listing& listing, bool above,
                           const TargetDirTable& dirs) {
-  if (const std::vector<int>* listed = dirsListing(settings, listing)) {
+  const std::vector<int> listed = dirsListed(settings, listing);
+  if (!listed.empty()) {
     std::string line = "Already in";
-    for (std::size_t i = 0; i < listed->size() && i < 3; ++i) {
-      line += std::string(i == 0 ? " " : ", ") + "DIR " + std::to_string((*listed)[i]) + " " +
-              dirName(dirs, (*listed)[i]);
+    for (std::size_t i = 0; i < listed.size() && i < 3; ++i) {
+      line += std::string(i == 0 ? " " : ", ") + "DIR " + std::to_string(listed[i]) + " " +
+              dirName(dirs, listed[i]);
     }
-    if (listed->size() > 3) line += " and " + std::to_string(listed->size() - 3) + " more";
+    if (listed.size() > 3) line += " and " + std::to_string(listed.size() - 3) + " more";
     return line;
   }
   return above ? "Also listed above in Uploads" : std::string();

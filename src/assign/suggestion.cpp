@@ -1,6 +1,7 @@
 #include "assign/suggestion.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 
 #include "format/safe_name.h"
@@ -80,15 +81,32 @@ bool descriptionHasWord(const Listing& listing, std::string_view word) {
 
 std::string listedName(const Listing& listing) { return comparableName(firstLineOf(listing)); }
 
-// By sorting the listings on a hash of their names: a set of the names
-// themselves would cost more memory than the listings' first lines.
+// A million listings are checked in a few megabytes: a bitmap of their
+// names' hashes finds the few whose hash bit an earlier name set already,
+// and only the listings that share one of those hashes are sorted and
+// compared by name. A shared hash never makes a duplicate: names are.
 std::vector<bool> namedAbove(const ListingTable& table) {
   std::vector<bool> above(table.slots.size(), false);
-  std::vector<std::pair<std::size_t, int>> byName;
-  byName.reserve(table.slots.size());
+  auto hashOf = [&](int p) {
+    return static_cast<std::uint64_t>(
+        std::hash<std::string>{}(listedName(table.slots[static_cast<std::size_t>(p)])));
+  };
+  constexpr std::uint64_t bits = 1u << 24;
+  std::vector<std::uint64_t> seen(bits / 64);
+  std::vector<std::uint64_t> shared;  // hashes whose bit was set before
   for (int p = 1; p <= last(table); ++p) {
-    byName.emplace_back(
-        std::hash<std::string>{}(listedName(table.slots[static_cast<std::size_t>(p)])), p);
+    const std::uint64_t hash = hashOf(p);
+    std::uint64_t& word = seen[(hash % bits) / 64];
+    const std::uint64_t bit = std::uint64_t{1} << (hash % 64);
+    if (word & bit) shared.push_back(hash);
+    word |= bit;
+  }
+  std::vector<std::uint64_t>().swap(seen);
+  std::sort(shared.begin(), shared.end());
+  std::vector<std::pair<std::uint64_t, int>> byName;
+  for (int p = 1; p <= last(table) && !shared.empty(); ++p) {
+    const std::uint64_t hash = hashOf(p);
+    if (std::binary_search(shared.begin(), shared.end(), hash)) byName.emplace_back(hash, p);
   }
   std::sort(byName.begin(), byName.end());
   for (std::size_t i = 0; i < byName.size();) {
@@ -96,10 +114,11 @@ std::vector<bool> namedAbove(const ListingTable& table) {
     while (end < byName.size() && byName[end].first == byName[i].first) ++end;
     // Within a group of one hash, in slot order: a name seen before it.
     for (std::size_t j = i + 1; j < end; ++j) {
-      const std::string name = listedName(table.slots[static_cast<std::size_t>(byName[j].second)]);
-      for (std::size_t k = i; k < j && !above[static_cast<std::size_t>(byName[j].second)]; ++k) {
+      const auto slot = static_cast<std::size_t>(byName[j].second);
+      const std::string name = listedName(table.slots[slot]);
+      for (std::size_t k = i; k < j && !above[slot]; ++k) {
         if (listedName(table.slots[static_cast<std::size_t>(byName[k].second)]) == name) {
-          above[static_cast<std::size_t>(byName[j].second)] = true;
+          above[slot] = true;
         }
       }
     }
@@ -109,16 +128,14 @@ std::vector<bool> namedAbove(const ListingTable& table) {
 }
 
 std::string duplicateOf(const RunSettings& settings, const Listing& listing, bool earlier) {
-  if (const std::vector<int>* listed = dirsListing(settings, listing)) {
-    return "duplicate of DIR " + std::to_string(listed->front());
-  }
+  const std::vector<int> listed = dirsListed(settings, listing);
+  if (!listed.empty()) return "duplicate of DIR " + std::to_string(listed.front());
   return earlier ? "duplicate of a listing above in Uploads" : std::string();
 }
 
-const std::vector<int>* dirsListing(const RunSettings& settings, const Listing& listing) {
-  if (settings.listedNames.empty()) return nullptr;
-  auto found = settings.listedNames.find(listedName(listing));
-  return found == settings.listedNames.end() ? nullptr : &found->second;
+std::vector<int> dirsListed(const RunSettings& settings, const Listing& listing) {
+  if (settings.listedNames.entries.empty()) return {};
+  return dirsListing(settings.listedNames, listedName(listing));
 }
 
 Suggestion suggestFor(const Listing& listing, const RunSettings& settings, bool earlier) {

@@ -44,6 +44,6 @@ std::vector<bool> namedAbove(const ListingTable& table);
 std::string duplicateOf(const RunSettings& settings, const Listing& listing, bool earlier);
 
 // The DIR numbers whose files list the listing's name.
-const std::vector<int>* dirsListing(const RunSettings& settings, const Listing& listing);
+std::vector<int> dirsListed(const RunSettings& settings, const Listing& listing);
 
 }  // namespace mg

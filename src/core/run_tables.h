@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/listed_names.h"
 #include "files/files.h"
 #include "format/dos_lines.h"
 #include "format/line_kind.h"
@@ -64,9 +65,9 @@ struct RunSettings {
   // keeping the old as copyem.old.
   bool scriptCarried = false;
   std::vector<std::string> carriedMoves;
-  // Every file name the DIR files list (upper case, trailing blanks
-  // dropped), with the DIR numbers that list it: the duplicate check.
-  std::map<std::string, std::vector<int>> listedNames;
+  // Every file name the DIR files list, with the DIR numbers that list
+  // it: the duplicate check.
+  ListedNames listedNames;
   // With a drive map: the upper-case names in the upload directory, so
   // that a listing whose file is not there can be told apart.
   bool uploadsChecked = false;

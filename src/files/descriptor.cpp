@@ -33,6 +33,14 @@ Descriptor openName(std::string_view name, OpenMode mode, const char* what) {
 
 std::string readFrom(const Descriptor& file, std::uint64_t offset, std::string_view name) {
   std::string bytes;
+  // Room for what the file holds now, so that a large file is not grown by
+  // doubling, which holds it twice at the moment it moves. A file that
+  // grows meanwhile is read to its end all the same.
+  FileStatus status;
+  if (file.disk().status(file.fd(), status) == 0 && status.size > offset &&
+      status.size - offset < bytes.max_size()) {
+    bytes.reserve(static_cast<std::size_t>(status.size - offset));
+  }
   std::string chunk(chunkSize, '\0');
   for (;;) {
     std::size_t got = 0;

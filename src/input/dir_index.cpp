@@ -16,7 +16,7 @@ std::string comparableName(std::string_view firstLine) {
 }
 
 void indexDirFiles(RunSettings& settings, const TargetDirTable& dirs) {
-  settings.listedNames.clear();
+  settings.listedNames = {};
   for (int d = 1; d <= dirs.count; ++d) {
     const std::string name = "DIR" + std::to_string(d);
     std::string bytes;
@@ -31,11 +31,12 @@ void indexDirFiles(RunSettings& settings, const TargetDirTable& dirs) {
     std::string_view text = bytes;
     text = text.substr(0, text.find('\x1a'));
     forEachDosLine(text, [&](std::string_view line) {
-      if (lineKind(line) != LineKind::first) return;
-      std::vector<int>& where = settings.listedNames[comparableName(line)];
-      if (where.empty() || where.back() != d) where.push_back(d);
+      if (lineKind(line) == LineKind::first) {
+        addListedName(settings.listedNames, comparableName(line), d);
+      }
     });
   }
+  sortListedNames(settings.listedNames);
 }
 
 void indexUploadDirectory(RunSettings& settings, const TargetDirTable& dirs) {

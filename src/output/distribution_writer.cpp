@@ -119,6 +119,8 @@ class Transaction {
       for (const auto& [d, append] : plan_.dirs) {
         JournalDir record = dirRecord(d, append);
         records += encodeDir(record);
+        // Finishing the run needs no slots: a rollback reads the journal.
+        std::vector<int>().swap(record.slots);
         journal_.dirs.push_back(std::move(record));
       }
       appendJournal(records);

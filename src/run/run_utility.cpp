@@ -109,6 +109,9 @@ RunEnd runUtility(const RunRequest& request, RunReport* report) {
           endRun(RunEnd::quit);
         }
       }
+      // The duplicate check is over: its index of the DIR files' names
+      // gives its memory to the writing.
+      settings.listedNames = {};
       {
         // A terminal's console holds them itself, as it reads keys only
         // before the writing.

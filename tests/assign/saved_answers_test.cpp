@@ -72,14 +72,14 @@ TEST(DirIndex, NamesTheDirFilesListAndSkipsOneThatCannotBeRead) {
   ScratchDir dir;
   dir.write("DIR1", crlf({firstLine("Game.zip"), continuationLine("not a name"), "  indented"}) +
                         "\x1a" + crlf({firstLine("HIDDEN.ZIP")}));
-  dir.write("DIR3", crlf({firstLine("GAME.ZIP"), firstLine("DOC.TXT")}));
+  dir.write("DIR3", crlf({firstLine("GAME.ZIP"), firstLine("DOC.TXT"), firstLine("GAME.ZIP")}));
   dir.makeDir("DIR2");  // a directory where a DIR file should be
   RunSettings settings;
   indexDirFiles(settings, threeDirs());
-  ASSERT_EQ(settings.listedNames.count("GAME.ZIP"), 1u);
-  EXPECT_EQ(settings.listedNames["GAME.ZIP"], (std::vector<int>{1, 3}));
-  EXPECT_EQ(settings.listedNames.count("HIDDEN.ZIP"), 0u);  // after the Ctrl-Z
-  EXPECT_EQ(settings.listedNames.count("DOC.TXT"), 1u);
+  EXPECT_EQ(dirsListing(settings.listedNames, "GAME.ZIP"), (std::vector<int>{1, 3}));
+  EXPECT_TRUE(dirsListing(settings.listedNames, "HIDDEN.ZIP").empty());  // after the Ctrl-Z
+  EXPECT_EQ(dirsListing(settings.listedNames, "DOC.TXT"), (std::vector<int>{3}));
+  EXPECT_TRUE(dirsListing(settings.listedNames, "GAME").empty());
   ASSERT_EQ(settings.notes.size(), 1u);
   EXPECT_NE(settings.notes[0].text.find("DIR2"), std::string::npos) << settings.notes[0].text;
 }

@@ -1,0 +1,32 @@
+// The file names the DIR files list, with the DIR numbers that list them:
+// the duplicate check. A board's DIR files may list hundreds of thousands
+// of names, so each is one fixed entry of a sorted array rather than a
+// string in a tree: 14 bytes a name and DIR.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace mg {
+
+// A name as the duplicate check compares it: at most the 12 characters of
+// a file-name field, blanks dropped, upper case.
+struct ListedName {
+  std::array<char, 12> name{};  // zero-filled after the name
+  std::int16_t dir = 0;
+};
+
+struct ListedNames {
+  // Sorted by name, then DIR, each pair once, after sortListedNames.
+  std::vector<ListedName> entries;
+};
+
+// Adds a name a DIR file lists; sortListedNames must follow before a look-up.
+void addListedName(ListedNames& names, std::string_view name, int dir);
+void sortListedNames(ListedNames& names);
+// The DIRs that list the name, in order; none when no DIR file does.
+std::vector<int> dirsListing(const ListedNames& names, std::string_view name);
+
+}  // namespace mg
