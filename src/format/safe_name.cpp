@@ -1,21 +1,43 @@
 #include "format/safe_name.h"
 
 #include <string>
+#include <string_view>
 
 namespace mg {
 namespace {
 
+bool sameLetters(std::string_view name, std::string_view upper) {
+  if (name.size() != upper.size()) return false;
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    const char c = name[i];
+    if ((c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c) != upper[i]) return false;
+  }
+  return true;
+}
+
 bool isDeviceName(std::string_view name) {
-  std::string base(name.substr(0, name.find('.')));
-  for (char& c : base) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-  }
+  const std::string_view base = name.substr(0, name.find('.'));
   for (const char* device : {"CON", "PRN", "AUX", "NUL", "CLOCK$"}) {
-    if (base == device) return true;
+    if (sameLetters(base, device)) return true;
   }
-  return base.size() == 4 && (base.rfind("COM", 0) == 0 || base.rfind("LPT", 0) == 0) &&
+  return base.size() == 4 &&
+         (sameLetters(base.substr(0, 3), "COM") || sameLetters(base.substr(0, 3), "LPT")) &&
          base[3] >= '1' && base[3] <= '9';
 }
+
+// The characters a DOS file name may hold here, by code: a table, as a
+// million names are looked at in a run.
+struct NameCharacters {
+  bool allowed[256] = {};
+  constexpr NameCharacters() {
+    for (int c = 0; c < 256; ++c) {
+      allowed[c] =
+          (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c >= 128;
+    }
+    for (char c : std::string_view("._-!#$'()@{}~")) allowed[static_cast<unsigned char>(c)] = true;
+  }
+};
+constexpr NameCharacters nameCharacters;
 
 }  // namespace
 
@@ -32,11 +54,7 @@ bool isSafeFileName(std::string_view firstLine) {
   while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
   if (name.empty() || name.back() == '.') return false;
   for (char c : name) {
-    auto code = static_cast<unsigned char>(c);
-    bool allowed = (code >= 'A' && code <= 'Z') || (code >= 'a' && code <= 'z') ||
-                   (code >= '0' && code <= '9') || code >= 128 ||
-                   std::string_view("._-!#$'()@{}~").find(c) != std::string_view::npos;
-    if (!allowed) return false;
+    if (!nameCharacters.allowed[static_cast<unsigned char>(c)]) return false;
   }
   return !isDeviceName(name);
 }

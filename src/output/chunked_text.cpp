@@ -4,7 +4,9 @@
 
 namespace mg {
 
-ChunkedText::ChunkedText(Sink sink) : sink_(std::move(sink)) { buffer_.reserve(chunkSize + 4096); }
+ChunkedText::ChunkedText(Sink sink, std::size_t chunk) : sink_(std::move(sink)), chunk_(chunk) {
+  buffer_.reserve(chunk + 4096);
+}
 
 void ChunkedText::handOn() {
   sink_(buffer_);

@@ -13,17 +13,17 @@ namespace mg {
 class ChunkedText {
  public:
   using Sink = std::function<void(std::string_view)>;
-  explicit ChunkedText(Sink sink);
+  explicit ChunkedText(Sink sink, std::size_t chunk = chunkSize);
 
   void add(std::string_view bytes) {
     buffer_.append(bytes);
-    if (buffer_.size() >= chunkSize) handOn();
+    if (buffer_.size() >= chunk_) handOn();
   }
   // The line and its CR LF.
   void line(std::string_view text) {
     buffer_.append(text);
     buffer_.append("\r\n", 2);
-    if (buffer_.size() >= chunkSize) handOn();
+    if (buffer_.size() >= chunk_) handOn();
   }
   // Hands on what is left; nothing is handed on without it.
   void finish();
@@ -35,6 +35,7 @@ class ChunkedText {
   void handOn();
 
   Sink sink_;
+  std::size_t chunk_;
   std::string buffer_;
   std::uint64_t handedOn_ = 0;
 };

@@ -7,8 +7,20 @@
 #include "input/dir_index.h"
 #include "output/pending_moves.h"
 #include "output/text_rules.h"
+#include "platform/hashes.h"
 
 namespace mg {
+namespace {
+
+void prefetch(const void* at) {
+#if defined(__GNUC__)
+  __builtin_prefetch(at);
+#else
+  (void)at;
+#endif
+}
+
+}  // namespace
 
 DistributionPlan planDistribution(const RunSettings& settings, const ListingTable& table) {
   DistributionPlan plan;
@@ -24,16 +36,27 @@ DistributionPlan planDistribution(const RunSettings& settings, const ListingTabl
       if (movedNow.count(movedName(line, settings.uploadPath)) == 0) plan.carried.push_back(line);
     }
   }
+  // By DIR number while the table is walked: a look-up in the map for each
+  // of a million listings would cost more than the walk.
+  std::vector<DirAppend> byDir;
   for (int k = 1; k <= last(table); ++k) {
     const Listing& listing = table.slots[static_cast<std::size_t>(k)];
     if (isKept(listing)) {
       ++plan.kept;
-    } else {
-      DirAppend& append = plan.dirs[listing.dirNumber];
-      append.slots.push_back(k);
-      append.size += listingSize(listing);
-      ++plan.distributed;
+      continue;
     }
+    ++plan.distributed;
+    if (listing.dirNumber < 0) {  // refused by the checks before any writing
+      plan.dirs[listing.dirNumber].slots.push_back(k);
+      continue;
+    }
+    const auto d = static_cast<std::size_t>(listing.dirNumber);
+    if (d >= byDir.size()) byDir.resize(d + 1);
+    byDir[d].slots.push_back(k);
+    byDir[d].size += listingSize(listing);
+  }
+  for (std::size_t d = 0; d < byDir.size(); ++d) {
+    if (!byDir[d].slots.empty()) plan.dirs[static_cast<int>(d)] = std::move(byDir[d]);
   }
   return plan;
 }
@@ -68,7 +91,44 @@ void makeOwnPart(const ListingTable& table, ChunkedText& out) {
 }
 
 void makeDirBytes(const ListingTable& table, const DirAppend& append, ChunkedText& out) {
-  for (int k : append.slots) addListingLines(out, table.slots[static_cast<std::size_t>(k)]);
+  // One DIR's listings stand all over the held bytes: each would wait for
+  // memory unless fetched a few listings ahead.
+  const std::vector<int>& slots = append.slots;
+  auto slot = [&](std::size_t i) { return &table.slots[static_cast<std::size_t>(slots[i])]; };
+  for (std::size_t i = 0; i < slots.size(); ++i) {
+    if (i + 32 < slots.size()) prefetch(slot(i + 32));
+    if (i + 16 < slots.size()) prefetch(slot(i + 16)->at);
+    addListingLines(out, *slot(i));
+  }
+}
+
+std::vector<MadeBytes> hashDirBytes(const ListingTable& table, const DistributionPlan& plan,
+                                    const std::vector<bool>& lineEndFirst) {
+  const std::size_t count = plan.dirs.size();
+  std::vector<Digest> digests(count);
+  std::vector<ChunkedText> outs;
+  outs.reserve(count);
+  std::vector<int> position(plan.dirs.empty() ? 0 : plan.dirs.rbegin()->first + 1, -1);
+  for (const auto& [d, append] : plan.dirs) {
+    const std::size_t i = outs.size();
+    position[static_cast<std::size_t>(d)] = static_cast<int>(i);
+    // Small chunks: a few hundred DIRs' worth are held at once.
+    outs.emplace_back([&digests, i](std::string_view chunk) { digests[i].add(chunk); }, 16 * 1024);
+    if (lineEndFirst[i]) outs.back().add("\r\n");
+  }
+  for (int k = 1; k <= last(table); ++k) {
+    const Listing& listing = table.slots[static_cast<std::size_t>(k)];
+    if (isKept(listing)) continue;
+    addListingLines(
+        outs[static_cast<std::size_t>(position[static_cast<std::size_t>(listing.dirNumber)])],
+        listing);
+  }
+  std::vector<MadeBytes> made(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    outs[i].finish();
+    made[i] = {outs[i].size(), digests[i].hex()};
+  }
+  return made;
 }
 
 int countListings(std::string_view text) {

@@ -42,6 +42,17 @@ void makeOwnPart(const ListingTable& table, ChunkedText& out);
 // The lines of a directory file's listings.
 void makeDirBytes(const ListingTable& table, const DirAppend& append, ChunkedText& out);
 
+// The size and digest of what each directory file gains (in the order of
+// plan.dirs; a CR LF first where `lineEndFirst` says), all made in one pass
+// over the table in file order: DIR by DIR, the listings would be fetched
+// from all over the held bytes.
+struct MadeBytes {
+  std::uint64_t size = 0;
+  std::string digest;
+};
+std::vector<MadeBytes> hashDirBytes(const ListingTable& table, const DistributionPlan& plan,
+                                    const std::vector<bool>& lineEndFirst);
+
 // How many listings (first lines) a text holds: for the host's appends.
 int countListings(std::string_view text);
 

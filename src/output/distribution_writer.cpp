@@ -112,16 +112,28 @@ class Transaction {
     // keep a later record and lose an earlier one, and the journal would
     // read as damaged. A record holds the slots, size and digest of what the
     // file gains, not the bytes: a recovery makes them again from
-    // uploads.bac, on disk by now. Each file's bytes are made for its
-    // write alone, so that one file's at a time are held.
+    // uploads.bac, on disk by now. The digests are made in one pass over
+    // the table; each file's bytes are made again for its write, a chunk at
+    // a time.
     if (!plan_.dirs.empty()) {
-      std::string records;
+      std::vector<bool> lineEndFirst;
       for (const auto& [d, append] : plan_.dirs) {
-        JournalDir record = dirRecord(d, append);
+        journal_.dirs.push_back(dirRecord(d, append));
+        lineEndFirst.push_back(journal_.dirs.back().lineEndAdded);
+      }
+      const std::vector<MadeBytes> hashed = hashDirBytes(table_, plan_, lineEndFirst);
+      std::string records;
+      std::size_t i = 0;
+      for (const auto& [d, append] : plan_.dirs) {
+        JournalDir& record = journal_.dirs[i];
+        record.size = hashed[i].size;
+        record.digest = hashed[i].digest;
+        // Finishing the run needs no slots (a rollback reads the journal):
+        // they are lent to the record for its encoding alone.
+        record.slots = append.slots;
         records += encodeDir(record);
-        // Finishing the run needs no slots: a rollback reads the journal.
         std::vector<int>().swap(record.slots);
-        journal_.dirs.push_back(std::move(record));
+        ++i;
       }
       appendJournal(records);
     }
@@ -235,11 +247,6 @@ class Transaction {
       record.lineEndAdded =
           !last.empty() && (!record.ctrlZDropped || end.size > 1) && last.back() != '\n';
     }
-    record.slots = append.slots;
-    Digest digest;
-    record.size = made([&](ChunkedText& out) { makeAppended(record, append, out); },
-                       [&](std::string_view chunk) { digest.add(chunk); });
-    record.digest = digest.hex();
     return record;
   }
 
