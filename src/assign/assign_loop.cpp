@@ -132,7 +132,11 @@ bool assignListings(const RunSettings& settings, const TargetDirTable& dirs, Lis
       return true;
     };
     for (;;) {
-      if (redraw) {
+      // With keys typed ahead, the listing is drawn only once they run
+      // out: each of them would replace it at once, and a million listings
+      // answered ahead would otherwise cost a million screens.
+      const bool ahead = keyWaiting();
+      if (redraw && !ahead) {
         runStep([&] { showListingPanel(markedFirstLine(listing), listing, false); });
         runStep([&] {
           // Rows 13 to 15 follow each other: one print fills them, and
@@ -166,15 +170,17 @@ bool assignListings(const RunSettings& settings, const TargetDirTable& dirs, Lis
         }
         lastKey.clear();  // back in this listing's key loop
       }
-      runStep([] {
-        moveCursor(8, 10);
-        printLine("Use up & down arrows to select DIR.  'Q' Quits!");
-      });
-      runStep([] {
-        moveCursor(9, 10);
-        printLine("Press <-> to go back one DIR entry.");
-      });
-      runStep([&] { showRow(browserRow, 10, browserLine(dirs, k)); });
+      if (!ahead) {
+        runStep([] {
+          moveCursor(8, 10);
+          printLine("Use up & down arrows to select DIR.  'Q' Quits!");
+        });
+        runStep([] {
+          moveCursor(9, 10);
+          printLine("Press <-> to go back one DIR entry.");
+        });
+        runStep([&] { showRow(browserRow, 10, browserLine(dirs, k)); });
+      }
       runStep([&] { lastKey = waitKey(); });
       const auto code = lastKey.empty() ? 0 : static_cast<unsigned char>(lastKey.back());
       const bool extended = lastKey.size() == 2 && lastKey[0] == '\0';

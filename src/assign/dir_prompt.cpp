@@ -14,8 +14,9 @@ constexpr int promptRow = 24;
 constexpr int hintRow = 25;
 
 void blankRow(int row, int width) {
+  static const std::string blanks(screenColumns, ' ');
   moveCursor(row, 1);
-  print(std::string(static_cast<std::size_t>(width), ' '));
+  print(std::string_view(blanks).substr(0, static_cast<std::size_t>(width)));
 }
 
 }  // namespace
@@ -26,12 +27,11 @@ bool promptDirNumber(const RunSettings& settings, const TargetDirTable& dirs, Li
   runStep([] { blankRow(promptRow, screenColumns - 1); });
   runStep([] { moveCursor(promptRow, 1); });
   std::string first(initial);
+  // A count below 1 offers no DIR: "(1-0)", never "(1--3)".
+  const std::string prompt = "Choose DIR# to move this entry to (1-" +
+                             std::to_string(dirs.count < 0 ? 0 : dirs.count) + "):";
   for (;;) {
-    runStep([&] {
-      // A count below 1 offers no DIR: "(1-0)", never "(1--3)".
-      const int highest = dirs.count < 0 ? 0 : dirs.count;
-      print("Choose DIR# to move this entry to (1-" + std::to_string(highest) + "):");
-    });
+    runStep([&] { print(prompt); });
     std::optional<std::string> typed = std::string();
     runStep([&] { typed = inputLine(first); });
     first.clear();

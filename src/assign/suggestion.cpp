@@ -82,9 +82,9 @@ bool descriptionHasWord(const Listing& listing, std::string_view word) {
 std::string listedName(const Listing& listing) { return comparableName(firstLineOf(listing)); }
 
 // A million listings are checked in a few megabytes: a bitmap of their
-// names' hashes finds the few whose hash bit an earlier name set already,
-// and only the listings that share one of those hashes are sorted and
-// compared by name. A shared hash never makes a duplicate: names are.
+// names' hashes marks the bits that more than one name sets, and only the
+// listings on those bits are sorted and compared by name. A shared hash
+// never makes a duplicate: names are.
 std::vector<bool> namedAbove(const ListingTable& table) {
   std::vector<bool> above(table.slots.size(), false);
   auto hashOf = [&](int p) {
@@ -92,21 +92,25 @@ std::vector<bool> namedAbove(const ListingTable& table) {
         std::hash<std::string>{}(listedName(table.slots[static_cast<std::size_t>(p)])));
   };
   constexpr std::uint64_t bits = 1u << 24;
-  std::vector<std::uint64_t> seen(bits / 64);
-  std::vector<std::uint64_t> shared;  // hashes whose bit was set before
+  std::vector<std::uint64_t> seen(bits / 64), twice(bits / 64);
+  auto word = [&](std::vector<std::uint64_t>& map, std::uint64_t hash) -> std::uint64_t& {
+    return map[(hash % bits) / 64];
+  };
+  auto bit = [](std::uint64_t hash) { return std::uint64_t{1} << (hash % 64); };
+  bool any = false;
   for (int p = 1; p <= last(table); ++p) {
     const std::uint64_t hash = hashOf(p);
-    std::uint64_t& word = seen[(hash % bits) / 64];
-    const std::uint64_t bit = std::uint64_t{1} << (hash % 64);
-    if (word & bit) shared.push_back(hash);
-    word |= bit;
+    if (word(seen, hash) & bit(hash)) {
+      word(twice, hash) |= bit(hash);
+      any = true;
+    }
+    word(seen, hash) |= bit(hash);
   }
   std::vector<std::uint64_t>().swap(seen);
-  std::sort(shared.begin(), shared.end());
   std::vector<std::pair<std::uint64_t, int>> byName;
-  for (int p = 1; p <= last(table) && !shared.empty(); ++p) {
+  for (int p = 1; p <= last(table) && any; ++p) {
     const std::uint64_t hash = hashOf(p);
-    if (std::binary_search(shared.begin(), shared.end(), hash)) byName.emplace_back(hash, p);
+    if (word(twice, hash) & bit(hash)) byName.emplace_back(hash, p);
   }
   std::sort(byName.begin(), byName.end());
   for (std::size_t i = 0; i < byName.size();) {

@@ -39,6 +39,17 @@ struct NameCharacters {
 };
 constexpr NameCharacters nameCharacters;
 
+// The characters a path in a move line may hold: no blank, no control
+// character and none that the command interpreter would act on.
+struct PathCharacters {
+  bool allowed[256] = {};
+  constexpr PathCharacters() {
+    for (int c = 0; c < 256; ++c) allowed[c] = c > ' ' && c != 127;
+    for (char c : std::string_view("&|<>^%\"")) allowed[static_cast<unsigned char>(c)] = false;
+  }
+};
+constexpr PathCharacters pathCharacters;
+
 }  // namespace
 
 std::string_view fileNameField(std::string_view firstLine) { return firstLine.substr(0, 12); }
@@ -62,11 +73,7 @@ bool isSafeFileName(std::string_view firstLine) {
 bool isSoundMovePath(std::string_view path) {
   if (path.size() < 2 || path.back() != '\\') return false;
   for (char c : path) {
-    auto code = static_cast<unsigned char>(c);
-    if (code <= ' ' || code == 127 ||
-        std::string_view("&|<>^%\"").find(c) != std::string_view::npos) {
-      return false;
-    }
+    if (!pathCharacters.allowed[static_cast<unsigned char>(c)]) return false;
   }
   return true;
 }

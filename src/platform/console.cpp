@@ -1,5 +1,7 @@
 #include "platform/console.h"
 
+#include <utility>
+
 #include "platform/step_failure.h"
 
 namespace mg {
@@ -19,6 +21,7 @@ class NoConsole : public ConsoleBackend {
 Screen screen;
 NoConsole none;
 ConsoleBackend* backend = &none;
+std::string readAhead;  // a key keyWaiting took, for the next read
 
 ConsoleBackend& current() { return *backend; }
 
@@ -34,6 +37,7 @@ bool isTyped(char c) {
 void installConsole(ConsoleBackend& newBackend) {
   backend = &newBackend;
   screen = Screen();
+  readAhead.clear();
 }
 
 const Screen& consoleScreen() { return screen; }
@@ -85,9 +89,20 @@ void indent(int n) { mg::indent(screen, n); }
 
 void showNow() { current().present(screen); }
 
-std::string pollKey() { return current().nextKey(screen, false); }
+bool keyWaiting() {
+  if (readAhead.empty()) readAhead = current().nextKey(screen, false);
+  return !readAhead.empty();
+}
 
-std::string waitKey() { return current().nextKey(screen, true); }
+std::string pollKey() {
+  if (!readAhead.empty()) return std::exchange(readAhead, {});
+  return current().nextKey(screen, false);
+}
+
+std::string waitKey() {
+  if (!readAhead.empty()) return std::exchange(readAhead, {});
+  return current().nextKey(screen, true);
+}
 
 std::optional<std::string> inputLine(std::string_view typed) {
   std::string entry(typed);
