@@ -108,5 +108,35 @@ TEST(Screens, AListingTallerOrWiderThanThePanelIsCutAndNothingScrolls) {
   for (int row = 19; row <= 25; ++row) EXPECT_EQ(trimmed(rowText(consoleScreen(), row)), "");
 }
 
+TEST(Screens, KeysTypedAheadLeaveTheScreenThatKeysTypedOneByOneLeave) {
+  // Listings are drawn only once the keys typed ahead run out: where the
+  // run then waits, every row must be what it is after the same keys typed
+  // one at a time. A refused entry, a name listed twice, a step back and
+  // the browser moved are among them.
+  HostTree tree;
+  tree.uploads = crlf({firstLine("A.ZIP"), continuationLine("a1"), firstLine("B.ZIP"),
+                       firstLine("A.ZIP", " 2 again"), firstLine("C.ZIP"), continuationLine("c1"),
+                       continuationLine("c2")});
+  const std::vector<std::string> keys = {"x", esc,  "9",  enter, "1", enter, esc,   enter,
+                                         "-", down, down, enter, esc, "2",   enter, down};
+  std::vector<std::string> oneByOne, ahead;
+  {
+    ScratchDir dir;
+    tree.lay(dir);
+    EXPECT_THROW(runWithKeys(keys), ScriptExhausted);
+    for (int r = 1; r <= screenRows; ++r) oneByOne.push_back(rowText(consoleScreen(), r));
+  }
+  {
+    ScratchDir dir;
+    tree.lay(dir);
+    EXPECT_THROW(runWithKeys({}, keys), ScriptExhausted);
+    for (int r = 1; r <= screenRows; ++r) ahead.push_back(rowText(consoleScreen(), r));
+  }
+  for (std::size_t r = 0; r < oneByOne.size(); ++r) {
+    EXPECT_EQ(ahead[r], oneByOne[r]) << "row " << r + 1;
+  }
+  EXPECT_EQ(trimmed(oneByOne[17]), firstLine("C.ZIP"));
+}
+
 }  // namespace
 }  // namespace mg
