@@ -105,14 +105,13 @@ int browsed(unsigned char scan, int k, int count) {
 
 bool assignListings(const RunSettings& settings, const TargetDirTable& dirs, ListingTable& table,
                     int start) {
-  const std::vector<bool> above = namedAbove(table);
   table.answered.resize(table.slots.size(), false);
   std::vector<bool>& answered = table.answered;
   int p = std::max(1, start);
   while (p <= last(table)) {
     Listing& listing = table.slots[static_cast<std::size_t>(p)];
     const auto slot = static_cast<std::size_t>(p);
-    const Suggestion suggestion = suggestFor(listing, settings, above[slot]);
+    const Suggestion suggestion = suggestFor(listing, settings, isNamedAbove(table, p));
     // The browser starts on the suggested DIR. Enter takes it, or, once
     // the operator has moved, the DIR the browser shows; before either,
     // Enter does nothing, so that a stray one never sends a listing away.
@@ -148,7 +147,7 @@ bool assignListings(const RunSettings& settings, const TargetDirTable& dirs, Lis
           std::string info =
               fit(notUploaded(settings, listing) ? "Not in the upload directory" : "") +
               fit(nowLine(listing, answered[slot], dirs)) +
-              fit(duplicateLine(settings, listing, above[slot], dirs)) +
+              fit(duplicateLine(settings, listing, isNamedAbove(table, p), dirs)) +
               fit(ruleLine(suggestion, dirs));
           std::string_view shown(
               reinterpret_cast<const char*>(&consoleScreen().cells[fileRow - 1][0]), info.size());

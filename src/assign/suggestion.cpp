@@ -1,6 +1,7 @@
 #include "assign/suggestion.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <functional>
 
@@ -80,56 +81,6 @@ bool descriptionHasWord(const Listing& listing, std::string_view word) {
 }
 
 std::string listedName(const Listing& listing) { return comparableName(firstLineOf(listing)); }
-
-// A million listings are checked in a few megabytes: a bitmap of their
-// names' hashes marks the bits that more than one name sets, and only the
-// listings on those bits are sorted and compared by name. A shared hash
-// never makes a duplicate: names are.
-std::vector<bool> namedAbove(const ListingTable& table) {
-  std::vector<bool> above(table.slots.size(), false);
-  auto hashOf = [&](int p) {
-    return static_cast<std::uint64_t>(
-        std::hash<std::string>{}(listedName(table.slots[static_cast<std::size_t>(p)])));
-  };
-  constexpr std::uint64_t bits = 1u << 24;
-  std::vector<std::uint64_t> seen(bits / 64), twice(bits / 64);
-  auto word = [&](std::vector<std::uint64_t>& map, std::uint64_t hash) -> std::uint64_t& {
-    return map[(hash % bits) / 64];
-  };
-  auto bit = [](std::uint64_t hash) { return std::uint64_t{1} << (hash % 64); };
-  bool any = false;
-  for (int p = 1; p <= last(table); ++p) {
-    const std::uint64_t hash = hashOf(p);
-    if (word(seen, hash) & bit(hash)) {
-      word(twice, hash) |= bit(hash);
-      any = true;
-    }
-    word(seen, hash) |= bit(hash);
-  }
-  std::vector<std::uint64_t>().swap(seen);
-  std::vector<std::pair<std::uint64_t, int>> byName;
-  for (int p = 1; p <= last(table) && any; ++p) {
-    const std::uint64_t hash = hashOf(p);
-    if (word(twice, hash) & bit(hash)) byName.emplace_back(hash, p);
-  }
-  std::sort(byName.begin(), byName.end());
-  for (std::size_t i = 0; i < byName.size();) {
-    std::size_t end = i;
-    while (end < byName.size() && byName[end].first == byName[i].first) ++end;
-    // Within a group of one hash, in slot order: a name seen before it.
-    for (std::size_t j = i + 1; j < end; ++j) {
-      const auto slot = static_cast<std::size_t>(byName[j].second);
-      const std::string name = listedName(table.slots[slot]);
-      for (std::size_t k = i; k < j && !above[slot]; ++k) {
-        if (listedName(table.slots[static_cast<std::size_t>(byName[k].second)]) == name) {
-          above[slot] = true;
-        }
-      }
-    }
-    i = end;
-  }
-  return above;
-}
 
 std::string duplicateOf(const RunSettings& settings, const Listing& listing, bool earlier) {
   const std::vector<int> listed = dirsListed(settings, listing);

@@ -37,7 +37,6 @@ struct Suggestion {
 Suggestion suggestFor(const Listing& listing, const RunSettings& settings, bool earlier);
 
 // By slot: whether an earlier listing of this Uploads has the same file name.
-std::vector<bool> namedAbove(const ListingTable& table);
 
 // Why the listing is a duplicate ("duplicate of DIR 3", or of a listing
 // above in Uploads when `earlier`), "" when it is none.

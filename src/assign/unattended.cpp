@@ -13,10 +13,9 @@ namespace {}  // namespace
 std::vector<std::string> decideByRules(const RunSettings& settings, const TargetDirTable& dirs,
                                        ListingTable& table) {
   std::vector<std::string> lines;
-  const std::vector<bool> above = namedAbove(table);
   for (int p = 1; p <= last(table); ++p) {
     Listing& listing = table.slots[static_cast<std::size_t>(p)];
-    const bool earlier = above[static_cast<std::size_t>(p)];
+    const bool earlier = isNamedAbove(table, p);
     Suggestion suggestion = suggestFor(listing, settings, earlier);
     std::string line = trimmedFileName(firstLineOf(listing));
     std::string why = suggestion.notTaken;

@@ -190,7 +190,15 @@ struct ListingTable {
   // By slot: whether the operator has given the listing its entry yet (or
   // took it up from the answers of a run that ended early).
   std::vector<bool> answered;
+  // By slot: whether a listing above names the same file (indexNamesAbove,
+  // with the DIR files' names before the introduction).
+  std::vector<bool> namedAbove;
 };
+
+inline bool isNamedAbove(const ListingTable& table, int slot) {
+  const auto at = static_cast<std::size_t>(slot);
+  return at < table.namedAbove.size() && table.namedAbove[at];
+}
 
 inline int last(const ListingTable& table) { return static_cast<int>(table.slots.size()) - 1; }
 

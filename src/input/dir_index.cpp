@@ -1,6 +1,8 @@
 #include "input/dir_index.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 
 #include "files/files.h"
 #include "format/dos_lines.h"
@@ -66,6 +68,102 @@ void indexUploadDirectory(RunSettings& settings, const TargetDirTable& dirs) {
   if (!missing.empty())
     settings.notes.push_back(
         {StartNote::Kind::other, "DIR paths that do not exist: DIR " + missing});
+}
+
+namespace {
+
+// The name as the duplicate check compares it, as a number: the file-name
+// field upper-cased and padded with blanks to its twelve columns, so that
+// names equal once trimmed give equal keys; mixed so that its low bits
+// spread over the bitmaps.
+std::uint64_t nameHash(std::string_view firstLine) {
+  std::array<unsigned char, 16> key;
+  key.fill(' ');
+  const std::string_view name = fileNameField(firstLine);
+  for (std::size_t i = 0; i < name.size() && i < 12; ++i) {
+    key[i] = static_cast<unsigned char>(upperCase(name[i]));
+  }
+  std::uint64_t low = 0, high = 0;
+  for (int i = 0; i < 8; ++i) {
+    low |= std::uint64_t{key[static_cast<std::size_t>(i)]} << (8 * i);
+    high |= std::uint64_t{key[static_cast<std::size_t>(i + 8)]} << (8 * i);
+  }
+  std::uint64_t h = (low * 0x9E3779B97F4A7C15u) ^ (high * 0xC2B2AE3D27D4EB4Fu);
+  h ^= h >> 29;
+  h *= 0xBF58476D1CE4E5B9u;
+  return h ^ (h >> 32);
+}
+
+constexpr std::uint64_t mapBits = std::uint64_t{1} << 24;
+
+struct NameBitmap {
+  std::vector<std::uint64_t> words = std::vector<std::uint64_t>(mapBits / 64);
+  std::uint64_t& word(std::uint64_t hash) { return words[(hash % mapBits) / 64]; }
+  static std::uint64_t bit(std::uint64_t hash) { return std::uint64_t{1} << (hash % 64); }
+};
+
+// Calls fn(slot, hash) for every listing, in slot order. The bitmap words a
+// batch of listings will touch are asked for first: each is a miss in the
+// cache, and waiting on them one by one was most of the check's time.
+template <typename Fn>
+void forEachNameHash(const ListingTable& table, NameBitmap& map, Fn fn) {
+  constexpr int batch = 32;
+  std::array<std::uint64_t, batch> hashes;
+  for (int first = 1; first <= last(table); first += batch) {
+    const int count = std::min(batch, last(table) - first + 1);
+    for (int i = 0; i < count; ++i) {
+      hashes[static_cast<std::size_t>(i)] =
+          nameHash(firstLineOf(table.slots[static_cast<std::size_t>(first + i)]));
+      __builtin_prefetch(&map.word(hashes[static_cast<std::size_t>(i)]), 1);
+    }
+    for (int i = 0; i < count; ++i) fn(first + i, hashes[static_cast<std::size_t>(i)]);
+  }
+}
+
+}  // namespace
+
+// A million listings are checked in a few megabytes: a bitmap of their
+// names' hashes marks the bits that more than one name sets, and only the
+// listings on those bits are sorted and compared by name. A shared hash
+// never makes a duplicate: names are.
+void indexNamesAbove(ListingTable& table) {
+  std::vector<bool>& above = table.namedAbove;
+  above.assign(table.slots.size(), false);
+  NameBitmap twice;
+  bool any = false;
+  {
+    NameBitmap seen;
+    forEachNameHash(table, seen, [&](int, std::uint64_t hash) {
+      std::uint64_t& word = seen.word(hash);
+      if (word & NameBitmap::bit(hash)) {
+        twice.word(hash) |= NameBitmap::bit(hash);
+        any = true;
+      }
+      word |= NameBitmap::bit(hash);
+    });
+  }
+  if (!any) return;
+  std::vector<std::pair<std::uint64_t, int>> byName;
+  forEachNameHash(table, twice, [&](int p, std::uint64_t hash) {
+    if (twice.word(hash) & NameBitmap::bit(hash)) byName.emplace_back(hash, p);
+  });
+  std::sort(byName.begin(), byName.end());
+  for (std::size_t i = 0; i < byName.size();) {
+    std::size_t end = i;
+    while (end < byName.size() && byName[end].first == byName[i].first) ++end;
+    // Within a group of one hash, in slot order: a name seen before it.
+    for (std::size_t j = i + 1; j < end; ++j) {
+      const auto slot = static_cast<std::size_t>(byName[j].second);
+      const std::string name = comparableName(firstLineOf(table.slots[slot]));
+      for (std::size_t k = i; k < j && !above[slot]; ++k) {
+        if (comparableName(firstLineOf(table.slots[static_cast<std::size_t>(byName[k].second)])) ==
+            name) {
+          above[slot] = true;
+        }
+      }
+    }
+    i = end;
+  }
 }
 
 bool notUploaded(const RunSettings& settings, const Listing& listing) {

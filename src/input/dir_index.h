@@ -3,6 +3,8 @@
 // and, for a host kept for an emulator, the files in the upload directory.
 #pragma once
 
+#include <string_view>
+
 #include "core/run_tables.h"
 
 namespace mg {
@@ -19,6 +21,10 @@ void indexDirFiles(RunSettings& settings, const TargetDirTable& dirs);
 // be seen from here): the names in the upload directory, and a note naming
 // each DIR whose path does not exist.
 void indexUploadDirectory(RunSettings& settings, const TargetDirTable& dirs);
+
+// Fills table.namedAbove: which listings name a file that a listing above
+// them names too.
+void indexNamesAbove(ListingTable& table);
 
 // Whether the listing's file is missing from the upload directory (false
 // when that could not be looked at).

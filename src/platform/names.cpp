@@ -79,8 +79,6 @@ std::vector<std::string>* listingOf(const std::string& path, std::string& name) 
 
 }  // namespace
 
-char upperCase(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
-
 std::string upperCase(std::string_view text) {
   std::string upper(text);
   for (char& c : upper) c = upperCase(c);

@@ -36,7 +36,7 @@ void nameRemoved(const std::string& path);
 std::string describeError(int error);
 
 // ASCII letters in upper case, as the host's names compare.
-char upperCase(char c);
+inline char upperCase(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
 std::string upperCase(std::string_view text);
 
 // Drive letters of a host kept for a PC emulator, each taken as a directory

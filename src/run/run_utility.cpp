@@ -76,6 +76,7 @@ RunEnd runUtility(const RunRequest& request, RunReport* report) {
       });
       runStep([&] { readListings(settings, listings); });
       runStep([&] { indexDirFiles(settings, dirs); });
+      runStep([&] { indexNamesAbove(listings); });
       runStep([&] { indexUploadDirectory(settings, dirs); });
       runStep([&] { carryPendingMoves(settings); });
       if (request.batch) {

@@ -52,6 +52,7 @@ RunReport runDryRun(const RunRequest& request) {
       }
       runStep([&] { readListings(settings, listings); });
       runStep([&] { indexDirFiles(settings, dirs); });
+      runStep([&] { indexNamesAbove(listings); });
       runStep([&] { indexUploadDirectory(settings, dirs); });
       runStep([&] { carryPendingMoves(settings); });
       std::vector<std::string> decisions = decideByRules(settings, dirs, listings);

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "input/dir_index.h"
+#include "input/input_phase.h"
 #include "support/run_harness.h"
 
 namespace mg {
@@ -82,6 +83,26 @@ TEST(DirIndex, NamesTheDirFilesListAndSkipsOneThatCannotBeRead) {
   EXPECT_TRUE(dirsListing(settings.listedNames, "GAME").empty());
   ASSERT_EQ(settings.notes.size(), 1u);
   EXPECT_NE(settings.notes[0].text.find("DIR2"), std::string::npos) << settings.notes[0].text;
+}
+
+TEST(DirIndex, AListingIsNamedAboveOnlyWhenAnEarlierOneHasItsName) {
+  // Twenty thousand names share many bits of the hash bitmap; only the
+  // repeated names, in any letter case, are duplicates, and not their
+  // first listing.
+  std::vector<std::string> lines;
+  for (int i = 0; i < 20000; ++i) lines.push_back(firstLine("F" + std::to_string(i) + ".ZIP"));
+  lines.push_back(firstLine("f17.zip"));
+  lines.push_back(firstLine("F19999.ZIP"));
+  lines.push_back(firstLine("F17.ZIP"));
+  ListingTable table;
+  fillTable(std::make_unique<std::string>(crlf(lines)), table);
+  indexNamesAbove(table);
+  const std::vector<bool>& above = table.namedAbove;
+  std::vector<int> named;
+  for (int p = 1; p <= last(table); ++p) {
+    if (above[static_cast<std::size_t>(p)]) named.push_back(p);
+  }
+  EXPECT_EQ(named, (std::vector<int>{20001, 20002, 20003}));
 }
 
 }  // namespace

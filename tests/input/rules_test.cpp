@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include "assign/suggestion.h"
-#include "input/input_phase.h"
 #include "input/rules_reader.h"
 #include "support/run_harness.h"
 
@@ -110,26 +109,6 @@ TEST(Rules, TheFirstRuleThatMatchesSuggestsAndSomeListingsAreNeverSent) {
     EXPECT_EQ(suggestion.dir, c.dir);
     EXPECT_NE(suggestion.notTaken.find(c.notTaken), std::string::npos) << suggestion.notTaken;
   }
-}
-
-TEST(Rules, AListingIsNamedAboveOnlyWhenAnEarlierOneHasItsName) {
-  // Twenty thousand names share many bits of the hash bitmap; only the
-  // repeated names, in any letter case, are duplicates, and not their
-  // first listing.
-  std::vector<std::string> lines;
-  for (int i = 0; i < 20000; ++i)
-    lines.push_back(test::firstLine("F" + std::to_string(i) + ".ZIP"));
-  lines.push_back(test::firstLine("f17.zip"));
-  lines.push_back(test::firstLine("F19999.ZIP"));
-  lines.push_back(test::firstLine("F17.ZIP"));
-  ListingTable table;
-  fillTable(std::make_unique<std::string>(test::crlf(lines)), table);
-  const std::vector<bool> above = namedAbove(table);
-  std::vector<int> named;
-  for (int p = 1; p <= last(table); ++p) {
-    if (above[static_cast<std::size_t>(p)]) named.push_back(p);
-  }
-  EXPECT_EQ(named, (std::vector<int>{20001, 20002, 20003}));
 }
 
 }  // namespace

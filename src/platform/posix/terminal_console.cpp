@@ -186,22 +186,31 @@ bool TerminalConsole::waitForInput(int timeoutMs) {
   if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN)) {
     throw RunInterrupted{};  // the terminal is gone
   }
-  if (n > 0) pending_.append(bytes, static_cast<std::size_t>(n));
+  if (n > 0) {
+    // The keys taken are dropped from the front only now and then: one
+    // by one, each key typed ahead would move all those behind it.
+    if (taken_ > 0) {
+      pending_.erase(0, taken_);
+      taken_ = 0;
+    }
+    pending_.append(bytes, static_cast<std::size_t>(n));
+  }
   return n > 0;
 }
 
 std::string TerminalConsole::takeKey() {
   for (;;) {
-    DecodedKey key = decodeKey(pending_, false);
+    const std::string_view left = std::string_view(pending_).substr(taken_);
+    DecodedKey key = decodeKey(left, false);
     if (key.status == DecodedKey::Status::needMore) {
       // The rest of an escape sequence, or a lone Esc once the wait is over.
       if (waitForInput(escDelayMs_)) continue;
-      key = decodeKey(pending_, true);
+      key = decodeKey(std::string_view(pending_).substr(taken_), true);
     }
     if (key.status != DecodedKey::Status::key && key.status != DecodedKey::Status::dropped) {
       return "";
     }
-    pending_.erase(0, key.used);
+    taken_ += key.used;
     if (key.status == DecodedKey::Status::key) return key.text;
   }
 }

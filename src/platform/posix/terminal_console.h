@@ -47,7 +47,8 @@ class TerminalConsole : public PaintedConsole {
 
   termios original_{};
   bool started_ = false;
-  std::string pending_;  // bytes read but not yet decoded
+  std::string pending_;    // bytes read: those from taken_ on are not yet decoded
+  std::size_t taken_ = 0;  // the bytes of keys already taken
   int escDelayMs_ = 20;
 };
 
