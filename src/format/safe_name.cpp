@@ -54,10 +54,14 @@ constexpr PathCharacters pathCharacters;
 
 std::string_view fileNameField(std::string_view firstLine) { return firstLine.substr(0, 12); }
 
-std::string trimmedFileName(std::string_view firstLine) {
+std::string_view trimmedFileNameView(std::string_view firstLine) {
   std::string_view name = fileNameField(firstLine);
   while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
-  return std::string(name);
+  return name;
+}
+
+std::string trimmedFileName(std::string_view firstLine) {
+  return std::string(trimmedFileNameView(firstLine));
 }
 
 bool isSafeFileName(std::string_view firstLine) {

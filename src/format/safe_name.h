@@ -17,6 +17,8 @@ namespace mg {
 std::string_view fileNameField(std::string_view firstLine);
 // The file-name field without its trailing blanks.
 std::string trimmedFileName(std::string_view firstLine);
+// The same, as a view into the line.
+std::string_view trimmedFileNameView(std::string_view firstLine);
 
 // True when the file-name field, trailing blanks aside, is not empty, holds
 // only letters, digits, . _ - ! # $ ' ( ) @ { } ~ and codes 128 to 255, does

@@ -4,7 +4,9 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -15,28 +17,35 @@ class ChunkedText {
   using Sink = std::function<void(std::string_view)>;
   explicit ChunkedText(Sink sink, std::size_t chunk = chunkSize);
 
+  // Most pieces are a few bytes: copied in place, with no call and no
+  // check beyond the room left.
   void add(std::string_view bytes) {
-    buffer_.append(bytes);
-    if (buffer_.size() >= chunk_) handOn();
+    if (bytes.size() > capacity_ - used_) return addLarge(bytes);
+    std::memcpy(data_.get() + used_, bytes.data(), bytes.size());
+    used_ += bytes.size();
+    if (used_ >= chunk_) handOn();
   }
   // The line and its CR LF.
   void line(std::string_view text) {
-    buffer_.append(text);
-    buffer_.append("\r\n", 2);
-    if (buffer_.size() >= chunk_) handOn();
+    add(text);
+    add(std::string_view("\r\n", 2));
   }
   // Hands on what is left; nothing is handed on without it.
   void finish();
-  std::uint64_t size() const { return handedOn_ + buffer_.size(); }
+  std::uint64_t size() const { return handedOn_ + used_; }
 
   static constexpr std::size_t chunkSize = 1 << 20;
 
  private:
   void handOn();
+  void addLarge(std::string_view bytes);
 
   Sink sink_;
   std::size_t chunk_;
-  std::string buffer_;
+  std::size_t capacity_;
+  // Left uninitialised: zeroing it would touch every page for nothing.
+  std::unique_ptr<char[]> data_;
+  std::size_t used_ = 0;
   std::uint64_t handedOn_ = 0;
 };
 

@@ -69,11 +69,16 @@ void makeMoveScript(const RunSettings& settings, const TargetDirTable& dirs,
     out.line(withoutLastCharacter(settings.uploadPath, "the upload path"));
   }
   for (const std::string& line : plan.carried) out.line(line);
+  const std::string head = "move " + settings.uploadPath;
+  std::vector<std::string> tails(dirs.dirs.size());
   for (int k = 1; k <= last(table); ++k) {
     const Listing& listing = table.slots[static_cast<std::size_t>(k)];
     if (isKept(listing)) continue;
-    addMoveLine(out, settings.uploadPath, listing,
-                dirs.dirs[static_cast<std::size_t>(listing.dirNumber)]);
+    const auto d = static_cast<std::size_t>(listing.dirNumber);
+    // Made when the DIR is first met: a DIR without a path fails the
+    // script only when a listing goes to it.
+    if (tails[d].empty()) tails[d] = moveLineTail(listing, dirs.dirs[d]);
+    addMoveLine(out, head, listing, tails[d]);
   }
   out.line("delete.bat");
 }

@@ -40,18 +40,19 @@ std::string appendRunLog(const std::string& what, const std::vector<std::string>
 }
 
 RunLogEntry::RunLogEntry(const std::string& what)
-    : pending_(now() + " marrowgate " MARROWGATE_VERSION " " + what + "\r\n") {}
-
-void RunLogEntry::add(std::string_view line) {
-  addLogLine(pending_, line);
-  if (pending_.size() >= (1u << 20)) writeOut();
+    : pending_([this](std::string_view chunk) { writeOut(chunk); }) {
+  pending_.line(now() + " marrowgate " MARROWGATE_VERSION " " + what);
 }
 
-void RunLogEntry::writeOut() {
-  if (!failure_.empty()) {
-    pending_.clear();
-    return;
-  }
+void RunLogEntry::add(std::string_view line, std::string_view more) {
+  pending_.add("  ");
+  pending_.add(line);
+  pending_.add(more);
+  pending_.add("\r\n");
+}
+
+void RunLogEntry::writeOut(std::string_view chunk) {
+  if (!failure_.empty()) return;
   try {
     if (!opened_) {
       const bool created = statusOf(runLogName).kind == EntryKind::missing;
@@ -59,15 +60,14 @@ void RunLogEntry::writeOut() {
       opened_ = true;
       if (created) syncDirectoryOf(pathForWriting(runLogName));
     }
-    writeBytes(file_, pending_);
+    writeBytes(file_, chunk);
   } catch (const StepFailure& failure) {
     failure_ = failure.what;
   }
-  pending_.clear();
 }
 
 std::string RunLogEntry::finish() {
-  writeOut();
+  pending_.finish();
   if (failure_.empty() && opened_) {
     try {
       flushToDisk(file_);

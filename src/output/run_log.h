@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "files/files.h"
+#include "output/chunked_text.h"
 
 namespace mg {
 
@@ -26,14 +27,18 @@ void addLogLine(std::string& lines, std::string_view line);
 class RunLogEntry {
  public:
   explicit RunLogEntry(const std::string& what);
-  void add(std::string_view line);
+  // Its chunks are handed to itself: it stays where it was made.
+  RunLogEntry(const RunLogEntry&) = delete;
+  RunLogEntry& operator=(const RunLogEntry&) = delete;
+  // The line `line` followed by `more`.
+  void add(std::string_view line, std::string_view more = {});
   // The rest written and flushed; "" or why the log could not be written
   // (the first failure: the rest of the entry is dropped).
   std::string finish();
 
  private:
-  void writeOut();
-  std::string pending_;
+  void writeOut(std::string_view chunk);
+  ChunkedText pending_;
   AppendFile file_;
   bool opened_ = false;
   std::string failure_;

@@ -1,5 +1,7 @@
 #include "output/run_outcome.h"
 
+#include <vector>
+
 #include "format/safe_name.h"
 #include "output/run_log.h"
 #include "platform/console.h"
@@ -35,7 +37,9 @@ namespace {
 std::string logRun(const RunSettings& settings, const TargetDirTable& dirs,
                    const ListingTable& table, const Outcome& outcome) {
   RunLogEntry entry(settings.batch ? "batch run" : "run");
-  std::string line;
+  // Each DIR's part of its lines made once: a million lines are a second's
+  // work when each is put together afresh.
+  std::vector<std::string> tails;
   int kept = 0;
   for (int p = 1; p <= last(table); ++p) {
     const Listing& listing = table.slots[static_cast<std::size_t>(p)];
@@ -44,12 +48,12 @@ std::string logRun(const RunSettings& settings, const TargetDirTable& dirs,
       continue;
     }
     const auto d = static_cast<std::size_t>(listing.dirNumber);
-    line = trimmedFileName(firstLineOf(listing));
-    line += " -> DIR ";
-    line += std::to_string(listing.dirNumber);
-    line += ' ';
-    if (d < dirs.dirs.size()) line += dirs.dirs[d].name;
-    entry.add(line);
+    if (d >= tails.size()) tails.resize(d + 1);
+    if (tails[d].empty()) {
+      tails[d] = " -> DIR " + std::to_string(listing.dirNumber) + ' ';
+      if (d < dirs.dirs.size()) tails[d] += dirs.dirs[d].name;
+    }
+    entry.add(trimmedFileNameView(firstLineOf(listing)), tails[d]);
   }
   std::string counts = "kept " + std::to_string(kept) + ", arrived during the run " +
                        std::to_string(outcome.arrived);

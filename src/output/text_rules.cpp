@@ -34,13 +34,18 @@ std::string moveLine(std::string_view uploadPath, const Listing& listing, const 
   return line;
 }
 
-void addMoveLine(ChunkedText& out, std::string_view uploadPath, const Listing& listing,
-                 const TargetDir& target) {
-  out.add("move ");
-  out.add(uploadPath);
+std::string moveLineTail(const Listing& listing, const TargetDir& target) {
+  std::string tail = " ";
+  tail += targetPath(listing, target);
+  tail += "\r\n";
+  return tail;
+}
+
+void addMoveLine(ChunkedText& out, std::string_view head, const Listing& listing,
+                 std::string_view tail) {
+  out.add(head);
   out.add(fileNameField(firstLineOf(listing)));
-  out.add(" ");
-  out.line(targetPath(listing, target));
+  out.add(tail);
 }
 
 void addLine(std::string& out, std::string_view line) {
