@@ -12,6 +12,7 @@
 #include "assign/screens.h"
 #include "assign/suggestion.h"
 #include "core/failure_policy.h"
+#include "core/prefetch.h"
 #include "input/dir_index.h"
 #include "platform/console.h"
 
@@ -38,8 +39,10 @@ std::string browserLine(const TargetDirTable& dirs, int k) {
   return line;
 }
 
+bool isKey(const std::string& key, char c) { return key.size() == 1 && key[0] == c; }
+
 bool isQuit(const std::string& key) {
-  return key == "Q" || key == "q" || key == std::string(1, ctrlC);
+  return isKey(key, 'Q') || isKey(key, 'q') || isKey(key, ctrlC);
 }
 
 std::string dirName(const TargetDirTable& dirs, int d) {
@@ -111,6 +114,9 @@ bool assignListings(const RunSettings& settings, const TargetDirTable& dirs, Lis
   while (p <= last(table)) {
     Listing& listing = table.slots[static_cast<std::size_t>(p)];
     const auto slot = static_cast<std::size_t>(p);
+    // Answered ahead, a listing takes a fraction of a microsecond: its
+    // bytes are asked for a few listings early.
+    if (p + 8 <= last(table)) prefetch(table.slots[slot + 8].at);
     const Suggestion suggestion = suggestFor(listing, settings, isNamedAbove(table, p));
     // The browser starts on the suggested DIR. Enter takes it, or, once
     // the operator has moved, the DIR the browser shows; before either,
@@ -159,7 +165,7 @@ bool assignListings(const RunSettings& settings, const TargetDirTable& dirs, Lis
         redraw = false;
       }
       const bool digit = lastKey.size() == 1 && lastKey[0] >= '0' && lastKey[0] <= '9';
-      if (lastKey == std::string(1, escKey) || digit) {
+      if (isKey(lastKey, escKey) || digit) {
         bool entered = true;
         runStep([&] { entered = promptDirNumber(settings, dirs, listing, digit ? lastKey : ""); });
         if (entered) {
@@ -183,8 +189,7 @@ bool assignListings(const RunSettings& settings, const TargetDirTable& dirs, Lis
       runStep([&] { lastKey = waitKey(); });
       const auto code = lastKey.empty() ? 0 : static_cast<unsigned char>(lastKey.back());
       const bool extended = lastKey.size() == 2 && lastKey[0] == '\0';
-      if (lastKey == std::string(1, enterKey) &&
-          (moved || suggestion.kind != Suggestion::Kind::none)) {
+      if (isKey(lastKey, enterKey) && (moved || suggestion.kind != Suggestion::Kind::none)) {
         const bool toDir = moved || suggestion.kind == Suggestion::Kind::dir;
         if (take(toDir ? std::to_string(k) : std::string())) {
           ++p;
@@ -192,7 +197,7 @@ bool assignListings(const RunSettings& settings, const TargetDirTable& dirs, Lis
         }
         continue;
       }
-      if (lastKey == "?") {
+      if (isKey(lastKey, '?')) {
         std::optional<int> chosen;
         runStep([&] { chosen = chooseFromDirTable(dirs, k); });
         redraw = true;
@@ -207,7 +212,7 @@ bool assignListings(const RunSettings& settings, const TargetDirTable& dirs, Lis
         }
         continue;
       }
-      if (lastKey == "-" && p > 1) {
+      if (isKey(lastKey, '-') && p > 1) {
         --p;
         break;
       }

@@ -19,6 +19,18 @@ void blankRow(int row, int width) {
   print(std::string_view(blanks).substr(0, static_cast<std::size_t>(width)));
 }
 
+// Made once: a million listings answered ahead each ask for it.
+const std::string& promptText(int count) {
+  static int madeFor = -1;
+  static std::string text;
+  if (text.empty() || madeFor != count) {
+    madeFor = count;
+    // A count below 1 offers no DIR: "(1-0)", never "(1--3)".
+    text = "Choose DIR# to move this entry to (1-" + std::to_string(count < 0 ? 0 : count) + "):";
+  }
+  return text;
+}
+
 }  // namespace
 
 bool promptDirNumber(const RunSettings& settings, const TargetDirTable& dirs, Listing& listing,
@@ -27,9 +39,7 @@ bool promptDirNumber(const RunSettings& settings, const TargetDirTable& dirs, Li
   runStep([] { blankRow(promptRow, screenColumns - 1); });
   runStep([] { moveCursor(promptRow, 1); });
   std::string first(initial);
-  // A count below 1 offers no DIR: "(1-0)", never "(1--3)".
-  const std::string prompt = "Choose DIR# to move this entry to (1-" +
-                             std::to_string(dirs.count < 0 ? 0 : dirs.count) + "):";
+  const std::string& prompt = promptText(dirs.count);
   for (;;) {
     runStep([&] { print(prompt); });
     std::optional<std::string> typed = std::string();

@@ -17,7 +17,9 @@ bool sameLetters(std::string_view name, std::string_view upper) {
 
 bool isDeviceName(std::string_view name) {
   const std::string_view base = name.substr(0, name.find('.'));
-  for (const char* device : {"CON", "PRN", "AUX", "NUL", "CLOCK$"}) {
+  if (base.size() != 3 && base.size() != 4 && base.size() != 6) return false;
+  using namespace std::string_view_literals;
+  for (std::string_view device : {"CON"sv, "PRN"sv, "AUX"sv, "NUL"sv, "CLOCK$"sv}) {
     if (sameLetters(base, device)) return true;
   }
   return base.size() == 4 &&

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 
+#include "core/prefetch.h"
 #include "files/files.h"
 #include "format/dos_lines.h"
 #include "format/line_kind.h"
@@ -114,7 +115,7 @@ void forEachNameHash(const ListingTable& table, NameBitmap& map, Fn fn) {
     for (int i = 0; i < count; ++i) {
       hashes[static_cast<std::size_t>(i)] =
           nameHash(firstLineOf(table.slots[static_cast<std::size_t>(first + i)]));
-      __builtin_prefetch(&map.word(hashes[static_cast<std::size_t>(i)]), 1);
+      prefetch(&map.word(hashes[static_cast<std::size_t>(i)]));
     }
     for (int i = 0; i < count; ++i) fn(first + i, hashes[static_cast<std::size_t>(i)]);
   }

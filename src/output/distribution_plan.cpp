@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "core/prefetch.h"
 #include "format/dos_lines.h"
 #include "format/line_kind.h"
 #include "input/dir_index.h"
@@ -10,18 +11,6 @@
 #include "platform/hashes.h"
 
 namespace mg {
-namespace {
-
-void prefetch(const void* at) {
-#if defined(__GNUC__)
-  __builtin_prefetch(at);
-#else
-  (void)at;
-#endif
-}
-
-}  // namespace
-
 DistributionPlan planDistribution(const RunSettings& settings, const ListingTable& table) {
   DistributionPlan plan;
   // The last run's moves still to do, unless this run moves the same file

@@ -11,9 +11,9 @@ namespace {
 // ends the run as an interrupt does: there is nobody to answer it.
 class NoConsole : public ConsoleBackend {
  public:
-  std::string nextKey(const Screen&, bool wait) override {
+  void nextKey(const Screen&, bool wait, std::string& key) override {
     if (wait) throw RunInterrupted{};
-    return "";
+    key.clear();
   }
   void screenChanged(const Screen&) override {}
 };
@@ -22,6 +22,7 @@ Screen screen;
 NoConsole none;
 ConsoleBackend* backend = &none;
 std::string readAhead;  // a key keyWaiting took, for the next read
+std::string taken;      // the key last handed out
 
 ConsoleBackend& current() { return *backend; }
 
@@ -90,19 +91,27 @@ void indent(int n) { mg::indent(screen, n); }
 void showNow() { current().present(screen); }
 
 bool keyWaiting() {
-  if (readAhead.empty()) readAhead = current().nextKey(screen, false);
+  if (readAhead.empty()) current().nextKey(screen, false, readAhead);
   return !readAhead.empty();
 }
 
-std::string pollKey() {
-  if (!readAhead.empty()) return std::exchange(readAhead, {});
-  return current().nextKey(screen, false);
+namespace {
+
+const std::string& takeKey(bool wait) {
+  if (!readAhead.empty()) {
+    taken = readAhead;
+    readAhead.clear();
+  } else {
+    current().nextKey(screen, wait, taken);
+  }
+  return taken;
 }
 
-std::string waitKey() {
-  if (!readAhead.empty()) return std::exchange(readAhead, {});
-  return current().nextKey(screen, true);
-}
+}  // namespace
+
+const std::string& pollKey() { return takeKey(false); }
+
+const std::string& waitKey() { return takeKey(true); }
 
 std::optional<std::string> inputLine(std::string_view typed) {
   std::string entry(typed);
@@ -113,7 +122,7 @@ std::optional<std::string> inputLine(std::string_view typed) {
     ~HideAgain() { screen.cursorShown = false; }
   } hideAgain;
   for (;;) {
-    std::string key = waitKey();
+    const std::string& key = waitKey();
     if (key.size() != 1) continue;  // extended keys do not edit the entry
     char c = key[0];
     if (c == enterKey) break;

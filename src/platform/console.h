@@ -28,10 +28,12 @@ inline std::string extendedKey(unsigned char scanCode) {
 class ConsoleBackend {
  public:
   virtual ~ConsoleBackend() = default;
-  // The next key text. With wait false it returns "" at once when no key is
-  // waiting; with wait true it blocks, without using the CPU, until one comes.
-  // Before blocking, the backend shows the screen.
-  virtual std::string nextKey(const Screen& screen, bool wait) = 0;
+  // The next key text, into `key` (whose room is used again: a key is a
+  // byte or two, and a million listings answered ahead take a few million).
+  // With wait false it sets "" at once when no key is waiting; with wait
+  // true it blocks, without using the CPU, until one comes. Before blocking,
+  // the backend shows the screen.
+  virtual void nextKey(const Screen& screen, bool wait, std::string& key) = 0;
   // Called after every change of the screen; the backend may show it.
   virtual void screenChanged(const Screen& screen) = 0;
   // Shows the screen now: slow work (a slow disk) is about to start.
@@ -58,13 +60,14 @@ void indent(int n);
 // with work that may take a while.
 void showNow();
 
-std::string pollKey();
+// The key taken stays valid until the next key is asked for.
+const std::string& pollKey();
 // Whether a key is already waiting (typed ahead): drawing that the next key
 // would replace at once may wait until none is.
 bool keyWaiting();
 // Waits for one key and returns its whole key text: an extended key is
 // consumed whole, so no scan code is left behind for a later read.
-std::string waitKey();
+const std::string& waitKey();
 // Reads a line typed at the cursor, echoing it; Backspace edits. The entry is
 // kept on its row: characters that would pass column 79 are refused. Esc
 // clears what was typed; Esc on an empty entry leaves without one (nothing).

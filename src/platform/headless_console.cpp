@@ -4,9 +4,9 @@
 
 namespace mg {
 
-std::string HeadlessConsole::nextKey(const Screen&, bool wait) {
+void HeadlessConsole::nextKey(const Screen&, bool wait, std::string& key) {
   if (wait) throw RunInterrupted{};
-  return {};
+  key.clear();
 }
 
 std::string screenText(const Screen& screen, int firstRow) {

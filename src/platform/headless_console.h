@@ -11,7 +11,7 @@ class HeadlessConsole : public ConsoleBackend {
  public:
   // Nothing is typed ahead; a wait for a key ends the run as a quit does,
   // since nobody is there to press one.
-  std::string nextKey(const Screen& screen, bool wait) override;
+  void nextKey(const Screen& screen, bool wait, std::string& key) override;
   void screenChanged(const Screen&) override {}
 };
 

@@ -27,4 +27,11 @@ struct DecodedKey {
 // as keys of their own.
 DecodedKey decodeKey(std::string_view bytes, bool final);
 
+// Whether the byte is a key text of its own as it stands, with no decoding:
+// what decodeKey would make of it alone.
+inline bool isPlainKey(char c) {
+  const auto code = static_cast<unsigned char>(c);
+  return code != 27 && code != '\r' && code != '\n' && code != 127 && code != 8;
+}
+
 }  // namespace mg

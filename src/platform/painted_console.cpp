@@ -5,7 +5,7 @@ namespace {
 
 constexpr auto frameInterval = std::chrono::milliseconds(50);
 constexpr char ctrlL = 12;
-constexpr unsigned changesPerLook = 16;
+constexpr unsigned changesPerLook = 64;
 
 }  // namespace
 
@@ -46,23 +46,26 @@ void PaintedConsole::finishPainting(const Screen& screen) {
   send(painter_.leave(screen));
 }
 
-std::string PaintedConsole::nextKey(const Screen& screen, bool wait) {
+void PaintedConsole::nextKey(const Screen& screen, bool wait, std::string& key) {
   for (;;) {
     handleRequests(screen);
     if (small_) {
       // Keys wait, in order, until the window is large enough again.
-      if (!wait) return "";
+      if (!wait) {
+        key.clear();
+        return;
+      }
       waitForInput(-1);
       continue;
     }
-    std::string key = takeKey();
-    if (key == std::string(1, ctrlL)) {
+    takeKey(key);
+    if (key.size() == 1 && key[0] == ctrlL) {
       redraw(screen);
       continue;
     }
-    if (!key.empty()) return key;
+    if (!key.empty()) return;
     if (waitForInput(0)) continue;
-    if (!wait) return "";
+    if (!wait) return;
     flush(screen);
     waitForInput(-1);
   }

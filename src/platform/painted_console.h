@@ -14,7 +14,7 @@ namespace mg {
 
 class PaintedConsole : public SystemConsole {
  public:
-  std::string nextKey(const Screen& screen, bool wait) override;
+  void nextKey(const Screen& screen, bool wait, std::string& key) override;
   // At most one frame every 50 ms while the run is busy; a wait for a key
   // draws at once.
   void screenChanged(const Screen& screen) override;
@@ -26,8 +26,9 @@ class PaintedConsole : public SystemConsole {
   // Sends bytes to the console. Drawing never fails a step: the run's files
   // matter more than its screen.
   virtual void send(const std::string& bytes) = 0;
-  // The next key of what has been read, or "" when a whole one is not there yet.
-  virtual std::string takeKey() = 0;
+  // The next key of what has been read into `key`, or "" when a whole one
+  // is not there yet.
+  virtual void takeKey(std::string& key) = 0;
   // Waits up to `timeoutMs` (-1: for as long as it takes) for input and
   // reads it; true when something came. Raises RunInterrupted on Ctrl-C or
   // when the console has gone.

@@ -78,5 +78,21 @@ TEST(KeyDecoder, ALoneEscIsEscOnceTheDelayHasPassed) {
   EXPECT_EQ(decodeKey("", true).status, DecodedKey::Status::none);
 }
 
+// The terminal takes a plain byte without decoding it: each must be the key
+// the decoder would make of it, and none may start a sequence.
+TEST(KeyDecoder, APlainByteIsTheKeyTheDecoderMakesOfIt) {
+  for (int code = 0; code < 256; ++code) {
+    const char c = static_cast<char>(code);
+    if (!isPlainKey(c)) continue;
+    for (bool final : {false, true}) {
+      const DecodedKey key = decodeKey(std::string(1, c) + "\x1b[A", final);
+      EXPECT_EQ(key.status, DecodedKey::Status::key) << code;
+      EXPECT_EQ(key.text, std::string(1, c)) << code;
+      EXPECT_EQ(key.used, 1u) << code;
+    }
+  }
+  EXPECT_FALSE(isPlainKey('\x1b'));
+}
+
 }  // namespace
 }  // namespace mg

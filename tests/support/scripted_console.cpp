@@ -16,9 +16,13 @@ void ScriptedConsole::type(const std::string& text, bool enter) {
   if (enter) keys_.emplace_back(1, enterKey);
 }
 
-std::string ScriptedConsole::nextKey(const Screen&, bool wait) {
-  if (!ahead_.empty()) return take(ahead_);
-  if (!wait) return "";
+void ScriptedConsole::nextKey(const Screen&, bool wait, std::string& key) {
+  if (!ahead_.empty()) {
+    key = take(ahead_);
+    return;
+  }
+  key.clear();
+  if (!wait) return;
   auto action = actions_.find(taken_);
   if (action != actions_.end()) {
     auto run = std::move(action->second);
@@ -27,7 +31,7 @@ std::string ScriptedConsole::nextKey(const Screen&, bool wait) {
   }
   if (keys_.empty()) throw ScriptExhausted();
   ++taken_;
-  return take(keys_);
+  key = take(keys_);
 }
 
 }  // namespace mg

@@ -36,7 +36,7 @@ class ScriptedConsole : public ConsoleBackend {
     actions_[keyIndex] = std::move(action);
   }
 
-  std::string nextKey(const Screen& screen, bool wait) override;
+  void nextKey(const Screen& screen, bool wait, std::string& key) override;
   void screenChanged(const Screen&) override {}
 
  private:

@@ -198,20 +198,31 @@ bool TerminalConsole::waitForInput(int timeoutMs) {
   return n > 0;
 }
 
-std::string TerminalConsole::takeKey() {
+void TerminalConsole::takeKey(std::string& key) {
   for (;;) {
     const std::string_view left = std::string_view(pending_).substr(taken_);
-    DecodedKey key = decodeKey(left, false);
-    if (key.status == DecodedKey::Status::needMore) {
+    // A typed character is itself: most keys typed ahead are digits.
+    if (!left.empty() && isPlainKey(left[0])) {
+      ++taken_;
+      key.assign(1, left[0]);
+      return;
+    }
+    DecodedKey decoded = decodeKey(left, false);
+    if (decoded.status == DecodedKey::Status::needMore) {
       // The rest of an escape sequence, or a lone Esc once the wait is over.
       if (waitForInput(escDelayMs_)) continue;
-      key = decodeKey(std::string_view(pending_).substr(taken_), true);
+      decoded = decodeKey(std::string_view(pending_).substr(taken_), true);
     }
-    if (key.status != DecodedKey::Status::key && key.status != DecodedKey::Status::dropped) {
-      return "";
+    if (decoded.status != DecodedKey::Status::key &&
+        decoded.status != DecodedKey::Status::dropped) {
+      key.clear();
+      return;
     }
-    taken_ += key.used;
-    if (key.status == DecodedKey::Status::key) return key.text;
+    taken_ += decoded.used;
+    if (decoded.status == DecodedKey::Status::key) {
+      key.assign(decoded.text);
+      return;
+    }
   }
 }
 

@@ -36,7 +36,7 @@ class TerminalConsole : public PaintedConsole {
 
  private:
   void send(const std::string& bytes) override;
-  std::string takeKey() override;
+  void takeKey(std::string& key) override;
   bool waitForInput(int timeoutMs) override;
   // What the signal handlers asked for, done here at a wait, never inside
   // a handler.

@@ -212,12 +212,12 @@ bool Win32Console::waitForInput(int timeoutMs) {
   return any;
 }
 
-std::string Win32Console::takeKey() {
+void Win32Console::takeKey(std::string& key) {
   if (interrupted) throw RunInterrupted{};
-  if (keys_.empty()) return "";
-  std::string key = std::move(keys_.front());
+  key.clear();
+  if (keys_.empty()) return;
+  key.assign(keys_.front());
   keys_.pop_front();
-  return key;
 }
 
 }  // namespace mg

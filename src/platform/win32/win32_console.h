@@ -25,7 +25,7 @@ class Win32Console : public PaintedConsole {
 
  private:
   void send(const std::string& bytes) override;
-  std::string takeKey() override;
+  void takeKey(std::string& key) override;
   bool waitForInput(int timeoutMs) override;
   void draw(const Screen& screen) override;
   void redraw(const Screen& screen) override;
