@@ -113,13 +113,17 @@ bool decodeBegin(std::string_view payload, Journal& journal) {
 
 // Ascending slot numbers, each as its distance from the one before.
 std::string encodeSlots(const std::vector<int>& slots) {
-  std::string text;
+  // A million steps: written with to_chars into room made once.
+  std::string text(slots.size() * 12, '\0');
+  char* at = text.data();
+  char* const end = text.data() + text.size();
   int previous = 0;
   for (int slot : slots) {
-    if (!text.empty()) text += ',';
-    text += std::to_string(slot - previous);
+    if (at != text.data()) *at++ = ',';
+    at = std::to_chars(at, end, slot - previous).ptr;
     previous = slot;
   }
+  text.resize(static_cast<std::size_t>(at - text.data()));
   return text;
 }
 

@@ -114,8 +114,12 @@ int PosixDisk::doReadAt(int fd, std::uint64_t offset, char* buffer, std::size_t 
 }
 
 int PosixDisk::doWrite(int fd, const char* data, std::size_t size) {
+  // A megabyte per call: Linux takes ten times as long over one write of
+  // tens of megabytes (uploads.bac in one piece) as over the same bytes a
+  // megabyte at a time.
+  constexpr std::size_t mostPerCall = std::size_t{1} << 20;
   while (size > 0) {
-    ssize_t n = ::write(fd, data, size);
+    ssize_t n = ::write(fd, data, size < mostPerCall ? size : mostPerCall);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return errno;
     if (n == 0) return ENOSPC;
