@@ -26,6 +26,11 @@ AppendFile openForAppend(std::string_view fileName) {
                     std::string(fileName)};
 }
 
+AppendFile createForAppend(std::string_view fileName) {
+  return AppendFile{files::openName(fileName, OpenMode::createNew, "cannot create"),
+                    std::string(fileName)};
+}
+
 FileEnd endOf(const AppendFile& file) { return endOfOpen(file.file, file.name); }
 
 FileEnd endOfFile(std::string_view fileName) {

@@ -17,6 +17,9 @@ struct AppendFile {
 
 // Created when missing.
 AppendFile openForAppend(std::string_view fileName);
+// A new file of its own, written in pieces as an appended one is: never
+// through a link, never over a file another program made meanwhile.
+AppendFile createForAppend(std::string_view fileName);
 
 struct FileEnd {
   std::uint64_t size = 0;

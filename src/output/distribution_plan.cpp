@@ -1,5 +1,6 @@
 #include "output/distribution_plan.h"
 
+#include <algorithm>
 #include <set>
 
 #include "core/prefetch.h"
@@ -89,11 +90,35 @@ void makeDirBytes(const ListingTable& table, const DirAppend& append, ChunkedTex
   // memory unless fetched a few listings ahead.
   const std::vector<int>& slots = append.slots;
   auto slot = [&](std::size_t i) { return &table.slots[static_cast<std::size_t>(slots[i])]; };
+  // A listing is mostly two cache lines; both are asked for.
   for (std::size_t i = 0; i < slots.size(); ++i) {
-    if (i + 32 < slots.size()) prefetch(slot(i + 32));
-    if (i + 16 < slots.size()) prefetch(slot(i + 16)->at);
+    if (i + 64 < slots.size()) prefetch(slot(i + 64));
+    if (i + 32 < slots.size()) {
+      const char* at = slot(i + 32)->at;
+      prefetch(at);
+      prefetch(at + 64);
+    }
     addListingLines(out, *slot(i));
   }
+}
+
+std::size_t dirChunkSize(const DistributionPlan& plan) {
+  // A few megabytes in all, however many DIRs there are.
+  const std::size_t each = (std::size_t{2} << 20) / std::max<std::size_t>(1, plan.dirs.size());
+  return std::clamp<std::size_t>(each, 16 * 1024, 256 * 1024);
+}
+
+void makeEveryDirsBytes(const ListingTable& table, const DistributionPlan& plan,
+                        const std::vector<ChunkedText*>& outs) {
+  std::vector<ChunkedText*> byDir(plan.dirs.empty() ? 0 : plan.dirs.rbegin()->first + 1, nullptr);
+  std::size_t i = 0;
+  for (const auto& [d, append] : plan.dirs) byDir[static_cast<std::size_t>(d)] = outs[i++];
+  for (int k = 1; k <= last(table); ++k) {
+    const Listing& listing = table.slots[static_cast<std::size_t>(k)];
+    if (isKept(listing)) continue;
+    addListingLines(*byDir[static_cast<std::size_t>(listing.dirNumber)], listing);
+  }
+  for (ChunkedText* out : outs) out->finish();
 }
 
 std::vector<MadeBytes> hashDirBytes(const ListingTable& table, const DistributionPlan& plan,
@@ -101,27 +126,17 @@ std::vector<MadeBytes> hashDirBytes(const ListingTable& table, const Distributio
   const std::size_t count = plan.dirs.size();
   std::vector<Digest> digests(count);
   std::vector<ChunkedText> outs;
+  std::vector<ChunkedText*> pointers;
   outs.reserve(count);
-  std::vector<int> position(plan.dirs.empty() ? 0 : plan.dirs.rbegin()->first + 1, -1);
-  for (const auto& [d, append] : plan.dirs) {
-    const std::size_t i = outs.size();
-    position[static_cast<std::size_t>(d)] = static_cast<int>(i);
-    // Small chunks: a few hundred DIRs' worth are held at once.
-    outs.emplace_back([&digests, i](std::string_view chunk) { digests[i].add(chunk); }, 16 * 1024);
-    if (lineEndFirst[i]) outs.back().add("\r\n");
-  }
-  for (int k = 1; k <= last(table); ++k) {
-    const Listing& listing = table.slots[static_cast<std::size_t>(k)];
-    if (isKept(listing)) continue;
-    addListingLines(
-        outs[static_cast<std::size_t>(position[static_cast<std::size_t>(listing.dirNumber)])],
-        listing);
-  }
-  std::vector<MadeBytes> made(count);
   for (std::size_t i = 0; i < count; ++i) {
-    outs[i].finish();
-    made[i] = {outs[i].size(), digests[i].hex()};
+    outs.emplace_back([&digests, i](std::string_view chunk) { digests[i].add(chunk); },
+                      dirChunkSize(plan));
+    if (lineEndFirst[i]) outs.back().add("\r\n");
+    pointers.push_back(&outs.back());
   }
+  makeEveryDirsBytes(table, plan, pointers);
+  std::vector<MadeBytes> made(count);
+  for (std::size_t i = 0; i < count; ++i) made[i] = {outs[i].size(), digests[i].hex()};
   return made;
 }
 

@@ -42,10 +42,16 @@ void makeOwnPart(const ListingTable& table, ChunkedText& out);
 // The lines of a directory file's listings.
 void makeDirBytes(const ListingTable& table, const DirAppend& append, ChunkedText& out);
 
-// The size and digest of what each directory file gains (in the order of
-// plan.dirs; a CR LF first where `lineEndFirst` says), all made in one pass
-// over the table in file order: DIR by DIR, the listings would be fetched
-// from all over the held bytes.
+// Every directory file's bytes (in the order of plan.dirs), made in one pass
+// over the table in file order and handed to outs[i] for the i-th, each
+// finished at the end: DIR by DIR, the listings would be fetched from all
+// over the held bytes. Chunks of dirChunkSize suit it.
+void makeEveryDirsBytes(const ListingTable& table, const DistributionPlan& plan,
+                        const std::vector<ChunkedText*>& outs);
+std::size_t dirChunkSize(const DistributionPlan& plan);
+
+// The size and digest of what each directory file gains, by the same pass
+// (a CR LF first where `lineEndFirst` says).
 struct MadeBytes {
   std::uint64_t size = 0;
   std::string digest;

@@ -17,6 +17,7 @@
 #include "format/dos_lines.h"
 #include "format/safe_name.h"
 #include "output/chunked_text.h"
+#include "output/dir_appends.h"
 #include "output/distribution_check.h"
 #include "output/distribution_plan.h"
 #include "output/file_moves.h"
@@ -137,8 +138,7 @@ class Transaction {
       }
       appendJournal(records);
     }
-    std::size_t i = 0;
-    for (const auto& [d, append] : plan_.dirs) appendToDirFile(journal_.dirs[i++], append);
+    appendToDirFiles(table_, plan_, journal_.dirs);
 
     // The host may have appended since the first look: carry that too, and
     // look once more as close to the rename as can be.
@@ -198,13 +198,6 @@ class Transaction {
     };
   }
 
-  // A directory file's new bytes: a line end first where its last line
-  // had none.
-  void makeAppended(const JournalDir& record, const DirAppend& append, ChunkedText& out) const {
-    if (record.lineEndAdded) out.add("\r\n");
-    makeDirBytes(table_, append, out);
-  }
-
   std::uint64_t bytesToWrite(std::uint64_t runPart, std::uint64_t script,
                              const std::string& appended) const {
     std::uint64_t dirBytes = 0;
@@ -254,38 +247,6 @@ class Transaction {
     std::string path = resolvedPath(name);
     auto slash = path.find_last_of('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
-  }
-
-  void appendToDirFile(const JournalDir& record, const DirAppend& append) {
-    auto make = [&](ChunkedText& out) { makeAppended(record, append, out); };
-    if (!record.existed) {
-      // Created as a new file of its own: never through a link, never over
-      // a file another program made meanwhile.
-      createFile(record.name, pieces(make));
-      syncDirectoryOf(pathForWriting(record.name));
-      return;
-    }
-    if (record.ctrlZDropped) {
-      // Cutting the Ctrl-Z off in place would cut off whatever the host
-      // appended behind it in the same moment.
-      const std::string bytes = wholeText(make);
-      spliceFile(record.name, Splice{record.sizeBefore - 1, 1, bytes, bytes},
-                 [&](std::string_view old) {
-                   return old[static_cast<std::size_t>(record.sizeBefore - 1)] == ctrlZ
-                              ? std::string()
-                              : "was changed by another program during the run";
-                 });
-      return;
-    }
-    // Bytes the host appends from here on may come before the run's; a
-    // rollback or an undo finds the run's where they are.
-    AppendFile file = openForAppend(record.name);
-    if (endOf(file).size < record.sizeBefore) {
-      throw StepFailure{"\"" + record.name + "\" was cut short by another program during the run"};
-    }
-    made(make, [&](std::string_view chunk) { writeBytes(file, chunk); });
-    flushToDisk(file);
-    closeFile(file);
   }
 
   const RunSettings& settings_;

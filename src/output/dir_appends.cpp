@@ -1,0 +1,72 @@
+#include "output/dir_appends.h"
+
+#include "files/files.h"
+#include "format/dos_lines.h"
+#include "output/chunked_text.h"
+#include "output/file_splice.h"
+#include "platform/step_failure.h"
+
+namespace mg {
+
+void appendToDirFiles(const ListingTable& table, const DistributionPlan& plan,
+                      const std::vector<JournalDir>& records) {
+  struct Target {
+    AppendFile file;
+    // A file whose Ctrl-Z goes: its bytes, held for the splice.
+    std::string spliced;
+  };
+  const std::size_t count = records.size();
+  std::vector<Target> targets(count);
+  std::vector<ChunkedText> outs;
+  std::vector<ChunkedText*> pointers;
+  outs.reserve(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    const JournalDir& record = records[i];
+    Target& target = targets[i];
+    const bool splice = record.existed && record.ctrlZDropped;
+    if (!record.existed) {
+      target.file = createForAppend(record.name);
+    } else if (!splice) {
+      // Bytes the host appends from here on may come before the run's; a
+      // rollback or an undo finds the run's where they are.
+      target.file = openForAppend(record.name);
+      if (endOf(target.file).size < record.sizeBefore) {
+        throw StepFailure{"\"" + record.name +
+                          "\" was cut short by another program during the run"};
+      }
+    }
+    outs.emplace_back(
+        [&target, splice](std::string_view chunk) {
+          if (splice) {
+            target.spliced.append(chunk);
+          } else {
+            writeBytes(target.file, chunk);
+          }
+        },
+        dirChunkSize(plan));
+    if (record.lineEndAdded) outs.back().add("\r\n");
+    pointers.push_back(&outs.back());
+  }
+  makeEveryDirsBytes(table, plan, pointers);
+  for (std::size_t i = 0; i < count; ++i) {
+    const JournalDir& record = records[i];
+    Target& target = targets[i];
+    if (record.existed && record.ctrlZDropped) {
+      // Cutting the Ctrl-Z off in place would cut off whatever the host
+      // appended behind it in the same moment.
+      spliceFile(record.name, Splice{record.sizeBefore - 1, 1, target.spliced, target.spliced},
+                 [&](std::string_view old) {
+                   return old[static_cast<std::size_t>(record.sizeBefore - 1)] == ctrlZ
+                              ? std::string()
+                              : "was changed by another program during the run";
+                 });
+      std::string().swap(target.spliced);
+      continue;
+    }
+    flushToDisk(target.file);
+    closeFile(target.file);
+    if (!record.existed) syncDirectoryOf(pathForWriting(record.name));
+  }
+}
+
+}  // namespace mg
