@@ -140,6 +140,66 @@ def interactive_figures():
         shutil.rmtree(tree)
 
 
+def tmux_screens():
+    """The screens around the next-listing frame of interactive_figures as a
+    terminal shows them (tmux at 80x25): with the DIR prompt answered 0, and
+    the next listing after Enter. Each as "row column shown" and its 25 rows."""
+    tree = sample_tree()
+    sock = "marrowgate-bench-%d" % os.getpid()
+
+    def tmux(*args):
+        return subprocess.run(["tmux", "-L", sock, *args], capture_output=True, text=True,
+                              check=True).stdout
+
+    def wait_for(text):
+        deadline = time.time() + 10
+        while text not in tmux("capture-pane", "-p", "-t", "bench"):
+            if time.time() > deadline:
+                raise RuntimeError("tmux never showed %r" % text)
+            time.sleep(0.05)
+        time.sleep(0.3)
+
+    def shown():
+        y, x, flag = tmux("display", "-p", "-t", "bench", "#{cursor_y} #{cursor_x} #{cursor_flag}").split()
+        return "%d %d %s\n" % (int(y) + 1, int(x) + 1, flag) + tmux("capture-pane", "-p", "-t", "bench")
+
+    try:
+        tmux("new-session", "-d", "-s", "bench", "-x", "80", "-y", "25", "-c", tree, BINARY)
+        wait_for("Press a key to Begin")
+        tmux("send-keys", "-t", "bench", "x")
+        wait_for("PKZ204G")
+        # As interactive_figures types: the browser moved down first.
+        tmux("send-keys", "-t", "bench", "Down")
+        wait_for("Games")
+        tmux("send-keys", "-t", "bench", "Escape")
+        wait_for("Choose DIR#")
+        tmux("send-keys", "-t", "bench", "0")
+        time.sleep(0.3)
+        before = shown()
+        tmux("send-keys", "-t", "bench", "Enter")
+        wait_for("TETRIX")
+        return before, shown()
+    finally:
+        subprocess.run(["tmux", "-L", sock, "kill-server"], capture_output=True)
+        shutil.rmtree(tree)
+
+
+def ncurses_frame(floors):
+    """The bytes an ncurses program sends for the next-listing frame."""
+    before, after = tmux_screens()
+    scratch = tempfile.mkdtemp(prefix="marrowgate-ncurses-")
+    try:
+        names = []
+        for name, text in (("before", before), ("after", after)):
+            names.append(os.path.join(scratch, name))
+            with open(names[-1], "w", encoding="utf-8") as f:
+                f.write(text)
+        return int(subprocess.run([floors["ncurses_frame"], os.environ.get("TERM", "xterm")] + names,
+                                  check=True, capture_output=True, text=True, cwd=scratch).stdout)
+    finally:
+        shutil.rmtree(scratch)
+
+
 def sizes(folder):
     return {name: os.path.getsize(os.path.join(folder, name)) for name in os.listdir(folder)}
 
@@ -150,10 +210,11 @@ FLOORS = os.path.join(ROOT, "bench", "floors")
 def build_floors(into):
     """The floor programs, built with the bench: -O2, nothing of the utility's."""
     built = {}
-    for name in ("read_floor", "write_floor", "key_floor"):
+    for name, libraries in (("read_floor", []), ("write_floor", []), ("key_floor", []),
+                            ("ncurses_frame", ["-lncursesw"])):
         out = os.path.join(into, name)
-        subprocess.run(["c++", "-std=c++20", "-O2", "-o", out, os.path.join(FLOORS, name + ".cpp")],
-                       check=True)
+        subprocess.run(["c++", "-std=c++20", "-O2", "-o", out, os.path.join(FLOORS, name + ".cpp")] +
+                       libraries, check=True)
         built[name] = out
     return built
 
@@ -302,14 +363,16 @@ def main():
     print("%-48s %11.2f%%   at most 1%%" % ("idle CPU at the introduction page", intro * 100))
     print("%-48s %11.2f%%   at most 1%%" % ("idle CPU in a listing's key loop", loop * 100))
     print("%-48s %12d   at most 64" % ("terminal bytes for one Down arrow", arrow))
-    print("%-48s %12d   (a full redraw is ~2000)" % ("terminal bytes for drawing the next listing",
-                                                     next_listing))
+    scratch = tempfile.mkdtemp(prefix="marrowgate-floors-")
+    floors = build_floors(scratch)
+    ncurses = ncurses_frame(floors)
+    print("%-48s %12d   ncurses %d, ratio %.2f (goal 1.1)" % (
+        "terminal bytes for drawing the next listing", next_listing, ncurses,
+        next_listing / max(ncurses, 1)))
     print("%-48s %9.1f ms   at most 30 ms" % ("Esc to DIR prompt drawn, median of 10", esc * 1000))
     sizes_wanted = [int(a) for a in os.environ.get("BENCH_LISTINGS", "1000,100000,1000000").split(",")]
     dirs_wanted = [int(a) for a in os.environ.get("BENCH_DIRS", "12,200").split(",")]
-    scratch = tempfile.mkdtemp(prefix="marrowgate-floors-")
     try:
-        floors = build_floors(scratch)
         for n in sizes_wanted:
             for dirs in dirs_wanted:
                 (reading, read_floor, writing, write_floor, peak, memory_floor, size, loop,

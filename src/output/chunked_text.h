@@ -21,6 +21,8 @@ class ChunkedText {
   // check beyond the room left.
   void add(std::string_view bytes) {
     if (bytes.size() > capacity_ - used_) return addLarge(bytes);
+    // An empty view may hold no pointer at all, which memcpy must not get.
+    if (bytes.empty()) return;
     std::memcpy(data_.get() + used_, bytes.data(), bytes.size());
     used_ += bytes.size();
     if (used_ >= chunk_) handOn();

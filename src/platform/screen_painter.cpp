@@ -1,6 +1,50 @@
 #include "platform/screen_painter.h"
 
 namespace mg {
+namespace {
+
+bool isBlankRow(const std::array<unsigned char, screenColumns>& cells) {
+  for (unsigned char c : cells) {
+    if (c != ' ') return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool ScreenPainter::anyShownBelow(int r) const {
+  for (int below = r + 1; below < screenRows; ++below) {
+    if (!isBlankRow(shown_.cells[below])) return true;
+  }
+  return false;
+}
+
+// The shortest way there the terminal has: the cursor address, a move
+// along the row or the column, the start of the row, or the cells between
+// sent again (they are unchanged, so sending them changes nothing).
+std::string ScreenPainter::movement(int row, int column,
+                                    const std::array<unsigned char, screenColumns>& cells) const {
+  if (row_ == row && column_ == column) return "";
+  std::string best = strings_.moveTo(row, column);
+  auto consider = [&](std::string candidate) {
+    if (candidate.size() < best.size()) best = std::move(candidate);
+  };
+  if (row_ == row) {
+    if (column_ < column && static_cast<std::size_t>(column - column_) < best.size()) {
+      std::string again;
+      for (int k = column_; k < column; ++k) again += strings_.glyphs[cells[k - 1]];
+      consider(std::move(again));
+    }
+    if (strings_.toColumn) consider(strings_.toColumn(column));
+    if (column == 1 && !strings_.carriageReturn.empty()) consider(strings_.carriageReturn);
+  } else {
+    if (row_ != 0 && column_ == column && strings_.toRow) consider(strings_.toRow(row));
+    if (column == 1 && !strings_.carriageReturn.empty() && strings_.toRow) {
+      consider(strings_.carriageReturn + strings_.toRow(row));
+    }
+  }
+  return best;
+}
 
 void ScreenPainter::invalidate() {
   if (drawn_) fresh_ = true;
@@ -18,19 +62,16 @@ std::string ScreenPainter::paint(const Screen& screen) {
     row_ = 1;
     column_ = 1;
   }
-  for (int r = 0; r < screenRows; ++r) {
+  // The last row with anything but blanks: below it, one erase of the rest
+  // of the screen stands for every row's.
+  int lastUsed = screenRows - 1;
+  while (lastUsed >= 0 && isBlankRow(screen.cells[static_cast<std::size_t>(lastUsed)])) --lastUsed;
+  bool done = false;
+  for (int r = 0; r < screenRows && !done; ++r) {
     const auto& want = screen.cells[r];
     auto& have = shown_.cells[r];
     const int row = r + 1;
-    // Where the cursor must be for a cell: a few unchanged cells sent again
-    // are shorter than a cursor move.
-    auto goTo = [&](int column) {
-      if (row_ == row && column_ < column && column - column_ <= 3) {
-        for (int k = column_; k < column; ++k) out += strings_.glyphs[want[k - 1]];
-      } else if (row_ != row || column_ != column) {
-        out += strings_.moveTo(row, column);
-      }
-    };
+    auto goTo = [&](int column) { out += movement(row, column, want); };
     int lastWanted = screenColumns - 1;  // the last cell that is not a blank
     while (lastWanted >= 0 && want[lastWanted] == ' ') --lastWanted;
     int lastChanged = screenColumns - 1;
@@ -40,6 +81,16 @@ std::string ScreenPainter::paint(const Screen& screen) {
       changed = true;
       const int column = c + 1;
       if (want[c] == ' ') {
+        if (c > lastWanted && r >= lastUsed && !strings_.eraseBelow.empty() && anyShownBelow(r)) {
+          goTo(column);
+          out += strings_.eraseBelow;
+          for (int k = c; k < screenColumns; ++k) have[k] = ' ';
+          for (int below = r + 1; below < screenRows; ++below) shown_.cells[below].fill(' ');
+          row_ = row;
+          column_ = column;
+          done = true;
+          break;
+        }
         // Blanks go as the terminal's erase where that is shorter: to the
         // end of the row, or a run of them (the cursor stays, so the cell
         // after the run costs a move).
@@ -71,11 +122,27 @@ std::string ScreenPainter::paint(const Screen& screen) {
         }
       }
       goTo(column);
-      out += strings_.glyphs[want[c]];
-      have[c] = want[c];
+      const std::string& glyph = strings_.glyphs[want[c]];
+      out += glyph;
+      // A run of the same glyph: sent once and repeated, where that is
+      // shorter than sending each.
+      int run = c + 1;
+      while (run < screenColumns && want[run] == want[c]) ++run;
+      if (run - c > 1 && strings_.repeatLast) {
+        const std::string repeat = strings_.repeatLast(run - c - 1);
+        if (repeat.size() < glyph.size() * static_cast<std::size_t>(run - c - 1)) {
+          out += repeat;
+        } else {
+          run = c + 1;
+        }
+      } else {
+        run = c + 1;
+      }
+      for (int k = c; k < run; ++k) have[k] = want[k];
       row_ = row;
-      column_ = column + 1;
+      column_ = run + 1;
       if (column_ > screenColumns) row_ = 0;  // the terminal's wrap state is its own
+      c = run - 1;
     }
   }
   if (!drawn_ && !changed) return "";
@@ -85,7 +152,7 @@ std::string ScreenPainter::paint(const Screen& screen) {
   }
   // A hidden cursor may stay wherever the last cell left it.
   if (screen.cursorShown && (row_ != screen.row || column_ != screen.column)) {
-    out += strings_.moveTo(screen.row, screen.column);
+    out += movement(screen.row, screen.column, screen.cells[screen.row - 1]);
     row_ = screen.row;
     column_ = screen.column;
   }

@@ -4,6 +4,7 @@
 // terminal as a control code.
 #pragma once
 
+#include <array>
 #include <string>
 
 #include "platform/screen.h"
@@ -27,6 +28,10 @@ class ScreenPainter {
   std::string leave(const Screen& screen);
 
  private:
+  std::string movement(int row, int column,
+                       const std::array<unsigned char, screenColumns>& cells) const;
+  bool anyShownBelow(int row) const;
+
   const TerminalStrings& strings_;
   Screen shown_;  // what the terminal shows
   unsigned shownWholeClears_ = 0;

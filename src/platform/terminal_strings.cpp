@@ -29,6 +29,12 @@ TerminalStrings vtStrings() {
   };
   strings.eraseToEnd = "\x1b[K";
   strings.eraseCells = [](int count) { return "\x1b[" + std::to_string(count) + "X"; };
+  strings.eraseBelow = "\x1b[J";
+  strings.toColumn = [](int column) { return "\x1b[" + std::to_string(column) + "G"; };
+  strings.toRow = [](int row) { return "\x1b[" + std::to_string(row) + "d"; };
+  strings.carriageReturn = "\r";
+  // No repeat: of the sequences here it is the one a terminal that takes
+  // the VT forms may well lack.
   return strings;
 }
 

@@ -24,6 +24,18 @@ struct TerminalStrings {
   // Erases `count` cells from the cursor, the cursor staying; empty when
   // the terminal cannot.
   std::function<std::string(int count)> eraseCells;
+  // Erases from the cursor to the end of the screen; "" when the terminal
+  // cannot.
+  std::string eraseBelow;
+  // Shorter moves, each empty or "" when the terminal lacks it: to a column
+  // of the cursor's row, to a row in the cursor's column, to the start of
+  // the row.
+  std::function<std::string(int column)> toColumn;
+  std::function<std::string(int row)> toRow;
+  std::string carriageReturn;
+  // Shows the glyph just sent `count` times more; empty when the terminal
+  // cannot.
+  std::function<std::string(int count)> repeatLast;
 };
 
 // The fixed VT sequences and UTF-8 glyphs.

@@ -61,6 +61,27 @@ std::string loadTerminfo(TerminalStrings& strings) {
   if (std::string ech = capability("ech"); !ech.empty()) {
     strings.eraseCells = [ech](int count) { return sendable(tiparm(ech.c_str(), count)); };
   }
+  strings.eraseBelow = sendable(capability("ed").c_str());
+  strings.toColumn = nullptr;
+  if (std::string hpa = capability("hpa"); !hpa.empty()) {
+    strings.toColumn = [hpa](int column) { return sendable(tiparm(hpa.c_str(), column - 1)); };
+  }
+  strings.toRow = nullptr;
+  if (std::string vpa = capability("vpa"); !vpa.empty()) {
+    strings.toRow = [vpa](int row) { return sendable(tiparm(vpa.c_str(), row - 1)); };
+  }
+  strings.carriageReturn = sendable(capability("cr").c_str());
+  // rep sends a character and repeats it; the repeat alone is what follows
+  // the character in its expansion, when it begins with the character.
+  strings.repeatLast = nullptr;
+  if (std::string rep = capability("rep"); !rep.empty()) {
+    const std::string probe = sendable(tiparm(rep.c_str(), 'x', 2));
+    if (probe.size() > 1 && probe[0] == 'x' && probe.find('x', 1) == std::string::npos) {
+      strings.repeatLast = [rep](int count) {
+        return sendable(tiparm(rep.c_str(), 'x', count + 1)).substr(1);
+      };
+    }
+  }
   strings.reset = sendable(capability("sgr0").c_str());
   strings.showCursor = sendable(capability("cnorm").c_str());
   strings.hideCursor = sendable(capability("civis").c_str());
