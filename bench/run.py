@@ -21,12 +21,32 @@ from pty_run import spawn  # noqa: E402
 BINARY = sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "build", "marrowgate")
 TICK = os.sysconf("SC_CLK_TCK")
 
+# The bench types from one CPU and the program under test (the utility or a
+# floor) runs on another, the same two for every figure: left to the
+# scheduler, the two sides sharing a CPU or not made figures vary twofold.
+_CPUS = sorted(os.sched_getaffinity(0))
+DRIVER_CPU, TESTED_CPU = (_CPUS[0], _CPUS[1]) if len(_CPUS) > 1 else (None, None)
+if DRIVER_CPU is not None:
+    os.sched_setaffinity(0, {DRIVER_CPU})
+
+
+def pin(pid):
+    """Puts the process under test on its CPU."""
+    if TESTED_CPU is not None:
+        os.sched_setaffinity(pid, {TESTED_CPU})
+
+
+def pinned():
+    """For subprocess.run: the child on the tested CPU."""
+    return (lambda: pin(0)) if TESTED_CPU is not None else None
+
 
 class Session:
     """One run on a pseudo-terminal, read and typed at step by step."""
 
     def __init__(self, cwd):
         self.pid, self.master = spawn(BINARY, cwd)
+        pin(self.pid)
         os.set_blocking(self.master, False)
         self.output = bytearray()
 
@@ -254,6 +274,7 @@ def key_floor(floors, keys):
     """The same keys through a bare pseudo-terminal into a program that only
     reads them: seconds."""
     pid, master = spawn(floors["key_floor"], tempfile.gettempdir(), (str(len(keys)),))
+    pin(pid)
     os.set_blocking(master, False)
     got = bytearray()
     while b"Press a key to Begin" not in got:
@@ -299,7 +320,8 @@ def whole_run(listings, dirs, floors):
     try:
         dir_files = [os.path.join(files, "DIR%d" % d) for d in range(1, dirs + 1)]
         read_floor = float(subprocess.run([floors["read_floor"], uploads] + dir_files, check=True,
-                                          capture_output=True, text=True).stdout.split()[0])
+                                          preexec_fn=pinned(), capture_output=True,
+                                          text=True).stdout.split()[0])
         start = time.perf_counter()
         s = Session(root)
         s.drain(until=b"Press a key to Begin", quiet=0, timeout=600)
@@ -344,11 +366,13 @@ def whole_run(listings, dirs, floors):
                    tuple(n for n in ("MGATE.JNL", "MGATE.LOG") if n in after)]
         scratch = tempfile.mkdtemp(prefix="marrowgate-floor-", dir=files)
         write_floor = float(subprocess.run([floors["write_floor"], scratch] + [str(a) for a in amounts],
+                                           preexec_fn=pinned(),
                                            check=True, capture_output=True, text=True).stdout)
         shutil.rmtree(scratch)
         memory_floor = size
         loop = (writing_seen or end) - typing
-        loop_floor = key_floor(floors, keys)
+        # The floor is quick: the median of three.
+        loop_floor = statistics.median(key_floor(floors, keys) for _ in range(3))
         return (reading, read_floor, writing, write_floor, peak * 1024, memory_floor, size,
                 loop / listings, loop_floor / listings)
     finally:

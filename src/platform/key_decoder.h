@@ -27,11 +27,25 @@ struct DecodedKey {
 // as keys of their own.
 DecodedKey decodeKey(std::string_view bytes, bool final);
 
-// Whether the byte is a key text of its own as it stands, with no decoding:
-// what decodeKey would make of it alone.
-inline bool isPlainKey(char c) {
-  const auto code = static_cast<unsigned char>(c);
-  return code != 27 && code != '\r' && code != '\n' && code != 127 && code != 8;
+// The one-character key at the start of `bytes` where it takes no decoding
+// (a typed character, Enter, Backspace, an Esc that starts no sequence),
+// as decodeKey would make it; 0 where decodeKey must look. Most keys typed
+// ahead are these.
+inline char oneByteKey(std::string_view bytes) {
+  if (bytes.empty()) return 0;
+  const char c = bytes[0];
+  switch (static_cast<unsigned char>(c)) {
+    case '\r':
+    case '\n':
+      return 13;  // Enter
+    case 127:
+    case 8:
+      return 8;  // Backspace
+    case 27:
+      return bytes.size() > 1 && bytes[1] != '[' && bytes[1] != 'O' ? c : 0;
+    default:
+      return c == 0 ? 0 : c;
+  }
 }
 
 }  // namespace mg

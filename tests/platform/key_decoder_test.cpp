@@ -78,20 +78,27 @@ TEST(KeyDecoder, ALoneEscIsEscOnceTheDelayHasPassed) {
   EXPECT_EQ(decodeKey("", true).status, DecodedKey::Status::none);
 }
 
-// The terminal takes a plain byte without decoding it: each must be the key
-// the decoder would make of it, and none may start a sequence.
-TEST(KeyDecoder, APlainByteIsTheKeyTheDecoderMakesOfIt) {
+// The terminal takes a one-byte key without decoding it: each must be the
+// key the decoder makes of the same bytes, whatever follows.
+TEST(KeyDecoder, AOneByteKeyIsTheKeyTheDecoderMakesOfIt) {
+  int taken = 0;
   for (int code = 0; code < 256; ++code) {
-    const char c = static_cast<char>(code);
-    if (!isPlainKey(c)) continue;
-    for (bool final : {false, true}) {
-      const DecodedKey key = decodeKey(std::string(1, c) + "\x1b[A", final);
-      EXPECT_EQ(key.status, DecodedKey::Status::key) << code;
-      EXPECT_EQ(key.text, std::string(1, c)) << code;
-      EXPECT_EQ(key.used, 1u) << code;
+    for (const char* after : {"", "[A", "OA", "x", "\x1b", "3"}) {
+      const std::string bytes = std::string(1, static_cast<char>(code)) + after;
+      const char one = oneByteKey(bytes);
+      if (one == 0) continue;
+      ++taken;
+      for (bool final : {false, true}) {
+        const DecodedKey key = decodeKey(bytes, final);
+        EXPECT_EQ(key.status, DecodedKey::Status::key) << code << after;
+        EXPECT_EQ(key.text, std::string(1, one)) << code << after;
+        EXPECT_EQ(key.used, 1u) << code << after;
+      }
     }
   }
-  EXPECT_FALSE(isPlainKey('\x1b'));
+  EXPECT_GT(taken, 1000);
+  EXPECT_EQ(oneByteKey("\x1b"), 0);  // a lone Esc waits for what may follow
+  EXPECT_EQ(oneByteKey("\x1b[A"), 0);
 }
 
 }  // namespace

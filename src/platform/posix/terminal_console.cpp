@@ -201,10 +201,9 @@ bool TerminalConsole::waitForInput(int timeoutMs) {
 void TerminalConsole::takeKey(std::string& key) {
   for (;;) {
     const std::string_view left = std::string_view(pending_).substr(taken_);
-    // A typed character is itself: most keys typed ahead are digits.
-    if (!left.empty() && isPlainKey(left[0])) {
+    if (const char one = oneByteKey(left)) {
       ++taken_;
-      key.assign(1, left[0]);
+      key.assign(1, one);
       return;
     }
     DecodedKey decoded = decodeKey(left, false);
