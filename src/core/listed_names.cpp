@@ -2,21 +2,30 @@
 
 #include <algorithm>
 #include <cstring>
-#include <tuple>
 
 namespace mg {
 namespace {
 
 ListedName entryOf(std::string_view name, int dir) {
+  unsigned char bytes[12] = {};
+  std::memcpy(bytes, name.data(), std::min(name.size(), sizeof bytes));
   ListedName entry;
-  std::memcpy(entry.name.data(), name.data(), std::min(name.size(), entry.name.size()));
+  for (int i = 0; i < 8; ++i) entry.high = entry.high << 8 | bytes[i];
+  for (int i = 8; i < 12; ++i) entry.low = entry.low << 8 | bytes[i];
   entry.dir = static_cast<std::int16_t>(dir);
   return entry;
 }
 
-bool before(const ListedName& a, const ListedName& b) {
-  return std::tie(a.name, a.dir) < std::tie(b.name, b.dir);
+bool sameName(const ListedName& a, const ListedName& b) {
+  return a.high == b.high && a.low == b.low;
 }
+
+// An object rather than a function: std::sort calls it inline.
+constexpr auto before = [](const ListedName& a, const ListedName& b) {
+  if (a.high != b.high) return a.high < b.high;
+  if (a.low != b.low) return a.low < b.low;
+  return a.dir < b.dir;
+};
 
 }  // namespace
 
@@ -28,7 +37,7 @@ void sortListedNames(ListedNames& names) {
   std::vector<ListedName>& entries = names.entries;
   std::sort(entries.begin(), entries.end(), before);
   auto same = [](const ListedName& a, const ListedName& b) {
-    return a.name == b.name && a.dir == b.dir;
+    return sameName(a, b) && a.dir == b.dir;
   };
   entries.erase(std::unique(entries.begin(), entries.end(), same), entries.end());
   entries.shrink_to_fit();
@@ -36,10 +45,10 @@ void sortListedNames(ListedNames& names) {
 
 std::vector<int> dirsListing(const ListedNames& names, std::string_view name) {
   std::vector<int> dirs;
-  if (name.size() > ListedName{}.name.size()) return dirs;  // no field holds it
+  if (name.size() > 12) return dirs;  // no field holds it
   const ListedName key = entryOf(name, INT16_MIN);
   auto at = std::lower_bound(names.entries.begin(), names.entries.end(), key, before);
-  for (; at != names.entries.end() && at->name == key.name; ++at) dirs.push_back(at->dir);
+  for (; at != names.entries.end() && sameName(*at, key); ++at) dirs.push_back(at->dir);
   return dirs;
 }
 

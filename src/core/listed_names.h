@@ -1,10 +1,9 @@
 // The file names the DIR files list, with the DIR numbers that list them:
 // the duplicate check. A board's DIR files may list hundreds of thousands
 // of names, so each is one fixed entry of a sorted array rather than a
-// string in a tree: 14 bytes a name and DIR.
+// string in a tree: 16 bytes a name and DIR.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -12,9 +11,12 @@
 namespace mg {
 
 // A name as the duplicate check compares it: at most the 12 characters of
-// a file-name field, blanks dropped, upper case.
+// a file-name field, blanks dropped, upper case; zero-filled after the name
+// and held as two numbers that order as its bytes do, so that sorting a few
+// hundred thousand at every start compares numbers, not bytes.
 struct ListedName {
-  std::array<char, 12> name{};  // zero-filled after the name
+  std::uint64_t high = 0;  // the first 8 bytes, the first the highest
+  std::uint32_t low = 0;   // the other 4
   std::int16_t dir = 0;
 };
 
