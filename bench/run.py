@@ -358,12 +358,11 @@ def whole_run(listings, dirs, floors):
         if os.waitstatus_to_exitcode(status) != 0:
             raise RuntimeError("the run over %d listings failed" % listings)
         after = sizes(files)
-        # Every byte the run wrote: its files, the DIR files' growth, and the
-        # journal and the run log it keeps.
-        amounts = [after[n] - before.get(n, 0) if n.upper().startswith("DIR") else after[n]
-                   for n in ("uploads.bac", "copyem.bat", "Uploads") +
-                   tuple(n for n in after if n.upper().startswith("DIR")) +
-                   tuple(n for n in ("MGATE.JNL", "MGATE.LOG") if n in after)]
+        # Every byte the run wrote, in the floor's order: its files, the
+        # journal and the run log it keeps, the DIR files' growth.
+        amounts = [after.get(n, 0) for n in ("uploads.bac", "copyem.bat", "Uploads", "MGATE.JNL",
+                                              "MGATE.LOG")]
+        amounts += [after[n] - before.get(n, 0) for n in sorted(after) if n.upper().startswith("DIR")]
         scratch = tempfile.mkdtemp(prefix="marrowgate-floor-", dir=files)
         write_floor = float(subprocess.run([floors["write_floor"], scratch] + [str(a) for a in amounts],
                                            preexec_fn=pinned(),

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the Debian package as Debian builds it (dpkg-buildpackage from
-# debian/, once, its unit tests included), keeps it in build-deb/, and
+# debian/, once), keeps it in build-deb/, and
 # checks it without installing it here: its contents, the program run from
 # an unpacked copy, the manual page, and lintian.
 set -euo pipefail
@@ -11,7 +11,9 @@ trap 'rm -rf "$scratch"' EXIT
 echo "== dpkg-buildpackage"
 mkdir "$scratch/source"
 tar --exclude='./build*' --exclude=./.git -cf - . | tar -xf - -C "$scratch/source"
-(cd "$scratch/source" && DEB_BUILD_OPTIONS="parallel=$(nproc)" dpkg-buildpackage -us -uc -b \
+# The unit tests ran twice already (the default and the sanitizer builds):
+# built a third time they would double the package's build time.
+(cd "$scratch/source" && DEB_BUILD_OPTIONS="parallel=$(nproc) nocheck" dpkg-buildpackage -us -uc -b \
    >"$scratch/build.log" 2>&1) || {
   tail -50 "$scratch/build.log"; exit 1; }
 deb=$(ls "$scratch"/marrowgate_*.deb)
