@@ -56,8 +56,8 @@ int main(int argc, char** argv) {
   if (argc < 7) return 2;
   dir = argv[1];
   auto size = [&](int i) { return std::strtoull(argv[i], nullptr, 10); };
-  const unsigned long long backup = size(2), script = size(3), uploads = size(4),
-                           journal = size(5), log = size(6);
+  const unsigned long long backup = size(2), script = size(3), uploads = size(4), journal = size(5),
+                           log = size(6);
   const auto start = std::chrono::steady_clock::now();
   const int journalFile = open((dir + "/journal").c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
   if (journalFile < 0) fail();

@@ -1,7 +1,7 @@
 // The file names the DIR files list, with the DIR numbers that list them:
 // the duplicate check. A board's DIR files may list hundreds of thousands
 // of names, so each is one fixed entry of a sorted array rather than a
-// string in a tree: 16 bytes a name and DIR.
+// string in a tree: 14 bytes a name and DIR.
 #pragma once
 
 #include <cstdint>
@@ -14,11 +14,15 @@ namespace mg {
 // a file-name field, blanks dropped, upper case; zero-filled after the name
 // and held as two numbers that order as its bytes do, so that sorting a few
 // hundred thousand at every start compares numbers, not bytes.
+// Packed to 14 bytes: 200 DIR files list four million names.
+#pragma pack(push, 2)
 struct ListedName {
   std::uint64_t high = 0;  // the first 8 bytes, the first the highest
   std::uint32_t low = 0;   // the other 4
   std::int16_t dir = 0;
 };
+#pragma pack(pop)
+static_assert(sizeof(ListedName) == 14);
 
 struct ListedNames {
   // Sorted by name, then DIR, each pair once, after sortListedNames.
