@@ -51,37 +51,53 @@ DistributionPlan planDistribution(const RunSettings& settings, const ListingTabl
   return plan;
 }
 
-void makeMoveScript(const RunSettings& settings, const TargetDirTable& dirs,
-                    const ListingTable& table, const DistributionPlan& plan, ChunkedText& out) {
+MoveScriptMaker::MoveScriptMaker(const RunSettings& settings, const TargetDirTable& dirs,
+                                 const DistributionPlan& plan, ChunkedText& out)
+    : dirs_(dirs), out_(out), head_("move " + settings.uploadPath), tails_(dirs.dirs.size()) {
   out.line("echo on");
   if (!settings.uploadPath.empty()) {
     out.add("CD\\");
     out.line(withoutLastCharacter(settings.uploadPath, "the upload path"));
   }
   for (const std::string& line : plan.carried) out.line(line);
-  const std::string head = "move " + settings.uploadPath;
-  std::vector<std::string> tails(dirs.dirs.size());
-  for (int k = 1; k <= last(table); ++k) {
-    const Listing& listing = table.slots[static_cast<std::size_t>(k)];
-    if (isKept(listing)) continue;
-    const auto d = static_cast<std::size_t>(listing.dirNumber);
-    // Made when the DIR is first met: a DIR without a path fails the
-    // script only when a listing goes to it.
-    if (tails[d].empty()) tails[d] = moveLineTail(listing, dirs.dirs[d]);
-    addMoveLine(out, head, listing, tails[d]);
-  }
-  out.line("delete.bat");
 }
 
-void makeOwnPart(const ListingTable& table, ChunkedText& out) {
+void MoveScriptMaker::add(const Listing& listing) {
+  const auto d = static_cast<std::size_t>(listing.dirNumber);
+  // Made when the DIR is first met: a DIR without a path fails the script
+  // only when a listing goes to it.
+  if (tails_[d].empty()) tails_[d] = moveLineTail(listing, dirs_.dirs[d]);
+  addMoveLine(out_, head_, listing, tails_[d]);
+}
+
+void MoveScriptMaker::finish() { out_.line("delete.bat"); }
+
+void makeMoveScript(const RunSettings& settings, const TargetDirTable& dirs,
+                    const ListingTable& table, const DistributionPlan& plan, ChunkedText& out) {
+  MoveScriptMaker script(settings, dirs, plan, out);
+  for (int k = 1; k <= last(table); ++k) {
+    const Listing& listing = table.slots[static_cast<std::size_t>(k)];
+    if (!isKept(listing)) script.add(listing);
+  }
+  script.finish();
+}
+
+void startOwnPart(const ListingTable& table, ChunkedText& out) {
   // Slot 0 has no first line, so no blank line ends its lines either.
   const Listing& before = table.slots[0];
   addContinuationLines(out, before);
   forEachTrailingLine(before, [&](std::string_view line) { out.line(line); });
+}
+
+void addToOwnPart(const Listing& listing, ChunkedText& out) {
+  if (isKept(listing)) addListingLines(out, listing);
+  forEachTrailingLine(listing, [&](std::string_view line) { out.line(line); });
+}
+
+void makeOwnPart(const ListingTable& table, ChunkedText& out) {
+  startOwnPart(table, out);
   for (int k = 1; k <= last(table); ++k) {
-    const Listing& listing = table.slots[static_cast<std::size_t>(k)];
-    if (isKept(listing)) addListingLines(out, listing);
-    forEachTrailingLine(listing, [&](std::string_view line) { out.line(line); });
+    addToOwnPart(table.slots[static_cast<std::size_t>(k)], out);
   }
 }
 
@@ -119,25 +135,6 @@ void makeEveryDirsBytes(const ListingTable& table, const DistributionPlan& plan,
     addListingLines(*byDir[static_cast<std::size_t>(listing.dirNumber)], listing);
   }
   for (ChunkedText* out : outs) out->finish();
-}
-
-std::vector<MadeBytes> hashDirBytes(const ListingTable& table, const DistributionPlan& plan,
-                                    const std::vector<bool>& lineEndFirst) {
-  const std::size_t count = plan.dirs.size();
-  std::vector<Digest> digests(count);
-  std::vector<ChunkedText> outs;
-  std::vector<ChunkedText*> pointers;
-  outs.reserve(count);
-  for (std::size_t i = 0; i < count; ++i) {
-    outs.emplace_back([&digests, i](std::string_view chunk) { digests[i].add(chunk); },
-                      dirChunkSize(plan));
-    if (lineEndFirst[i]) outs.back().add("\r\n");
-    pointers.push_back(&outs.back());
-  }
-  makeEveryDirsBytes(table, plan, pointers);
-  std::vector<MadeBytes> made(count);
-  for (std::size_t i = 0; i < count; ++i) made[i] = {outs[i].size(), digests[i].hex()};
-  return made;
 }
 
 int countListings(std::string_view text) {

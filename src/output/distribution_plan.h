@@ -35,10 +35,30 @@ DistributionPlan planDistribution(const RunSettings& settings, const ListingTabl
 // copyem.bat.
 void makeMoveScript(const RunSettings& settings, const TargetDirTable& dirs,
                     const ListingTable& table, const DistributionPlan& plan, ChunkedText& out);
+// The same a listing at a time, for a pass that makes other files too: the
+// lines before the moves, each moved listing's line, the last line.
+class MoveScriptMaker {
+ public:
+  MoveScriptMaker(const RunSettings& settings, const TargetDirTable& dirs,
+                  const DistributionPlan& plan, ChunkedText& out);
+  void add(const Listing& moved);
+  void finish();
+
+ private:
+  const TargetDirTable& dirs_;
+  ChunkedText& out_;
+  std::string head_;
+  std::vector<std::string> tails_;  // by DIR number, made when first needed
+};
+
 // The run's own part of the new upload listing file: the lines before the
 // first listing, the kept listings, and every line that belongs to no
 // listing, in file order. The bytes from the old file's Ctrl-Z on follow it.
 void makeOwnPart(const ListingTable& table, ChunkedText& out);
+// The same a listing at a time: the lines before the first listing, then
+// each listing's part, in slot order.
+void startOwnPart(const ListingTable& table, ChunkedText& out);
+void addToOwnPart(const Listing& listing, ChunkedText& out);
 // The lines of a directory file's listings.
 void makeDirBytes(const ListingTable& table, const DirAppend& append, ChunkedText& out);
 
@@ -49,15 +69,6 @@ void makeDirBytes(const ListingTable& table, const DirAppend& append, ChunkedTex
 void makeEveryDirsBytes(const ListingTable& table, const DistributionPlan& plan,
                         const std::vector<ChunkedText*>& outs);
 std::size_t dirChunkSize(const DistributionPlan& plan);
-
-// The size and digest of what each directory file gains, by the same pass
-// (a CR LF first where `lineEndFirst` says).
-struct MadeBytes {
-  std::uint64_t size = 0;
-  std::string digest;
-};
-std::vector<MadeBytes> hashDirBytes(const ListingTable& table, const DistributionPlan& plan,
-                                    const std::vector<bool>& lineEndFirst);
 
 // How many listings (first lines) a text holds: for the host's appends.
 int countListings(std::string_view text);

@@ -28,6 +28,7 @@
 #include "output/output_phase.h"
 #include "output/pending_moves.h"
 #include "output/preflight.h"
+#include "output/run_digests.h"
 #include "output/run_log.h"
 #include "output/run_outcome.h"
 #include "output/text_rules.h"
@@ -52,15 +53,9 @@ class Transaction {
     std::string appended = hostAppends(source_);
     // The run's part of the new file: its own lines, then the old file's
     // bytes from the Ctrl-Z on; what the host appended follows.
-    Digest runPart;
-    const std::uint64_t ownSize = made([&](ChunkedText& out) { makeOwnPart(table_, out); },
-                                       [&](std::string_view chunk) { runPart.add(chunk); });
-    runPart.add(source_.afterCtrlZ);
-    const std::uint64_t runPartSize = ownSize + source_.afterCtrlZ.size();
-    Digest script;
-    const std::uint64_t scriptSize =
-        made([&](ChunkedText& out) { makeMoveScript(settings_, dirs_, table_, plan_, out); },
-             [&](std::string_view chunk) { script.add(chunk); });
+    const RunDigests digests = hashRunFiles(settings_, dirs_, table_, plan_, source_.afterCtrlZ);
+    const std::uint64_t runPartSize = digests.runPart.size;
+    const std::uint64_t scriptSize = digests.script.size;
     preflight(plan_, source_, bytesToWrite(runPartSize, scriptSize, appended));
     const std::string target = realPathOf(source_.path);
     const FileStatus like = heldStatus(source_.file);
@@ -69,8 +64,8 @@ class Transaction {
     begin.asReadSize = source_.size;
     begin.asReadDigest = source_.digest;
     begin.runPartSize = runPartSize;
-    begin.runPartDigest = runPart.hex();
-    begin.scriptDigest = script.hex();
+    begin.runPartDigest = digests.runPart.digest;
+    begin.scriptDigest = digests.script.digest;
     begin.kept = plan_.kept;
     begin.distributed = plan_.distributed;
     // copyem.bat still as the last run wrote it (the start looked): kept
@@ -117,18 +112,14 @@ class Transaction {
     // the table; each file's bytes are made again for its write, a chunk at
     // a time.
     if (!plan_.dirs.empty()) {
-      std::vector<bool> lineEndFirst;
-      for (const auto& [d, append] : plan_.dirs) {
-        journal_.dirs.push_back(dirRecord(d, append));
-        lineEndFirst.push_back(journal_.dirs.back().lineEndAdded);
-      }
-      const std::vector<MadeBytes> hashed = hashDirBytes(table_, plan_, lineEndFirst);
+      for (const auto& [d, append] : plan_.dirs) journal_.dirs.push_back(dirRecord(d, append));
       std::string records;
       std::size_t i = 0;
       for (const auto& [d, append] : plan_.dirs) {
         JournalDir& record = journal_.dirs[i];
-        record.size = hashed[i].size;
-        record.digest = hashed[i].digest;
+        const MadeBytes& made = digests.dirs[i][record.lineEndAdded ? 1 : 0];
+        record.size = made.size;
+        record.digest = made.digest;
         // Finishing the run needs no slots (a rollback reads the journal):
         // they are lent to the record for its encoding alone.
         record.slots = append.slots;
