@@ -16,11 +16,18 @@ tools/need-packages.sh "libclang-rt-$clang_major-dev"
 export CMAKE_BUILD_PARALLEL_LEVEL="${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
 export CTEST_PARALLEL_LEVEL="${CTEST_PARALLEL_LEVEL:-8}"
 
-cmake --workflow --preset default
-cmake --workflow --preset sanitize
-bash fuzz/run.sh "${FUZZ_SECONDS:-5}"
-bash packaging/check.sh
+# Each step's time, so that what the test command's time goes to is seen.
+step() {
+  local started=$SECONDS
+  "$@"
+  echo "== $* took $((SECONDS - started)) s"
+}
+
+step cmake --workflow --preset default
+step cmake --workflow --preset sanitize
+step bash fuzz/run.sh "${FUZZ_SECONDS:-5}"
+step bash packaging/check.sh
 # The native Windows program, cross-built; its tests run under Wine.
 # Wine starts slowly beside many others: at most four tests at a time.
 CTEST_PARALLEL_LEVEL=$((CTEST_PARALLEL_LEVEL < 4 ? CTEST_PARALLEL_LEVEL : 4)) \
-  cmake --workflow --preset windows
+  step cmake --workflow --preset windows
