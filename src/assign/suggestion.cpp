@@ -1,9 +1,6 @@
 #include "assign/suggestion.h"
 
 #include <algorithm>
-#include <array>
-#include <cstdint>
-#include <functional>
 
 #include "format/safe_name.h"
 #include "input/dir_index.h"

@@ -36,8 +36,6 @@ struct Suggestion {
 // `earlier` is whether a listing before this one in Uploads has its name.
 Suggestion suggestFor(const Listing& listing, const RunSettings& settings, bool earlier);
 
-// By slot: whether an earlier listing of this Uploads has the same file name.
-
 // Why the listing is a duplicate ("duplicate of DIR 3", or of a listing
 // above in Uploads when `earlier`), "" when it is none.
 std::string duplicateOf(const RunSettings& settings, const Listing& listing, bool earlier);

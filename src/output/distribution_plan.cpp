@@ -124,11 +124,17 @@ std::size_t dirChunkSize(const DistributionPlan& plan) {
   return std::clamp<std::size_t>(each, 16 * 1024, 256 * 1024);
 }
 
-void makeEveryDirsBytes(const ListingTable& table, const DistributionPlan& plan,
-                        const std::vector<ChunkedText*>& outs) {
+std::vector<ChunkedText*> byDirNumber(const DistributionPlan& plan,
+                                      const std::vector<ChunkedText*>& outs) {
   std::vector<ChunkedText*> byDir(plan.dirs.empty() ? 0 : plan.dirs.rbegin()->first + 1, nullptr);
   std::size_t i = 0;
   for (const auto& [d, append] : plan.dirs) byDir[static_cast<std::size_t>(d)] = outs[i++];
+  return byDir;
+}
+
+void makeEveryDirsBytes(const ListingTable& table, const DistributionPlan& plan,
+                        const std::vector<ChunkedText*>& outs) {
+  const std::vector<ChunkedText*> byDir = byDirNumber(plan, outs);
   for (int k = 1; k <= last(table); ++k) {
     const Listing& listing = table.slots[static_cast<std::size_t>(k)];
     if (isKept(listing)) continue;

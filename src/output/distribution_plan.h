@@ -69,6 +69,9 @@ void makeDirBytes(const ListingTable& table, const DirAppend& append, ChunkedTex
 void makeEveryDirsBytes(const ListingTable& table, const DistributionPlan& plan,
                         const std::vector<ChunkedText*>& outs);
 std::size_t dirChunkSize(const DistributionPlan& plan);
+// outs[i] (for the plan's i-th DIR) by DIR number; null for the others.
+std::vector<ChunkedText*> byDirNumber(const DistributionPlan& plan,
+                                      const std::vector<ChunkedText*>& outs);
 
 // How many listings (first lines) a text holds: for the host's appends.
 int countListings(std::string_view text);

@@ -17,10 +17,9 @@ RunDigests hashRunFiles(const RunSettings& settings, const TargetDirTable& dirs,
   const std::size_t count = plan.dirs.size();
   std::vector<Digest> alone(count), afterLineEnd(count);
   std::vector<ChunkedText> dirOuts;
+  std::vector<ChunkedText*> pointers;
   dirOuts.reserve(count);
-  std::vector<ChunkedText*> byDir(plan.dirs.empty() ? 0 : plan.dirs.rbegin()->first + 1, nullptr);
-  std::size_t i = 0;
-  for (const auto& [d, append] : plan.dirs) {
+  for (std::size_t i = 0; i < count; ++i) {
     afterLineEnd[i].add("\r\n");
     dirOuts.emplace_back(
         [&alone, &afterLineEnd, i](std::string_view bytes) {
@@ -28,9 +27,9 @@ RunDigests hashRunFiles(const RunSettings& settings, const TargetDirTable& dirs,
           afterLineEnd[i].add(bytes);
         },
         dirChunkSize(plan));
-    byDir[static_cast<std::size_t>(d)] = &dirOuts.back();
-    ++i;
+    pointers.push_back(&dirOuts.back());
   }
+  const std::vector<ChunkedText*> byDir = byDirNumber(plan, pointers);
 
   startOwnPart(table, ownOut);
   MoveScriptMaker moves(settings, dirs, plan, scriptOut);
@@ -50,7 +49,7 @@ RunDigests hashRunFiles(const RunSettings& settings, const TargetDirTable& dirs,
   own.add(ownPartEnd);
   digests.runPart = {ownOut.size() + ownPartEnd.size(), own.hex()};
   digests.script = {scriptOut.size(), script.hex()};
-  for (i = 0; i < count; ++i) {
+  for (std::size_t i = 0; i < count; ++i) {
     dirOuts[i].finish();
     const std::uint64_t size = dirOuts[i].size();
     digests.dirs.push_back(

@@ -27,12 +27,6 @@ std::string now() {
 
 }  // namespace
 
-void addLogLine(std::string& lines, std::string_view line) {
-  lines += "  ";
-  lines += line;
-  lines += "\r\n";
-}
-
 std::string appendRunLog(const std::string& what, const std::vector<std::string>& lines) {
   RunLogEntry entry(what);
   for (const std::string& line : lines) entry.add(line);

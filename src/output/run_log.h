@@ -19,9 +19,6 @@ constexpr const char* runLogName = "MGATE.LOG";
 // and the given lines, indented. Returns "" or why the log could not be written.
 std::string appendRunLog(const std::string& what, const std::vector<std::string>& lines);
 
-// Adds a line to the indented lines of an entry being made.
-void addLogLine(std::string& lines, std::string_view line);
-
 // An entry of many lines (a run's, a line per listing), written out a
 // megabyte at a time instead of held whole.
 class RunLogEntry {

@@ -25,15 +25,6 @@ bool hasContinuation(const Listing& listing) { return listing.bodyLength > listi
 
 }  // namespace
 
-std::string moveLine(std::string_view uploadPath, const Listing& listing, const TargetDir& target) {
-  std::string line = "move ";
-  line += uploadPath;
-  line += fileNameField(firstLineOf(listing));
-  line += ' ';
-  line += targetPath(listing, target);
-  return line;
-}
-
 std::string moveLineTail(const Listing& listing, const TargetDir& target) {
   std::string tail = " ";
   tail += targetPath(listing, target);

@@ -16,12 +16,10 @@ std::string withoutLastCharacter(std::string_view text, std::string_view what);
 // "DIR" followed by the DIR number's digits: DIR7, DIR12.
 std::string directoryFileName(int dirNumber);
 
-// "move ", the upload path, the 12-character file-name field, a blank, and
-// the target's path without its trailing separator.
-std::string moveLine(std::string_view uploadPath, const Listing& listing, const TargetDir& target);
-// The same line in pieces, for a million of them: "move " and the upload
-// path (`head`), the field, then moveLineTail's blank, path and CR LF, made
-// once for each DIR.
+// A move line: "move ", the upload path, the 12-character file-name field,
+// a blank, and the target's path without its trailing separator. In pieces,
+// for a million of them: "move " and the upload path (`head`), the field,
+// then moveLineTail's blank, path and CR LF, made once for each DIR.
 std::string moveLineTail(const Listing& listing, const TargetDir& target);
 void addMoveLine(ChunkedText& out, std::string_view head, const Listing& listing,
                  std::string_view tail);

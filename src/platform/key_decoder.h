@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/console.h"
+
 namespace mg {
 
 struct DecodedKey {
@@ -37,14 +39,14 @@ inline char oneByteKey(std::string_view bytes) {
   switch (static_cast<unsigned char>(c)) {
     case '\r':
     case '\n':
-      return 13;  // Enter
+      return enterKey;
     case 127:
     case 8:
-      return 8;  // Backspace
+      return backspaceKey;
     case 27:
-      return bytes.size() > 1 && bytes[1] != '[' && bytes[1] != 'O' ? c : 0;
+      return bytes.size() > 1 && bytes[1] != '[' && bytes[1] != 'O' ? escKey : 0;
     default:
-      return c == 0 ? 0 : c;
+      return c;  // 0 for a NUL, which decodeKey takes
   }
 }
 
