@@ -166,6 +166,26 @@ class UnattendedTest(unittest.TestCase):
                     self.assertEqual(files_of(tree, without=("MGATE.LOG", "MGATE.LCK", "MGATE.JNL")),
                                      files)
 
+    def test_a_run_of_the_last_version_is_recovered_and_undone(self):
+        # Journals of format 4: the digests of the temporary files in the
+        # begin record. Cut short or complete, an undo ends with the host's
+        # files as they were before that run.
+        fixtures = os.path.join(os.path.dirname(__file__), "fixtures", "journal_format_4")
+        original = files_of(self.tree, without=("MGATE.LOG", "MGATE.LCK", "MGATE.RUL"))
+        for case in ("cut_before_commit", "cut_before_copyem", "complete"):
+            with self.subTest(case=case):
+                tree = fresh_sample()
+                shutil.rmtree(tree)
+                shutil.copytree(os.path.join(fixtures, case), tree)
+                result = subprocess.run([BINARY, "--undo", "--yes"], cwd=tree, capture_output=True,
+                                        stdin=subprocess.DEVNULL, timeout=60)
+                self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
+                files = files_of(tree, without=("MGATE.LOG", "MGATE.LCK", "MGATE.JNL"))
+                del files["uploads.bac"]
+                self.assertEqual(files, original)
+                self.assertFalse(os.path.exists(os.path.join(tree, "files", "MGATE.JNL")))
+                shutil.rmtree(tree)
+
     @unittest.skipIf(STRACE is None, "strace is not installed")
     def test_a_recovery_is_logged(self):
         # Killed at its first rename (the backup's), after its journal began.
