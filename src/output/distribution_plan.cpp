@@ -94,11 +94,40 @@ void addToOwnPart(const Listing& listing, ChunkedText& out) {
   forEachTrailingLine(listing, [&](std::string_view line) { out.line(line); });
 }
 
-void makeOwnPart(const ListingTable& table, ChunkedText& out) {
-  startOwnPart(table, out);
+namespace {
+
+// The lines that trail a listing are written as they stand, each with a CR
+// LF: a line of one character and a one-byte end grows by half.
+std::uint64_t trailBound(std::uint64_t length) { return length == 0 ? 0 : length + length / 2 + 2; }
+
+}  // namespace
+
+std::uint64_t ownPartBound(const ListingTable& table) {
+  const Listing& before = table.slots[0];
+  std::uint64_t size = trailBound(std::uint64_t{before.bodyLength} + before.trailLength);
   for (int k = 1; k <= last(table); ++k) {
-    addToOwnPart(table.slots[static_cast<std::size_t>(k)], out);
+    const Listing& listing = table.slots[static_cast<std::size_t>(k)];
+    if (isKept(listing)) size += listingSize(listing);
+    size += trailBound(listing.trailLength);
   }
+  return size;
+}
+
+std::uint64_t moveScriptBound(const RunSettings& settings, const TargetDirTable& dirs,
+                              const DistributionPlan& plan) {
+  const std::uint64_t lineEnd = 2;
+  std::uint64_t size = std::string_view("echo on").size() + lineEnd;
+  size += std::string_view("CD\\").size() + settings.uploadPath.size() + lineEnd;
+  for (const std::string& line : plan.carried) size += line.size() + lineEnd;
+  const std::uint64_t head = std::string_view("move ").size() + settings.uploadPath.size();
+  for (const auto& [d, append] : plan.dirs) {
+    const std::size_t path = d >= 0 && static_cast<std::size_t>(d) < dirs.dirs.size()
+                                 ? dirs.dirs[static_cast<std::size_t>(d)].path.size()
+                                 : 0;
+    // The name field, then a blank and the path without its last character.
+    size += append.slots.size() * (head + 12 + path + lineEnd);
+  }
+  return size + std::string_view("delete.bat").size() + lineEnd;
 }
 
 void makeDirBytes(const ListingTable& table, const DirAppend& append, ChunkedText& out) {

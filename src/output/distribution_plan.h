@@ -51,14 +51,18 @@ class MoveScriptMaker {
   std::vector<std::string> tails_;  // by DIR number, made when first needed
 };
 
-// The run's own part of the new upload listing file: the lines before the
-// first listing, the kept listings, and every line that belongs to no
-// listing, in file order. The bytes from the old file's Ctrl-Z on follow it.
-void makeOwnPart(const ListingTable& table, ChunkedText& out);
-// The same a listing at a time: the lines before the first listing, then
-// each listing's part, in slot order.
+// The run's own part of the new upload listing file, a listing at a time:
+// the lines before the first listing, then each listing's part in slot
+// order (a kept listing's lines, and every line that belongs to no
+// listing). The bytes from the old file's Ctrl-Z on follow it.
 void startOwnPart(const ListingTable& table, ChunkedText& out);
 void addToOwnPart(const Listing& listing, ChunkedText& out);
+// At most the bytes makeOwnPart and makeMoveScript make, found without a
+// pass over the held bytes: for the check of the room on the disk, which
+// comes before the files are made.
+std::uint64_t ownPartBound(const ListingTable& table);
+std::uint64_t moveScriptBound(const RunSettings& settings, const TargetDirTable& dirs,
+                              const DistributionPlan& plan);
 // The lines of a directory file's listings.
 void makeDirBytes(const ListingTable& table, const DirAppend& append, ChunkedText& out);
 

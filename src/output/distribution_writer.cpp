@@ -28,9 +28,9 @@
 #include "output/output_phase.h"
 #include "output/pending_moves.h"
 #include "output/preflight.h"
-#include "output/run_digests.h"
 #include "output/run_log.h"
 #include "output/run_outcome.h"
+#include "output/temp_files.h"
 #include "output/text_rules.h"
 #include "platform/console.h"
 #include "platform/hashes.h"
@@ -53,19 +53,15 @@ class Transaction {
     std::string appended = hostAppends(source_);
     // The run's part of the new file: its own lines, then the old file's
     // bytes from the Ctrl-Z on; what the host appended follows.
-    const RunDigests digests = hashRunFiles(settings_, dirs_, table_, plan_, source_.afterCtrlZ);
-    const std::uint64_t runPartSize = digests.runPart.size;
-    const std::uint64_t scriptSize = digests.script.size;
-    preflight(plan_, source_, bytesToWrite(runPartSize, scriptSize, appended));
+    preflight(plan_, source_,
+              bytesToWrite(ownPartBound(table_) + source_.afterCtrlZ.size(),
+                           moveScriptBound(settings_, dirs_, plan_), appended));
     const std::string target = realPathOf(source_.path);
     const FileStatus like = heldStatus(source_.file);
     JournalBegin& begin = journal_.begin;
     begin.uploadsName = source_.path;
     begin.asReadSize = source_.size;
     begin.asReadDigest = source_.digest;
-    begin.runPartSize = runPartSize;
-    begin.runPartDigest = digests.runPart.digest;
-    begin.scriptDigest = digests.script.digest;
     begin.kept = plan_.kept;
     begin.distributed = plan_.distributed;
     // copyem.bat still as the last run wrote it (the start looked): kept
@@ -90,17 +86,15 @@ class Transaction {
     syncDirectoryOf(pathForWriting(journalName));
 
     writeBackup();
-    outcome_.ownerKept =
-        createFile(uploadsTemp, pieces([&](ChunkedText& out) { makeOwnPart(table_, out); }), &like);
-    if (!source_.afterCtrlZ.empty() || !appended.empty()) {
-      appendToFile(uploadsTemp, source_.afterCtrlZ + appended);
-    }
-    createFile(scriptTempName, pieces([&](ChunkedText& out) {
-                 makeMoveScript(settings_, dirs_, table_, plan_, out);
-               }));
+    const TempFiles temps = writeTempFiles(settings_, dirs_, table_, plan_, uploadsTemp, like,
+                                           source_.afterCtrlZ, appended);
+    outcome_.ownerKept = temps.ownerKept;
+    begin.runPartSize = temps.runPart.size;
+    begin.runPartDigest = temps.runPart.digest;
+    begin.scriptDigest = temps.script.digest;
     syncDirectoryOf(uploadsTemp);
     syncDirectoryOf(pathForWriting(scriptTempName));
-    appendJournal(encodeReady());
+    appendJournal(encodeReady(begin));
     journal_.valid = journal_.ready = true;
 
     // Every directory file's record on disk in one write and one flush,
@@ -108,16 +102,16 @@ class Transaction {
     // keep a later record and lose an earlier one, and the journal would
     // read as damaged. A record holds the slots, size and digest of what the
     // file gains, not the bytes: a recovery makes them again from
-    // uploads.bac, on disk by now. The digests are made in one pass over
-    // the table; each file's bytes are made again for its write, a chunk at
-    // a time.
+    // uploads.bac, on disk by now. The digests were made in the pass that
+    // wrote the temporary files; each file's bytes are made again for its
+    // write, a chunk at a time.
     if (!plan_.dirs.empty()) {
       for (const auto& [d, append] : plan_.dirs) journal_.dirs.push_back(dirRecord(d, append));
       std::string records;
       std::size_t i = 0;
       for (const auto& [d, append] : plan_.dirs) {
         JournalDir& record = journal_.dirs[i];
-        const MadeBytes& made = digests.dirs[i][record.lineEndAdded ? 1 : 0];
+        const MadeBytes& made = temps.dirs[i][record.lineEndAdded ? 1 : 0];
         record.size = made.size;
         record.digest = made.digest;
         // Finishing the run needs no slots (a rollback reads the journal):
@@ -175,20 +169,6 @@ class Transaction {
   }
 
  private:
-  // Makes a file's bytes into `sink`; their size.
-  static std::uint64_t made(const std::function<void(ChunkedText&)>& make, ChunkedText::Sink sink) {
-    ChunkedText out(std::move(sink));
-    make(out);
-    out.finish();
-    return out.size();
-  }
-
-  static BytePieces pieces(std::function<void(ChunkedText&)> make) {
-    return [make = std::move(make)](const std::function<void(std::string_view)>& write) {
-      made(make, write);
-    };
-  }
-
   std::uint64_t bytesToWrite(std::uint64_t runPart, std::uint64_t script,
                              const std::string& appended) const {
     std::uint64_t dirBytes = 0;

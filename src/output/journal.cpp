@@ -98,17 +98,23 @@ bool decodeBegin(std::string_view payload, Journal& journal) {
            r.text(b.runPartDigest) && r.text(b.scriptDigest) && r.count(b.kept) &&
            r.count(b.distributed);
   }
-  if (version == "3") {
-    journal.version = 3;
-  } else if (version == std::to_string(journalFormat)) {
-    journal.version = journalFormat;
-  } else {
+  const auto format = number(version);
+  if (!format || *format < 3 || *format > static_cast<std::uint64_t>(journalFormat)) return false;
+  journal.version = static_cast<int>(*format);
+  if (!(r.text(b.uploadsName) && r.size(b.asReadSize) && r.text(b.asReadDigest))) return false;
+  if (journal.version < journalFormat &&
+      !(r.size(b.runPartSize) && r.text(b.runPartDigest) && r.text(b.scriptDigest))) {
     return false;
   }
-  return r.text(b.uploadsName) && r.size(b.asReadSize) && r.text(b.asReadDigest) &&
-         r.size(b.runPartSize) && r.text(b.runPartDigest) && r.text(b.scriptDigest) &&
-         r.count(b.kept) && r.count(b.distributed) && r.flag(b.oldScriptKept) &&
-         r.text(b.oldScriptDigest) && (journal.version < journalFormat || r.text(b.carriedScript));
+  return r.count(b.kept) && r.count(b.distributed) && r.flag(b.oldScriptKept) &&
+         r.text(b.oldScriptDigest) && (journal.version < slotsFormat || r.text(b.carriedScript));
+}
+
+bool decodeReady(std::string_view payload, Journal& journal) {
+  if (journal.version < journalFormat) return true;
+  Reader r(payload);
+  JournalBegin& b = journal.begin;
+  return r.size(b.runPartSize) && r.text(b.runPartDigest) && r.text(b.scriptDigest);
 }
 
 // Ascending slot numbers, each as its distance from the one before.
@@ -144,7 +150,7 @@ bool decodeSlots(std::string_view text, std::vector<int>& slots) {
 bool decodeDir(std::string_view payload, int version, JournalDir& d) {
   Reader r(payload);
   std::string unused, slots;
-  if (version < journalFormat) {
+  if (version < slotsFormat) {
     if (!(r.text(d.name) && (version != 2 || r.text(unused)) && r.flag(d.existed) &&
           r.size(d.sizeBefore) && r.flag(d.ctrlZDropped) && r.text(d.bytes) &&
           r.count(d.listings))) {
@@ -174,9 +180,6 @@ std::string encodeBegin(const JournalBegin& b) {
       .add(b.uploadsName)
       .add(b.asReadSize)
       .add(b.asReadDigest)
-      .add(b.runPartSize)
-      .add(b.runPartDigest)
-      .add(b.scriptDigest)
       .add(b.kept)
       .add(b.distributed)
       .add(b.oldScriptKept)
@@ -185,7 +188,9 @@ std::string encodeBegin(const JournalBegin& b) {
       .record("begin");
 }
 
-std::string encodeReady() { return Fields().record("ready"); }
+std::string encodeReady(const JournalBegin& b) {
+  return Fields().add(b.runPartSize).add(b.runPartDigest).add(b.scriptDigest).record("ready");
+}
 
 std::string encodeDir(const JournalDir& d) {
   return Fields()
@@ -259,7 +264,7 @@ Journal decodeJournal(const std::string& bytes) {
     // that version wrote, and this one's in those appended since (the
     // recovery's own); the first record may carry either until its format
     // is known.
-    const bool newFormat = journal.valid && journal.version == journalFormat;
+    const bool newFormat = journal.valid && journal.version >= slotsFormat;
     const bool checked =
         quickHashOf(payload) == check || (!newFormat && oldRecordCheck(payload) == check);
     const bool whole = rest[newline + 1 + payloadSize] == '\n' && checked;
@@ -277,6 +282,7 @@ Journal decodeJournal(const std::string& bytes) {
       journal.valid = understood;
     } else if (kind == "ready") {
       journal.ready = true;
+      understood = decodeReady(payload, journal);
     } else if (kind == "dir") {
       JournalDir dir;
       understood = decodeDir(payload, journal.version, dir);

@@ -18,10 +18,13 @@
 // linked upload listing file, beside the link's target, found again through
 // the link whenever the journal is used).
 //
-//   begin     what the run will do: the upload listing file, the digests
-//             that tell old from new, whether copyem.bat of the last run is
-//             kept as copyem.old
-//   ready     the temporary files are written and on disk
+//   begin     what the run will do: the upload listing file and its
+//             digest as read, whether copyem.bat of the last run is kept
+//             as copyem.old
+//   ready     the temporary files are written and on disk: the size and
+//             digest of the new file's run part, the digest of copyem.bat
+//             (format 4 had them in the begin record, made in a pass of
+//             their own before it)
 //   dir       one directory file, before the run appends to it: its length
 //             before, whether a Ctrl-Z was dropped from its end, and the
 //             bytes it gains (several such records go in one write)
@@ -67,7 +70,8 @@ struct JournalBegin {
   std::uint64_t asReadSize = 0;  // the upload listing file as read: uploads.bac
   std::string asReadDigest;
   // The new file's run part: the run's own lines and the old Ctrl-Z tail.
-  // What follows it in the new file is the host's.
+  // What follows it in the new file is the host's. These three are known
+  // once the journal is ready.
   std::uint64_t runPartSize = 0;
   std::string runPartDigest;
   std::string scriptDigest;  // copyem.bat as written
@@ -98,9 +102,14 @@ struct JournalDir {
   std::string bytes;  // formats 2 and 3 kept the bytes themselves
 };
 
-// The format this version writes: XXH3 digests and record checks. Formats
-// 2 and 3 (SHA-256 digests, a check of our own) are still read.
-constexpr int journalFormat = 4;
+// The format this version writes: XXH3 digests and record checks, the
+// directory files' records by slots of uploads.bac, the temporary files'
+// digests in the ready record. Formats 2 and 3 (SHA-256 digests, a check
+// of our own, a copy of each directory file's bytes) and 4 (the digests in
+// the begin record) are still read.
+constexpr int journalFormat = 5;
+// The first format whose digests and records this version checks itself.
+constexpr int slotsFormat = 4;
 
 struct Journal {
   bool valid = false;  // a whole begin record was read
@@ -129,7 +138,7 @@ struct Journal {
 };
 
 std::string encodeBegin(const JournalBegin& begin);
-std::string encodeReady();
+std::string encodeReady(const JournalBegin& begin);
 std::string encodeDir(const JournalDir& dir);
 std::string encodeCommit(std::uint64_t carried);
 std::string encodeRollback();

@@ -328,7 +328,7 @@ void resolve(const Journal& journal, Resolution resolution, const HeldFile* oldU
 
 std::vector<std::string> appendedBytes(const Journal& journal) {
   std::vector<std::string> bytes;
-  if (journal.version < journalFormat) {
+  if (journal.version < slotsFormat) {
     for (const JournalDir& dir : journal.dirs) bytes.push_back(dir.bytes);
     return bytes;
   }

@@ -137,7 +137,7 @@ RunEnd undoLastRun(const RunSettings&, bool askFirst) {
       stop(std::string(journalName) + " is damaged: " + journal.damage + ".",
            "Nothing was changed. A normal start says what to do about it.");
     }
-    if (journal.version < journalFormat) {
+    if (journal.version < slotsFormat) {
       stop("The last run was made by an earlier version of marrowgate (journal format " +
                std::to_string(journal.version) +
                "), whose digests this version does not check: it cannot undo that run.",

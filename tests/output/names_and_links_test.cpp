@@ -131,7 +131,7 @@ TEST_F(TreeNames, ADamagedJournalStopsTheStartAndTheUndoWithNothingChanged) {
 }
 
 TEST(JournalDecoder, AHugeLengthFieldIsDamageNotAReadPastTheEnd) {
-  const std::string whole = encodeBegin(JournalBegin{}) + encodeReady();
+  const std::string whole = encodeBegin(JournalBegin{}) + encodeReady(JournalBegin{});
   for (const char* header : {"dir 18446744073709551615 0\n", "dir 18446744073709551600 0\nxy"}) {
     Journal journal = decodeJournal(whole + header);
     EXPECT_TRUE(journal.valid);
