@@ -49,6 +49,10 @@ void flushToDisk(AppendFile& file) {
   }
 }
 
+void startFlushing(AppendFile& file) {
+  if (file.file.isOpen()) file.file.disk().startSync(file.file.fd());
+}
+
 void closeFile(AppendFile& file) {
   if (!file.file.isOpen()) return;
   if (int error = file.file.close()) files::fail("cannot close", file.name, error);

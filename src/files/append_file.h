@@ -32,6 +32,8 @@ FileEnd endOfFile(std::string_view fileName);
 // All of the bytes, at the file's end.
 void writeBytes(AppendFile& file, std::string_view bytes);
 void flushToDisk(AppendFile& file);
+// The system starts writing the bytes out; flushToDisk still waits for them.
+void startFlushing(AppendFile& file);
 // Closing keeps everything written; closing a file that is not open does nothing.
 void closeFile(AppendFile& file);
 

@@ -48,6 +48,9 @@ void appendToDirFiles(const ListingTable& table, const DistributionPlan& plan,
     pointers.push_back(&outs.back());
   }
   makeEveryDirsBytes(table, plan, pointers);
+  // Flushed one after another, each file's bytes would go to the disk only
+  // when its turn came.
+  for (Target& target : targets) startFlushing(target.file);
   for (std::size_t i = 0; i < count; ++i) {
     const JournalDir& record = records[i];
     Target& target = targets[i];

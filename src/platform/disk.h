@@ -135,6 +135,10 @@ class Disk {
   int sync(int fd) {
     return watched(DiskCall::onFile(DiskOp::sync, fd), [&] { return doSync(fd); });
   }
+  // Asks the system to start writing the file's bytes out, without waiting:
+  // a hint before several syncs in a row, so that the disk writes them all
+  // while the first is waited for. It promises nothing, so no watcher sees it.
+  void startSync(int fd) { doStartSync(fd); }
   int close(int fd);
   int status(int fd, FileStatus& status) {
     return watched(DiskCall::onFile(DiskOp::status, fd), [&] { return doStatus(fd, status); });
@@ -226,6 +230,7 @@ class Disk {
   virtual int doFreeSpace(const std::string& directory, std::uint64_t& bytes) = 0;
   virtual int doProbeWritable(const std::string& path) = 0;
   virtual int doTruncate(int fd, std::uint64_t size) = 0;
+  virtual void doStartSync(int) {}
 
  private:
   // A watcher's own calls on the disk go straight to it; a watcher that

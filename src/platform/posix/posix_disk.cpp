@@ -130,6 +130,15 @@ int PosixDisk::doWrite(int fd, const char* data, std::size_t size) {
 }
 
 int PosixDisk::doSync(int fd) { return errnoOr(::fsync(fd)); }
+
+void PosixDisk::doStartSync(int fd) {
+#if defined(__linux__)
+  // Where it is not offered, the sync that follows does it all.
+  (void)::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+#else
+  (void)fd;
+#endif
+}
 int PosixDisk::doClose(int fd) { return errnoOr(::close(fd)); }
 
 int PosixDisk::doStatus(int fd, FileStatus& status) {

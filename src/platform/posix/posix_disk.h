@@ -17,6 +17,7 @@ class PosixDisk : public Disk {
                std::size_t& got) override;
   int doWrite(int fd, const char* data, std::size_t size) override;
   int doSync(int fd) override;
+  void doStartSync(int fd) override;
   int doClose(int fd) override;
   int doStatus(int fd, FileStatus& status) override;
   int doStatPath(const std::string& path, FileStatus& status) override;
