@@ -38,13 +38,6 @@ RunLogEntry::RunLogEntry(const std::string& what)
   pending_.line(now() + " marrowgate " MARROWGATE_VERSION " " + what);
 }
 
-void RunLogEntry::add(std::string_view line, std::string_view more) {
-  pending_.add("  ");
-  pending_.add(line);
-  pending_.add(more);
-  pending_.add("\r\n");
-}
-
 void RunLogEntry::writeOut(std::string_view chunk) {
   if (!failure_.empty()) return;
   try {

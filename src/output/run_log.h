@@ -27,8 +27,13 @@ class RunLogEntry {
   // Its chunks are handed to itself: it stays where it was made.
   RunLogEntry(const RunLogEntry&) = delete;
   RunLogEntry& operator=(const RunLogEntry&) = delete;
-  // The line `line` followed by `more`.
-  void add(std::string_view line, std::string_view more = {});
+  // The line `line` followed by `more`: a million of them in a run.
+  void add(std::string_view line, std::string_view more = {}) {
+    pending_.add("  ");
+    pending_.add(line);
+    pending_.add(more);
+    pending_.add("\r\n");
+  }
   // The rest written and flushed; "" or why the log could not be written
   // (the first failure: the rest of the entry is dropped).
   std::string finish();

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "core/prefetch.h"
 #include "format/safe_name.h"
 #include "output/run_log.h"
 #include "platform/console.h"
@@ -43,6 +44,8 @@ std::string logRun(const RunSettings& settings, const TargetDirTable& dirs,
   int kept = 0;
   for (int p = 1; p <= last(table); ++p) {
     const Listing& listing = table.slots[static_cast<std::size_t>(p)];
+    // Each name would wait for memory unless asked for a few listings ahead.
+    if (p + 16 <= last(table)) prefetch(table.slots[static_cast<std::size_t>(p) + 16].at);
     if (isKept(listing)) {
       ++kept;
       continue;
