@@ -16,6 +16,17 @@ else()
   find_package(PkgConfig REQUIRED)
   pkg_check_modules(xxhash REQUIRED IMPORTED_TARGET libxxhash)
   add_library(marrowgate::xxhash ALIAS PkgConfig::xxhash)
+  # On x86 the library also has entry points that take the widest vector
+  # code the processor offers (AVX2, AVX-512), chosen when the program
+  # runs; the plain ones are built for SSE2 alone.
+  include(CheckCXXSourceCompiles)
+  set(CMAKE_REQUIRED_LIBRARIES PkgConfig::xxhash)
+  check_cxx_source_compiles([[
+    #include <xxhash.h>
+    #include <xxh_x86dispatch.h>
+    int main() { return static_cast<int>(XXH3_64bits("", 0) & 1); }
+  ]] MARROWGATE_XXH_DISPATCH)
+  unset(CMAKE_REQUIRED_LIBRARIES)
 endif()
 
 # The terminal's description comes from ncurses' low-level terminfo

@@ -1,6 +1,11 @@
 #include "platform/hashes.h"
 
 #include <xxhash.h>
+#if defined(MARROWGATE_XXH_DISPATCH)
+// The same functions under the same names, in the processor's widest
+// vector code.
+#include <xxh_x86dispatch.h>
+#endif
 
 #include <cstdint>
 #include <new>
