@@ -137,6 +137,20 @@ bool assignListings(const RunSettings& settings, const TargetDirTable& dirs, Lis
       return true;
     };
     for (;;) {
+      // The DIR prompt comes before the look for a waiting key: a line
+      // typed ahead whole is taken at once, unless that look has taken its
+      // first key already.
+      const bool digit = lastKey.size() == 1 && lastKey[0] >= '0' && lastKey[0] <= '9';
+      if (isKey(lastKey, escKey) || digit) {
+        bool entered = true;
+        runStep([&] { entered = promptDirNumber(settings, dirs, listing, digit ? lastKey : ""); });
+        if (entered) {
+          answered[slot] = true;
+          ++p;
+          break;
+        }
+        lastKey.clear();  // back in this listing's key loop
+      }
       // With keys typed ahead, the listing is drawn only once they run
       // out: each of them would replace it at once, and a million listings
       // answered ahead would otherwise cost a million screens.
@@ -163,17 +177,6 @@ bool assignListings(const RunSettings& settings, const TargetDirTable& dirs, Lis
           }
         });
         redraw = false;
-      }
-      const bool digit = lastKey.size() == 1 && lastKey[0] >= '0' && lastKey[0] <= '9';
-      if (isKey(lastKey, escKey) || digit) {
-        bool entered = true;
-        runStep([&] { entered = promptDirNumber(settings, dirs, listing, digit ? lastKey : ""); });
-        if (entered) {
-          answered[slot] = true;
-          ++p;
-          break;
-        }
-        lastKey.clear();  // back in this listing's key loop
       }
       if (!ahead) {
         runStep([] {

@@ -1,5 +1,6 @@
 #include "assign/dir_prompt.h"
 
+#include <cstring>
 #include <optional>
 #include <string>
 
@@ -13,10 +14,21 @@ namespace {
 constexpr int promptRow = 24;
 constexpr int hintRow = 25;
 
+const std::string blanks(screenColumns, ' ');
+
 void blankRow(int row, int width) {
-  static const std::string blanks(screenColumns, ' ');
   moveCursor(row, 1);
   print(std::string_view(blanks).substr(0, static_cast<std::size_t>(width)));
+}
+
+// The same for a row the next step moves away from: one that is blank
+// already (as mostly, with answers typed ahead) is left alone, and so is
+// the cursor.
+void blankRowBeforeAMove(int row, int width) {
+  const auto& cells = consoleScreen().cells[static_cast<std::size_t>(row - 1)];
+  if (std::memcmp(cells.data(), blanks.data(), static_cast<std::size_t>(width)) != 0) {
+    blankRow(row, width);
+  }
 }
 
 // Made once: a million listings answered ahead each ask for it.
@@ -36,7 +48,7 @@ const std::string& promptText(int count) {
 bool promptDirNumber(const RunSettings& settings, const TargetDirTable& dirs, Listing& listing,
                      std::string_view initial) {
   // The whole row first: no tail of an earlier text may stand after the echo.
-  runStep([] { blankRow(promptRow, screenColumns - 1); });
+  runStep([] { blankRowBeforeAMove(promptRow, screenColumns - 1); });
   runStep([] { moveCursor(promptRow, 1); });
   std::string first(initial);
   const std::string& prompt = promptText(dirs.count);
@@ -58,7 +70,7 @@ bool promptDirNumber(const RunSettings& settings, const TargetDirTable& dirs, Li
     EntryDecision decision = judgeEntry(entry, settings.uploadPath, dirs, listing);
     if (decision.verdict != EntryDecision::Verdict::refused) {
       applyEntry(decision, listing);
-      runStep([] { blankRow(hintRow, screenColumns); });
+      runStep([] { blankRowBeforeAMove(hintRow, screenColumns); });
       break;
     }
     // The listing stays as it was; the operator is asked again.

@@ -28,6 +28,9 @@ ConsoleBackend& current() { return *backend; }
 
 void changed() { current().screenChanged(screen); }
 
+// The room of a line typed ahead, used again.
+std::string typedLine;
+
 bool isTyped(char c) {
   auto code = static_cast<unsigned char>(c);
   return code >= 32 && code != 127;
@@ -121,6 +124,18 @@ std::optional<std::string> inputLine(std::string_view typed) {
   struct HideAgain {
     ~HideAgain() { screen.cursorShown = false; }
   } hideAgain;
+  // Typed ahead whole, the line goes on the screen as its keys one by one
+  // would put it: the characters that fit before column 80, then the line
+  // break.
+  const std::size_t used = static_cast<std::size_t>(startColumn - 1) + entry.size();
+  const std::size_t room = used < screenColumns - 1 ? screenColumns - 1 - used : 0;
+  if (readAhead.empty() && current().takeTypedLine(screen, room, typedLine)) {
+    entry += typedLine;
+    putText(screen, typedLine);
+    lineBreak(screen);
+    changed();
+    return entry;
+  }
   for (;;) {
     const std::string& key = waitKey();
     if (key.size() != 1) continue;  // extended keys do not edit the entry

@@ -34,6 +34,17 @@ class ConsoleBackend {
   // true it blocks, without using the CPU, until one comes. Before blocking,
   // the backend shows the screen.
   virtual void nextKey(const Screen& screen, bool wait, std::string& key) = 0;
+  // Takes a line typed ahead whole, when the keys waiting begin with one:
+  // at most `room` characters an entry takes (codes 32 to 126), then
+  // Enter. True with the characters (not the Enter) in `line`; false,
+  // taking nothing, otherwise, and the keys are taken one by one: a
+  // million listings answered ahead would each send a few keys through
+  // every layer.
+  virtual bool takeTypedLine(const Screen&, std::size_t room, std::string& line) {
+    (void)room;
+    (void)line;
+    return false;
+  }
   // Called after every change of the screen; the backend may show it.
   virtual void screenChanged(const Screen& screen) = 0;
   // Shows the screen now: slow work (a slow disk) is about to start.

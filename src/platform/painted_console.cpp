@@ -46,6 +46,11 @@ void PaintedConsole::finishPainting(const Screen& screen) {
   send(painter_.leave(screen));
 }
 
+bool PaintedConsole::takeTypedLine(const Screen& screen, std::size_t room, std::string& line) {
+  handleRequests(screen);
+  return !small_ && takeLine(room, line);
+}
+
 void PaintedConsole::nextKey(const Screen& screen, bool wait, std::string& key) {
   for (;;) {
     handleRequests(screen);

@@ -198,6 +198,22 @@ bool TerminalConsole::waitForInput(int timeoutMs) {
   return n > 0;
 }
 
+bool TerminalConsole::takeLine(std::size_t room, std::string& line) {
+  // The bytes oneByteKey takes as typed characters, then one it takes as
+  // Enter; anything else is left to the keys one by one.
+  const std::string_view left = std::string_view(pending_).substr(taken_);
+  for (std::size_t i = 0; i < left.size() && i <= room; ++i) {
+    const auto c = static_cast<unsigned char>(left[i]);
+    if (c == '\r' || c == '\n') {
+      line.assign(left.data(), i);
+      taken_ += i + 1;
+      return true;
+    }
+    if (c < 32 || c > 126) return false;
+  }
+  return false;
+}
+
 void TerminalConsole::takeKey(std::string& key) {
   for (;;) {
     const std::string_view left = std::string_view(pending_).substr(taken_);

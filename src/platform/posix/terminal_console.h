@@ -37,6 +37,7 @@ class TerminalConsole : public PaintedConsole {
  private:
   void send(const std::string& bytes) override;
   void takeKey(std::string& key) override;
+  bool takeLine(std::size_t room, std::string& line) override;
   bool waitForInput(int timeoutMs) override;
   // What the signal handlers asked for, done here at a wait, never inside
   // a handler.
