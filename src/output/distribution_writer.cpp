@@ -100,20 +100,18 @@ class Transaction {
     // Every directory file's record on disk in one write and one flush,
     // before the first of them changes: written apart, a power cut could
     // keep a later record and lose an earlier one, and the journal would
-    // read as damaged. A record holds the slots, size and digest of what the
-    // file gains, not the bytes: a recovery makes them again from
-    // uploads.bac, on disk by now. The digests were made in the pass that
-    // wrote the temporary files; each file's bytes are made again for its
-    // write, a chunk at a time.
+    // read as damaged. A record holds the slots and size of what the file
+    // gains, not the bytes: a recovery makes them again from uploads.bac,
+    // on disk by now, and tells a write cut short from another program's
+    // bytes by them. Each file's bytes are made for its write, a chunk at
+    // a time.
     if (!plan_.dirs.empty()) {
       for (const auto& [d, append] : plan_.dirs) journal_.dirs.push_back(dirRecord(d, append));
       std::string records;
       std::size_t i = 0;
       for (const auto& [d, append] : plan_.dirs) {
         JournalDir& record = journal_.dirs[i];
-        const MadeBytes& made = temps.dirs[i][record.lineEndAdded ? 1 : 0];
-        record.size = made.size;
-        record.digest = made.digest;
+        record.size = append.size + (record.lineEndAdded ? 2 : 0);
         // Finishing the run needs no slots (a rollback reads the journal):
         // they are lent to the record for its encoding alone.
         record.slots = append.slots;

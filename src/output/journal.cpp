@@ -160,8 +160,9 @@ bool decodeDir(std::string_view payload, int version, JournalDir& d) {
     return true;
   }
   return r.text(d.name) && r.flag(d.existed) && r.size(d.sizeBefore) && r.flag(d.ctrlZDropped) &&
-         r.count(d.listings) && r.flag(d.lineEndAdded) && r.size(d.size) && r.text(d.digest) &&
-         r.text(slots) && decodeSlots(slots, d.slots);
+         r.count(d.listings) && r.flag(d.lineEndAdded) && r.size(d.size) &&
+         (version >= journalFormat || r.text(d.digest)) && r.text(slots) &&
+         decodeSlots(slots, d.slots);
 }
 
 bool decodeSize(std::string_view payload, std::uint64_t& size) {
@@ -201,7 +202,6 @@ std::string encodeDir(const JournalDir& d) {
       .add(d.listings)
       .add(d.lineEndAdded)
       .add(d.size)
-      .add(d.digest)
       .add(encodeSlots(d.slots))
       .record("dir");
 }

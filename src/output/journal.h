@@ -26,8 +26,9 @@
 //             (format 4 had them in the begin record, made in a pass of
 //             their own before it)
 //   dir       one directory file, before the run appends to it: its length
-//             before, whether a Ctrl-Z was dropped from its end, and the
-//             bytes it gains (several such records go in one write)
+//             before, whether a Ctrl-Z was dropped from its end, and which
+//             listings of uploads.bac it gains (several such records go in
+//             one write)
 //   commit    the host's bytes carried into the new upload listing file;
 //             the rename over the old one comes next
 //   rollback  a rollback begins; from here on the run is never finished
@@ -92,9 +93,11 @@ struct JournalDir {
   bool ctrlZDropped = false;
   int listings = 0;
   // What the run appended: a line end first when one was missing, then the
-  // listings of these slots of uploads.bac, as the writer makes them; their
-  // size and digest, for telling them from anything else. Not a copy: they
-  // are made again from uploads.bac when a recovery or an undo needs them.
+  // listings of these slots of uploads.bac, as the writer makes them, and
+  // their size. Not a copy: they are made again from uploads.bac when a
+  // recovery or an undo needs them, once uploads.bac is known to be the
+  // file as the run read it (the begin record's digest; format 4 kept a
+  // digest of each file's bytes instead).
   bool lineEndAdded = false;
   std::vector<int> slots;
   std::uint64_t size = 0;
@@ -105,8 +108,9 @@ struct JournalDir {
 // The format this version writes: XXH3 digests and record checks, the
 // directory files' records by slots of uploads.bac, the temporary files'
 // digests in the ready record. Formats 2 and 3 (SHA-256 digests, a check
-// of our own, a copy of each directory file's bytes) and 4 (the digests in
-// the begin record) are still read.
+// of our own, a copy of each directory file's bytes) and 4 (the temporary
+// files' digests in the begin record, a digest in each directory file's
+// record) are still read.
 constexpr int journalFormat = 5;
 // The first format whose digests and records this version checks itself.
 constexpr int slotsFormat = 4;

@@ -2,8 +2,6 @@
 
 #include "files/files.h"
 #include "format/dos_lines.h"
-#include "input/input_phase.h"
-#include "output/distribution_plan.h"
 #include "output/file_moves.h"
 #include "output/file_splice.h"
 #include "output/old_journals.h"
@@ -324,37 +322,6 @@ void resolve(const Journal& journal, Resolution resolution, const HeldFile* oldU
       finishMoves(journal);
       return;
   }
-}
-
-std::vector<std::string> appendedBytes(const Journal& journal) {
-  std::vector<std::string> bytes;
-  if (journal.version < slotsFormat) {
-    for (const JournalDir& dir : journal.dirs) bytes.push_back(dir.bytes);
-    return bytes;
-  }
-  bool needed = false;
-  for (const JournalDir& dir : journal.dirs) needed = needed || !dir.slots.empty();
-  ListingTable table;
-  if (needed) fillTable(std::make_unique<std::string>(readWholeFile("uploads.bac")), table);
-  for (const JournalDir& dir : journal.dirs) {
-    DirAppend append;
-    for (int slot : dir.slots) {
-      if (slot < 1 || slot > last(table)) {
-        throw StepFailure{
-            "uploads.bac holds fewer listings than the run's journal names: it is "
-            "not the copy that run made"};
-      }
-      append.slots.push_back(slot);
-    }
-    std::string made = (dir.lineEndAdded ? "\r\n" : "") +
-                       wholeText([&](ChunkedText& out) { makeDirBytes(table, append, out); });
-    if (made.size() != dir.size || digestOf(made) != dir.digest) {
-      throw StepFailure{"uploads.bac does not give the listings the run appended to " + dir.name +
-                        ": it is not the copy that run made"};
-    }
-    bytes.push_back(std::move(made));
-  }
-  return bytes;
 }
 
 std::string dirMismatch(const JournalDir& dir, std::string_view appended) {

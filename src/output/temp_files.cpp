@@ -19,9 +19,6 @@ TempFiles writeTempFiles(const RunSettings& settings, const TargetDirTable& dirs
   constexpr std::size_t chunk = 256 * 1024;
   TempFiles made;
   Digest own, script;
-  const std::size_t count = plan.dirs.size();
-  std::vector<Digest> alone(count), afterLineEnd(count);
-  for (Digest& digest : afterLineEnd) digest.add("\r\n");
 
   // The script is written, flushed and closed inside the writing of the
   // new upload listing file, which then takes the bytes that follow its
@@ -42,28 +39,11 @@ TempFiles writeTempFiles(const RunSettings& settings, const TargetDirTable& dirs
                 writeScript(bytes);
               },
               chunk);
-          std::vector<ChunkedText> dirOuts;
-          std::vector<ChunkedText*> pointers;
-          dirOuts.reserve(count);
-          for (std::size_t i = 0; i < count; ++i) {
-            dirOuts.emplace_back(
-                [&alone, &afterLineEnd, i](std::string_view bytes) {
-                  alone[i].add(bytes);
-                  afterLineEnd[i].add(bytes);
-                },
-                dirChunkSize(plan));
-            pointers.push_back(&dirOuts.back());
-          }
-          const std::vector<ChunkedText*> byDir = byDirNumber(plan, pointers);
-
           startOwnPart(table, ownOut);
           MoveScriptMaker moves(settings, dirs, plan, scriptOut);
           for (int k = 1; k <= last(table); ++k) {
             const Listing& listing = table.slots[static_cast<std::size_t>(k)];
-            if (!isKept(listing)) {
-              moves.add(listing);
-              addListingLines(*byDir[static_cast<std::size_t>(listing.dirNumber)], listing);
-            }
+            if (!isKept(listing)) moves.add(listing);
             addToOwnPart(listing, ownOut);
           }
           moves.finish();
@@ -71,12 +51,6 @@ TempFiles writeTempFiles(const RunSettings& settings, const TargetDirTable& dirs
           made.script = {scriptOut.size(), script.hex()};
           ownOut.finish();
           made.runPart.size = ownOut.size() + ownPartEnd.size();
-          for (std::size_t i = 0; i < count; ++i) {
-            dirOuts[i].finish();
-            const std::uint64_t size = dirOuts[i].size();
-            made.dirs.push_back(
-                {MadeBytes{size, alone[i].hex()}, MadeBytes{size + 2, afterLineEnd[i].hex()}});
-          }
         });
         own.add(ownPartEnd);
         for (std::string_view rest : {ownPartEnd, carried}) {
