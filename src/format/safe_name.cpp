@@ -16,6 +16,18 @@ bool sameLetters(std::string_view name, std::string_view upper) {
 }
 
 bool isDeviceName(std::string_view name) {
+  // Most names begin with a letter no device name does: no search for the
+  // dot for them, as a million names are looked at in a run.
+  switch (name.empty() ? 0 : name[0] | 0x20) {
+    case 'a':
+    case 'c':
+    case 'l':
+    case 'n':
+    case 'p':
+      break;
+    default:
+      return false;
+  }
   const std::string_view base = name.substr(0, name.find('.'));
   if (base.size() != 3 && base.size() != 4 && base.size() != 6) return false;
   using namespace std::string_view_literals;

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/prefetch.h"
 #include "files/files.h"
 #include "format/safe_name.h"
 #include "output/text_rules.h"
@@ -26,6 +27,8 @@ void checkDistribution(std::string_view uploadPath, const TargetDirTable& dirs,
   const bool soundUpload = isSoundMovePath(uploadPath);
   for (int p = 1; p <= last(table); ++p) {
     const Listing& listing = table.slots[static_cast<std::size_t>(p)];
+    // Each name would wait for memory unless asked for a few listings ahead.
+    if (p + 16 <= last(table)) prefetch(table.slots[static_cast<std::size_t>(p) + 16].at);
     if (isKept(listing)) continue;
     auto which = [&] {
       return "listing " + std::to_string(p) + " (" +

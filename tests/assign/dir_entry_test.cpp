@@ -130,6 +130,8 @@ TEST(SafeName, OnlyPlainFileNamesGoIntoTheMoveScript) {
       {"Clock$", false},
       {"COM1.TXT", false},
       {"lpt9", false},
+      {"aux.txt", false},
+      {"Prn", false},
       {"COM0.TXT", true},
       {"CONS.ZIP", true},
       {"LPT10.ZIP", true},
