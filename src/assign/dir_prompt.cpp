@@ -13,6 +13,8 @@ namespace {
 
 constexpr int promptRow = 24;
 constexpr int hintRow = 25;
+// The columns blanked when the prompt goes: the prompt and the entry.
+constexpr int promptWidth = 78;
 
 const std::string blanks(screenColumns, ' ');
 
@@ -21,14 +23,39 @@ void blankRow(int row, int width) {
   print(std::string_view(blanks).substr(0, static_cast<std::size_t>(width)));
 }
 
+bool isBlank(int row, int width) {
+  const auto& cells = consoleScreen().cells[static_cast<std::size_t>(row - 1)];
+  return std::memcmp(cells.data(), blanks.data(), static_cast<std::size_t>(width)) == 0;
+}
+
 // The same for a row the next step moves away from: one that is blank
 // already (as mostly, with answers typed ahead) is left alone, and so is
 // the cursor.
 void blankRowBeforeAMove(int row, int width) {
-  const auto& cells = consoleScreen().cells[static_cast<std::size_t>(row - 1)];
-  if (std::memcmp(cells.data(), blanks.data(), static_cast<std::size_t>(width)) != 0) {
-    blankRow(row, width);
+  if (!isBlank(row, width)) blankRow(row, width);
+}
+
+// An entry typed ahead whole that is taken: the prompt would be drawn and
+// blanked again before anyone saw it. Only where the screen then stands as
+// the prompt would leave it: its rows blank, the echo within the columns
+// blanked after it, no scroll at its line break.
+bool takenAhead(const RunSettings& settings, const TargetDirTable& dirs, Listing& listing,
+                std::string_view initial, const std::string& prompt) {
+  static std::string line;
+  const std::size_t echoed = prompt.size() + initial.size();
+  const auto width = static_cast<std::size_t>(promptWidth);
+  if (echoed >= width || consoleScreen().bottom == promptRow ||
+      !isBlank(promptRow, screenColumns - 1) || !isBlank(hintRow, screenColumns) ||
+      !typedLineAhead(width - echoed, line)) {
+    return false;
   }
+  const std::string entry = std::string(initial) + line;
+  EntryDecision decision = judgeEntry(entry, settings.uploadPath, dirs, listing);
+  if (decision.verdict == EntryDecision::Verdict::refused) return false;
+  skipTypedLine(line);
+  applyEntry(decision, listing);
+  moveCursor(promptRow, promptWidth + 1);
+  return true;
 }
 
 // Made once: a million listings answered ahead each ask for it.
@@ -47,11 +74,12 @@ const std::string& promptText(int count) {
 
 bool promptDirNumber(const RunSettings& settings, const TargetDirTable& dirs, Listing& listing,
                      std::string_view initial) {
+  const std::string& prompt = promptText(dirs.count);
+  if (takenAhead(settings, dirs, listing, initial, prompt)) return true;
   // The whole row first: no tail of an earlier text may stand after the echo.
   runStep([] { blankRowBeforeAMove(promptRow, screenColumns - 1); });
   runStep([] { moveCursor(promptRow, 1); });
   std::string first(initial);
-  const std::string& prompt = promptText(dirs.count);
   for (;;) {
     runStep([&] { print(prompt); });
     std::optional<std::string> typed = std::string();
@@ -61,7 +89,7 @@ bool promptDirNumber(const RunSettings& settings, const TargetDirTable& dirs, Li
       // Esc on an empty entry: the listing stays as it was, and its key
       // loop goes on, so that a stray Esc costs nothing.
       runStep([] {
-        blankRow(promptRow, 78);
+        blankRow(promptRow, promptWidth);
         blankRow(hintRow, screenColumns);
       });
       return false;
@@ -82,7 +110,7 @@ bool promptDirNumber(const RunSettings& settings, const TargetDirTable& dirs, Li
       moveCursor(promptRow, 1);
     });
   }
-  runStep([] { blankRow(promptRow, 78); });
+  runStep([] { blankRow(promptRow, promptWidth); });
   return true;
 }
 

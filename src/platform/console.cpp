@@ -116,6 +116,13 @@ const std::string& pollKey() { return takeKey(false); }
 
 const std::string& waitKey() { return takeKey(true); }
 
+bool typedLineAhead(std::size_t room, std::string& line) {
+  // A key already taken from the console stands before the line.
+  return readAhead.empty() && current().peekTypedLine(screen, room, line);
+}
+
+void skipTypedLine(const std::string& line) { current().dropTypedKeys(line.size() + 1); }
+
 std::optional<std::string> inputLine(std::string_view typed) {
   std::string entry(typed);
   const int startColumn = screen.column;
@@ -129,7 +136,8 @@ std::optional<std::string> inputLine(std::string_view typed) {
   // break.
   const std::size_t used = static_cast<std::size_t>(startColumn - 1) + entry.size();
   const std::size_t room = used < screenColumns - 1 ? screenColumns - 1 - used : 0;
-  if (readAhead.empty() && current().takeTypedLine(screen, room, typedLine)) {
+  if (typedLineAhead(room, typedLine)) {
+    skipTypedLine(typedLine);
     entry += typedLine;
     putText(screen, typedLine);
     lineBreak(screen);

@@ -34,17 +34,18 @@ class ConsoleBackend {
   // true it blocks, without using the CPU, until one comes. Before blocking,
   // the backend shows the screen.
   virtual void nextKey(const Screen& screen, bool wait, std::string& key) = 0;
-  // Takes a line typed ahead whole, when the keys waiting begin with one:
-  // at most `room` characters an entry takes (codes 32 to 126), then
-  // Enter. True with the characters (not the Enter) in `line`; false,
-  // taking nothing, otherwise, and the keys are taken one by one: a
-  // million listings answered ahead would each send a few keys through
-  // every layer.
-  virtual bool takeTypedLine(const Screen&, std::size_t room, std::string& line) {
+  // Whether the keys waiting begin with a line typed ahead whole: at most
+  // `room` characters an entry takes (codes 32 to 126), then Enter. True
+  // with the characters (not the Enter) in `line`; nothing is taken. The
+  // keys are otherwise taken one by one: a million listings answered
+  // ahead would each send a few keys through every layer.
+  virtual bool peekTypedLine(const Screen&, std::size_t room, std::string& line) {
     (void)room;
     (void)line;
     return false;
   }
+  // Takes the `count` one-character keys peekTypedLine saw.
+  virtual void dropTypedKeys(std::size_t count) { (void)count; }
   // Called after every change of the screen; the backend may show it.
   virtual void screenChanged(const Screen& screen) = 0;
   // Shows the screen now: slow work (a slow disk) is about to start.
@@ -84,5 +85,10 @@ const std::string& waitKey();
 // clears what was typed; Esc on an empty entry leaves without one (nothing).
 // `typed` stands in the entry already, as if typed.
 std::optional<std::string> inputLine(std::string_view typed = {});
+// Whether the keys waiting begin with a line typed ahead whole, of at most
+// `room` characters, then Enter: its characters into `line`, nothing taken.
+// skipTypedLine(line) then takes it, Enter and all.
+bool typedLineAhead(std::size_t room, std::string& line);
+void skipTypedLine(const std::string& line);
 
 }  // namespace mg

@@ -46,9 +46,9 @@ void PaintedConsole::finishPainting(const Screen& screen) {
   send(painter_.leave(screen));
 }
 
-bool PaintedConsole::takeTypedLine(const Screen& screen, std::size_t room, std::string& line) {
+bool PaintedConsole::peekTypedLine(const Screen& screen, std::size_t room, std::string& line) {
   handleRequests(screen);
-  return !small_ && takeLine(room, line);
+  return !small_ && peekLine(room, line);
 }
 
 void PaintedConsole::nextKey(const Screen& screen, bool wait, std::string& key) {

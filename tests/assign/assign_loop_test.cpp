@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "support/run_harness.h"
 
 namespace mg {
@@ -25,6 +27,78 @@ class AssignLoop : public ::testing::Test {
   ScratchDir dir;
   HostTree tree;
 };
+
+// Answers typed ahead whole are taken at once, without the DIR prompt's
+// keys one by one: the run must end exactly as the keys one by one end it,
+// with the entries that are refused, edited, or too long for the shortcut.
+TEST_F(AssignLoop, AnswersTypedAheadWholeEndAsTheirKeysOneByOneDo) {
+  std::vector<std::string> names;
+  for (char c = 'A'; c <= 'I'; ++c) names.push_back(firstLine(std::string(1, c) + ".ZIP"));
+  tree.uploads = crlf(names);
+  tree.lay(dir);
+  const std::string back(1, backspaceKey);
+  auto line = [](const std::string& text) {
+    std::vector<std::string> keys;
+    for (char c : text) keys.emplace_back(1, c);
+    keys.push_back(enter);
+    return keys;
+  };
+  const std::vector<std::string> answers = keys({
+      {"x"},
+      {esc},
+      line("2"),
+      line("3"),  // a digit opens the prompt with it
+      {esc},
+      line(""),  // kept
+      {esc},
+      line("9"),  // refused: the hint stays while the next is typed
+      line("1"),
+      {esc, "1", back, "4", enter},
+      {esc},
+      line(std::string(36, ' ') + "2"),  // the longest the prompt's row blanks
+      {esc},
+      line(std::string(38, ' ') + "2"),  // one column further
+      {esc},
+      line("4"),
+      {esc},
+      line("1"),
+  });
+  struct Seen {
+    RunResult run;
+    std::map<std::string, std::string> files;
+  };
+  auto run = [&](bool whole, std::size_t keysTyped) {
+    ScratchDir fresh;
+    tree.lay(fresh);
+    Seen seen;
+    const std::vector<std::string> typed(answers.begin(),
+                                         answers.begin() + static_cast<long>(keysTyped));
+    try {
+      seen.run =
+          runWithKeys({}, typed, [&](ScriptedConsole& console) { console.linesWhole = whole; });
+    } catch (const ScriptExhausted&) {
+      // Still waiting for a key: the screen as it stands.
+      seen.run.end = RunEnd::failure;
+      seen.run.rows.resize(26);
+      for (int r = 1; r <= 25; ++r) {
+        seen.run.rows[static_cast<std::size_t>(r)] = rowText(consoleScreen(), r);
+      }
+      seen.run.rows[0] =
+          std::to_string(consoleScreen().row) + "," + std::to_string(consoleScreen().column);
+    }
+    seen.files = hostFiles(fresh);
+    return seen;
+  };
+  // Every way the keys can run out, and the run that answers every listing.
+  for (std::size_t typed = 1; typed <= answers.size(); ++typed) {
+    SCOPED_TRACE(typed);
+    const Seen whole = run(true, typed), oneByOne = run(false, typed);
+    EXPECT_EQ(whole.run.end, oneByOne.run.end);
+    EXPECT_EQ(whole.run.rows, oneByOne.run.rows);
+    EXPECT_EQ(whole.files, oneByOne.files);
+  }
+  EXPECT_EQ(run(true, answers.size()).run.end, RunEnd::normal);
+}
 
 TEST_F(AssignLoop, ArrowsAndCapitalHAndPMoveTheBrowserLineWithinRange) {
   struct Case {

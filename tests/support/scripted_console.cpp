@@ -16,14 +16,13 @@ void ScriptedConsole::type(const std::string& text, bool enter) {
   if (enter) keys_.emplace_back(1, enterKey);
 }
 
-bool ScriptedConsole::takeTypedLine(const Screen&, std::size_t room, std::string& line) {
+bool ScriptedConsole::peekTypedLine(const Screen&, std::size_t room, std::string& line) {
   if (!linesWhole) return false;
   std::string typed;
   for (const std::string& key : ahead_) {
     if (key.size() != 1) return false;
     const auto c = static_cast<unsigned char>(key[0]);
     if (c == enterKey) {
-      ahead_.erase(ahead_.begin(), ahead_.begin() + static_cast<long>(typed.size()) + 1);
       line = typed;
       return true;
     }

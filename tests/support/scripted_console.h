@@ -37,7 +37,10 @@ class ScriptedConsole : public ConsoleBackend {
   }
 
   void nextKey(const Screen& screen, bool wait, std::string& key) override;
-  bool takeTypedLine(const Screen& screen, std::size_t room, std::string& line) override;
+  bool peekTypedLine(const Screen& screen, std::size_t room, std::string& line) override;
+  void dropTypedKeys(std::size_t count) override {
+    ahead_.erase(ahead_.begin(), ahead_.begin() + static_cast<long>(count));
+  }
   // Lines typed ahead are taken one key at a time, as a console without a
   // buffer of its own takes them.
   bool linesWhole = true;

@@ -198,7 +198,7 @@ bool TerminalConsole::waitForInput(int timeoutMs) {
   return n > 0;
 }
 
-bool TerminalConsole::takeLine(std::size_t room, std::string& line) {
+bool TerminalConsole::peekLine(std::size_t room, std::string& line) {
   // The bytes oneByteKey takes as typed characters, then one it takes as
   // Enter; anything else is left to the keys one by one.
   const std::string_view left = std::string_view(pending_).substr(taken_);
@@ -206,7 +206,6 @@ bool TerminalConsole::takeLine(std::size_t room, std::string& line) {
     const auto c = static_cast<unsigned char>(left[i]);
     if (c == '\r' || c == '\n') {
       line.assign(left.data(), i);
-      taken_ += i + 1;
       return true;
     }
     if (c < 32 || c > 126) return false;
