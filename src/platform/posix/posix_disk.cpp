@@ -113,6 +113,9 @@ int PosixDisk::doReadAt(int fd, std::uint64_t offset, char* buffer, std::size_t 
   }
 }
 
+// A few megabytes: the disk has work at once, and the asking costs little.
+constexpr std::uint64_t startEvery = std::uint64_t{4} << 20;
+
 int PosixDisk::doWrite(int fd, const char* data, std::size_t size) {
   // A megabyte per call: Linux takes ten times as long over one write of
   // tens of megabytes (uploads.bac in one piece) as over the same bytes a
@@ -125,6 +128,18 @@ int PosixDisk::doWrite(int fd, const char* data, std::size_t size) {
     if (n == 0) return ENOSPC;
     data += n;
     size -= static_cast<std::size_t>(n);
+    // Every file this program writes is flushed once written: its bytes go
+    // to the disk while the rest is still being made, and the flush waits
+    // only for the last of them.
+    if (fd >= 0) {
+      const auto at = static_cast<std::size_t>(fd);
+      if (at >= unstarted_.size()) unstarted_.resize(at + 1);
+      unstarted_[at] += static_cast<std::uint64_t>(n);
+      if (unstarted_[at] >= startEvery) {
+        unstarted_[at] = 0;
+        doStartSync(fd);
+      }
+    }
   }
   return 0;
 }
@@ -139,7 +154,12 @@ void PosixDisk::doStartSync(int fd) {
   (void)fd;
 #endif
 }
-int PosixDisk::doClose(int fd) { return errnoOr(::close(fd)); }
+int PosixDisk::doClose(int fd) {
+  if (fd >= 0 && static_cast<std::size_t>(fd) < unstarted_.size()) {
+    unstarted_[static_cast<std::size_t>(fd)] = 0;
+  }
+  return errnoOr(::close(fd));
+}
 
 int PosixDisk::doStatus(int fd, FileStatus& status) {
   struct stat info {};

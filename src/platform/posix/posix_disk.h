@@ -1,6 +1,9 @@
 // The disk of a POSIX system.
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "platform/disk.h"
 
 namespace mg {
@@ -34,6 +37,11 @@ class PosixDisk : public Disk {
   int doFreeSpace(const std::string& directory, std::uint64_t& bytes) override;
   int doProbeWritable(const std::string& path) override;
   int doTruncate(int fd, std::uint64_t size) override;
+
+ private:
+  // By descriptor: the bytes written since the system was last asked to
+  // start writing them out.
+  std::vector<std::uint64_t> unstarted_;
 };
 
 }  // namespace mg
