@@ -136,6 +136,13 @@ void forEachBodyLine(const Listing& listing, Line&& line) {
 template <class Line>
 void forEachTrailingLine(const Listing& listing, Line&& line) {
   if (listing.trailLength == 0) return;
+  // Mostly the trail is the end of the listing's last line alone.
+  const char* const trail = listing.at + listing.bodyLength;
+  auto lineEnd = [](char c) { return c == '\r' || c == '\n'; };
+  if (listing.trailLength <= 2 && lineEnd(trail[0]) &&
+      (listing.trailLength == 1 || lineEnd(trail[1]))) {
+    return;
+  }
   forEachDosLine(std::string_view(listing.at + listing.bodyLength, listing.trailLength),
                  [&](std::string_view text) {
                    if (!isBlankLine(text)) line(text);
