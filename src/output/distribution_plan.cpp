@@ -12,6 +12,14 @@
 #include "platform/hashes.h"
 
 namespace mg {
+namespace {
+
+// The lines that trail a listing are written as they stand, each with a CR
+// LF: a line of one character and a one-byte end grows by half.
+std::uint64_t trailBound(std::uint64_t length) { return length == 0 ? 0 : length + length / 2 + 2; }
+
+}  // namespace
+
 DistributionPlan planDistribution(const RunSettings& settings, const ListingTable& table) {
   DistributionPlan plan;
   // The last run's moves still to do, unless this run moves the same file
@@ -29,9 +37,13 @@ DistributionPlan planDistribution(const RunSettings& settings, const ListingTabl
   // By DIR number while the table is walked: a look-up in the map for each
   // of a million listings would cost more than the walk.
   std::vector<DirAppend> byDir;
+  const Listing& before = table.slots[0];
+  plan.ownPartBound = trailBound(std::uint64_t{before.bodyLength} + before.trailLength);
   for (int k = 1; k <= last(table); ++k) {
     const Listing& listing = table.slots[static_cast<std::size_t>(k)];
+    plan.ownPartBound += trailBound(listing.trailLength);
     if (isKept(listing)) {
+      plan.ownPartBound += listingSize(listing);
       ++plan.kept;
       continue;
     }
@@ -92,25 +104,6 @@ void startOwnPart(const ListingTable& table, ChunkedText& out) {
 void addToOwnPart(const Listing& listing, ChunkedText& out) {
   if (isKept(listing)) addListingLines(out, listing);
   forEachTrailingLine(listing, [&](std::string_view line) { out.line(line); });
-}
-
-namespace {
-
-// The lines that trail a listing are written as they stand, each with a CR
-// LF: a line of one character and a one-byte end grows by half.
-std::uint64_t trailBound(std::uint64_t length) { return length == 0 ? 0 : length + length / 2 + 2; }
-
-}  // namespace
-
-std::uint64_t ownPartBound(const ListingTable& table) {
-  const Listing& before = table.slots[0];
-  std::uint64_t size = trailBound(std::uint64_t{before.bodyLength} + before.trailLength);
-  for (int k = 1; k <= last(table); ++k) {
-    const Listing& listing = table.slots[static_cast<std::size_t>(k)];
-    if (isKept(listing)) size += listingSize(listing);
-    size += trailBound(listing.trailLength);
-  }
-  return size;
 }
 
 std::uint64_t moveScriptBound(const RunSettings& settings, const TargetDirTable& dirs,

@@ -28,6 +28,10 @@ struct DistributionPlan {
   std::map<int, DirAppend> dirs;  // by DIR number
   int kept = 0;
   int distributed = 0;
+  // At most the bytes of the run's own part of the new upload listing file
+  // (see startOwnPart), found without a look at the lines: for the check of
+  // the room on the disk, which comes before the files are made.
+  std::uint64_t ownPartBound = 0;
 };
 
 DistributionPlan planDistribution(const RunSettings& settings, const ListingTable& table);
@@ -57,10 +61,7 @@ class MoveScriptMaker {
 // listing). The bytes from the old file's Ctrl-Z on follow it.
 void startOwnPart(const ListingTable& table, ChunkedText& out);
 void addToOwnPart(const Listing& listing, ChunkedText& out);
-// At most the bytes makeOwnPart and makeMoveScript make, found without a
-// pass over the held bytes: for the check of the room on the disk, which
-// comes before the files are made.
-std::uint64_t ownPartBound(const ListingTable& table);
+// At most the bytes makeMoveScript makes, found as ownPartBound is.
 std::uint64_t moveScriptBound(const RunSettings& settings, const TargetDirTable& dirs,
                               const DistributionPlan& plan);
 // The lines of a directory file's listings.

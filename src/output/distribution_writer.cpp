@@ -54,7 +54,7 @@ class Transaction {
     // The run's part of the new file: its own lines, then the old file's
     // bytes from the Ctrl-Z on; what the host appended follows.
     preflight(plan_, source_,
-              bytesToWrite(ownPartBound(table_) + source_.afterCtrlZ.size(),
+              bytesToWrite(plan_.ownPartBound + source_.afterCtrlZ.size(),
                            moveScriptBound(settings_, dirs_, plan_), appended));
     const std::string target = realPathOf(source_.path);
     const FileStatus like = heldStatus(source_.file);

@@ -44,9 +44,8 @@ void addLine(std::string& out, std::string_view line) {
   out += "\r\n";
 }
 
-std::uint64_t listingSize(const Listing& listing) {
+std::uint64_t lineByLineSize(const Listing& listing) {
   const std::uint64_t blankLine = hasContinuation(listing) ? 3 : 0;
-  if (listing.plain) return listing.bodyLength + 2 + blankLine;
   std::uint64_t size = listing.firstLength + 2;
   forEachBodyLine(listing, [&](std::string_view line, bool) { size += line.size() + 2; });
   return size + blankLine;

@@ -33,7 +33,13 @@ void addContinuationLines(ChunkedText& out, const Listing& listing);
 // after them when there are continuation lines. The lines that trail the
 // listing are not among them.
 void addListingLines(ChunkedText& out, const Listing& listing);
-// The bytes addListingLines adds.
-std::uint64_t listingSize(const Listing& listing);
+// The bytes addListingLines adds; a plain listing's without a look at its
+// lines, for a million of them.
+std::uint64_t lineByLineSize(const Listing& listing);
+inline std::uint64_t listingSize(const Listing& listing) {
+  if (!listing.plain) return lineByLineSize(listing);
+  const std::uint64_t blankLine = listing.bodyLength > listing.firstLength ? 3 : 0;
+  return listing.bodyLength + 2 + blankLine;
+}
 
 }  // namespace mg

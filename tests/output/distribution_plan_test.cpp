@@ -51,7 +51,7 @@ TEST(DistributionPlan, TheRoomCheckedForIsNeverLessThanTheFilesMade) {
     });
     const std::string script =
         wholeText([&](ChunkedText& out) { makeMoveScript(settings, dirs, table, plan, out); });
-    EXPECT_GE(ownPartBound(table), own.size());
+    EXPECT_GE(plan.ownPartBound, own.size());
     EXPECT_GE(moveScriptBound(settings, dirs, plan), script.size());
   }
 }
