@@ -329,12 +329,16 @@ def whole_run(listings, dirs, floors):
         typing = time.perf_counter()
         pending = keys
         peak = 0
-        writing_seen = None
         chunks = 0
-        while pending:
-            _, writable, _ = select.select([s.master], [s.master], [], 1)
+        marker = b"Moving all files"
+        # Typed and read as key_floor does, in one loop, until the writing
+        # phase says it begins: the moment both figures end and start on.
+        looked = 0  # the output before this is looked at already
+        while pending or s.output.find(marker, looked) < 0:
+            looked = max(0, len(s.output) - len(marker))
+            _, writable, _ = select.select([s.master], [s.master] if pending else [], [], 1)
             s.read_available()
-            if writable:
+            if pending and writable:
                 try:
                     pending = pending[os.write(s.master, pending[:4096]):]
                 except BlockingIOError:
@@ -344,16 +348,17 @@ def whole_run(listings, dirs, floors):
                 chunks += 1
                 if chunks % 64 == 0:
                     peak = max(peak, s.peak_kib())
+        writing_seen = time.perf_counter()
+        # Then the end, looked for every fifth of a millisecond.
         while True:
-            s.drain(quiet=0, timeout=0.002)
-            if writing_seen is None and b"Moving all files" in s.output:
-                writing_seen = time.perf_counter()
+            s.read_available()
             peak = max(peak, s.peak_kib())
             pid, status, _ = os.wait4(s.pid, os.WNOHANG)
             if pid:
                 break
+            time.sleep(0.0002)
         end = time.perf_counter()
-        writing = end - (writing_seen or end)
+        writing = end - writing_seen
         os.close(s.master)
         if os.waitstatus_to_exitcode(status) != 0:
             raise RuntimeError("the run over %d listings failed" % listings)
@@ -369,7 +374,7 @@ def whole_run(listings, dirs, floors):
                                            check=True, capture_output=True, text=True).stdout)
         shutil.rmtree(scratch)
         memory_floor = size
-        loop = (writing_seen or end) - typing
+        loop = writing_seen - typing
         # The floor is quick: the median of three.
         loop_floor = statistics.median(key_floor(floors, keys) for _ in range(3))
         return (reading, read_floor, writing, write_floor, peak * 1024, memory_floor, size,
