@@ -21,9 +21,7 @@ class ChunkedText {
   // check beyond the room left.
   void add(std::string_view bytes) {
     if (bytes.size() > capacity_ - used_) return addLarge(bytes);
-    // An empty view may hold no pointer at all, which memcpy must not get.
-    if (bytes.empty()) return;
-    std::memcpy(data_.get() + used_, bytes.data(), bytes.size());
+    copy(data_.get() + used_, bytes.data(), bytes.size());
     used_ += bytes.size();
     if (used_ >= chunk_) handOn();
   }
@@ -39,6 +37,33 @@ class ChunkedText {
   static constexpr std::size_t chunkSize = 1 << 20;
 
  private:
+  // A piece of up to 32 bytes in two moves of a fixed size that overlap,
+  // not a call: a million listings' files are made of pieces of a few
+  // bytes, and the library's copy spends longer choosing how to copy them.
+  static void copy(char* to, const char* from, std::size_t n) {
+    if (n > 32) {
+      std::memcpy(to, from, n);
+    } else if (n >= 16) {
+      twoMoves<16>(to, from, n);
+    } else if (n >= 8) {
+      twoMoves<8>(to, from, n);
+    } else if (n >= 4) {
+      twoMoves<4>(to, from, n);
+    } else if (n > 0) {
+      // An empty view may hold no pointer at all: nothing is read from it.
+      to[0] = from[0];
+      to[n / 2] = from[n / 2];
+      to[n - 1] = from[n - 1];
+    }
+  }
+  template <std::size_t size>
+  static void twoMoves(char* to, const char* from, std::size_t n) {
+    char head[size], tail[size];
+    std::memcpy(head, from, size);
+    std::memcpy(tail, from + n - size, size);
+    std::memcpy(to, head, size);
+    std::memcpy(to + n - size, tail, size);
+  }
   void handOn();
   void addLarge(std::string_view bytes);
 
