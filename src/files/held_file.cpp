@@ -36,7 +36,8 @@ std::string hashHeld(const HeldFile& file, std::uint64_t size, Hash kind) {
   const files::Descriptor& in = held(file);
   Digest digest;
   QuickHash quick;
-  std::string chunk(files::chunkSize, '\0');
+  // Four times the usual piece: tens of megabytes are hashed twice a run.
+  std::string chunk(4 * files::chunkSize, '\0');
   std::uint64_t offset = 0;
   while (offset < size) {
     std::size_t want =
