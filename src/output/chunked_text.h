@@ -37,12 +37,14 @@ class ChunkedText {
   static constexpr std::size_t chunkSize = 1 << 20;
 
  private:
-  // A piece of up to 32 bytes in two moves of a fixed size that overlap,
+  // A piece of up to 64 bytes in two moves of a fixed size that overlap,
   // not a call: a million listings' files are made of pieces of a few
   // bytes, and the library's copy spends longer choosing how to copy them.
   static void copy(char* to, const char* from, std::size_t n) {
-    if (n > 32) {
+    if (n > 64) {
       std::memcpy(to, from, n);
+    } else if (n >= 32) {
+      twoMoves<32>(to, from, n);
     } else if (n >= 16) {
       twoMoves<16>(to, from, n);
     } else if (n >= 8) {

@@ -126,7 +126,16 @@ std::string encodeSlots(const std::vector<int>& slots) {
   int previous = 0;
   for (int slot : slots) {
     if (at != text.data()) *at++ = ',';
-    at = std::to_chars(at, end, slot - previous).ptr;
+    // Mostly a step of one or two digits: a DIR takes one listing in a few.
+    const int step = slot - previous;
+    if (step >= 0 && step < 10) {
+      *at++ = static_cast<char>('0' + step);
+    } else if (step >= 10 && step < 100) {
+      *at++ = static_cast<char>('0' + step / 10);
+      *at++ = static_cast<char>('0' + step % 10);
+    } else {
+      at = std::to_chars(at, end, step).ptr;
+    }
     previous = slot;
   }
   text.resize(static_cast<std::size_t>(at - text.data()));

@@ -144,13 +144,14 @@ TEST(JournalDecoder, AHugeLengthFieldIsDamageNotAReadPastTheEnd) {
   record.existed = true;
   record.sizeBefore = 3;
   record.listings = 3;
-  record.slots = {2, 5, 9};
+  // Distances of one, two, three and more digits.
+  const std::vector<int> slots{2, 5, 9, 19, 118, 217, 1217, 99217};
+  record.slots = slots;
   record.size = 180;
-  record.digest = "0123456789abcdef0123456789abcdef";
   const std::string dir = encodeDir(record);
   Journal whole2 = decodeJournal(whole + dir);
   ASSERT_EQ(whole2.dirs.size(), 1u);
-  EXPECT_EQ(whole2.dirs[0].slots, (std::vector<int>{2, 5, 9}));  // as distances, read back
+  EXPECT_EQ(whole2.dirs[0].slots, slots);  // as distances, read back
   EXPECT_EQ(whole2.dirs[0].size, 180u);
   Journal cut = decodeJournal(whole + dir.substr(0, dir.size() - 3));
   EXPECT_EQ(cut.damage, "");
