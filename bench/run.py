@@ -201,7 +201,17 @@ def tmux_screens():
         return before, shown()
     finally:
         subprocess.run(["tmux", "-L", sock, "kill-server"], capture_output=True)
-        shutil.rmtree(tree)
+        # The utility, hung up on, keeps its answers before it ends: the
+        # tree goes once it has.
+        deadline = time.time() + 10
+        while True:
+            try:
+                shutil.rmtree(tree)
+                break
+            except OSError:
+                if time.time() > deadline:
+                    raise
+                time.sleep(0.05)
 
 
 def ncurses_frame(floors):
