@@ -141,9 +141,14 @@ void makeDirBytes(const ListingTable& table, const DirAppend& append, ChunkedTex
 }
 
 std::size_t dirChunkSize(const DistributionPlan& plan) {
-  // A few megabytes in all, however many DIRs there are.
-  const std::size_t each = (std::size_t{2} << 20) / std::max<std::size_t>(1, plan.dirs.size());
-  return std::clamp<std::size_t>(each, 16 * 1024, 256 * 1024);
+  // A few megabytes in all for a few DIRs; for hundreds, a piece of less
+  // than 64 KiB would make each file's bytes a few thousand writes, each
+  // dearer than the copy, so up to 16 MiB in all then.
+  const std::size_t count = std::max<std::size_t>(1, plan.dirs.size());
+  const std::size_t each =
+      std::clamp<std::size_t>((std::size_t{2} << 20) / count, 16 * 1024, 256 * 1024);
+  if (each >= 64 * 1024) return each;
+  return std::clamp<std::size_t>((std::size_t{16} << 20) / count, 16 * 1024, 64 * 1024);
 }
 
 std::vector<ChunkedText*> byDirNumber(const DistributionPlan& plan,
