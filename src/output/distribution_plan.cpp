@@ -9,7 +9,6 @@
 #include "input/dir_index.h"
 #include "output/pending_moves.h"
 #include "output/text_rules.h"
-#include "platform/hashes.h"
 
 namespace mg {
 namespace {
@@ -108,19 +107,18 @@ void addToOwnPart(const Listing& listing, ChunkedText& out) {
 
 std::uint64_t moveScriptBound(const RunSettings& settings, const TargetDirTable& dirs,
                               const DistributionPlan& plan) {
-  const std::uint64_t lineEnd = 2;
-  std::uint64_t size = std::string_view("echo on").size() + lineEnd;
-  size += std::string_view("CD\\").size() + settings.uploadPath.size() + lineEnd;
-  for (const std::string& line : plan.carried) size += line.size() + lineEnd;
-  const std::uint64_t head = std::string_view("move ").size() + settings.uploadPath.size();
+  // The lines before and after the moves, made and counted.
+  ChunkedText counted([](std::string_view) {}, 4096);
+  MoveScriptMaker script(settings, dirs, plan, counted);
+  script.finish();
+  counted.finish();
+  std::uint64_t size = counted.size();
   for (const auto& [d, append] : plan.dirs) {
-    const std::size_t path = d >= 0 && static_cast<std::size_t>(d) < dirs.dirs.size()
-                                 ? dirs.dirs[static_cast<std::size_t>(d)].path.size()
-                                 : 0;
-    // The name field, then a blank and the path without its last character.
-    size += append.slots.size() * (head + 12 + path + lineEnd);
+    if (d < 0 || static_cast<std::size_t>(d) >= dirs.dirs.size()) continue;
+    size += append.slots.size() *
+            moveLineBound(settings.uploadPath, dirs.dirs[static_cast<std::size_t>(d)]);
   }
-  return size + std::string_view("delete.bat").size() + lineEnd;
+  return size;
 }
 
 void makeDirBytes(const ListingTable& table, const DirAppend& append, ChunkedText& out) {

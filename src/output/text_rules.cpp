@@ -39,6 +39,12 @@ void addMoveLine(ChunkedText& out, std::string_view head, const Listing& listing
   out.add(tail);
 }
 
+std::uint64_t moveLineBound(std::string_view uploadPath, const TargetDir& target) {
+  // "move ", the path, the field, and the tail: a blank, the target's path
+  // less its separator, CR LF.
+  return std::string_view("move ").size() + uploadPath.size() + 12 + target.path.size() + 2;
+}
+
 void addLine(std::string& out, std::string_view line) {
   out += line;
   out += "\r\n";

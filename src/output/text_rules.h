@@ -23,6 +23,8 @@ std::string directoryFileName(int dirNumber);
 std::string moveLineTail(const Listing& listing, const TargetDir& target);
 void addMoveLine(ChunkedText& out, std::string_view head, const Listing& listing,
                  std::string_view tail);
+// At most the bytes of a move line to `target`: a full name field.
+std::uint64_t moveLineBound(std::string_view uploadPath, const TargetDir& target);
 
 // Appends a line and its CR LF.
 void addLine(std::string& out, std::string_view line);

@@ -134,6 +134,16 @@ class UnattendedTest(unittest.TestCase):
         self.assertEqual(result.returncode, 2)
         self.assertIn("needs a rules file", result.stderr)
 
+    def undo_fixture(self, fixtures, case):
+        """A fresh copy of a tree an earlier version left, and what
+        --undo --yes did there; the copy goes when the test ends."""
+        tree = fresh_sample()
+        shutil.rmtree(tree)
+        shutil.copytree(os.path.join(fixtures, case), tree)
+        self.addCleanup(shutil.rmtree, tree, True)
+        return tree, subprocess.run([BINARY, "--undo", "--yes"], cwd=tree, capture_output=True,
+                                    stdin=subprocess.DEVNULL, timeout=60)
+
     def test_a_run_cut_short_by_an_earlier_version_is_recovered(self):
         # Journals of format 3: SHA-256 digests and a record check of its own.
         fixtures = os.path.join(os.path.dirname(__file__), "fixtures", "journal_format_3")
@@ -141,11 +151,7 @@ class UnattendedTest(unittest.TestCase):
         for case, status, expected in (("cut_before_commit", 0, None),
                                        ("cut_before_copyem", 1, "finished")):
             with self.subTest(case=case):
-                tree = fresh_sample()
-                shutil.rmtree(tree)
-                shutil.copytree(os.path.join(fixtures, case), tree)
-                result = subprocess.run([BINARY, "--undo", "--yes"], cwd=tree, capture_output=True,
-                                        stdin=subprocess.DEVNULL, timeout=60)
+                tree, result = self.undo_fixture(fixtures, case)
                 self.assertEqual(result.returncode, status, result.stdout)
                 files = files_of(tree, without=("MGATE.LOG", "MGATE.LCK", "MGATE.JNL"))
                 if expected is None:
@@ -171,20 +177,15 @@ class UnattendedTest(unittest.TestCase):
         # begin record. Cut short or complete, an undo ends with the host's
         # files as they were before that run.
         fixtures = os.path.join(os.path.dirname(__file__), "fixtures", "journal_format_4")
-        original = files_of(self.tree, without=("MGATE.LOG", "MGATE.LCK", "MGATE.RUL"))
+        original = files_of(self.tree)
         for case in ("cut_before_commit", "cut_before_copyem", "complete"):
             with self.subTest(case=case):
-                tree = fresh_sample()
-                shutil.rmtree(tree)
-                shutil.copytree(os.path.join(fixtures, case), tree)
-                result = subprocess.run([BINARY, "--undo", "--yes"], cwd=tree, capture_output=True,
-                                        stdin=subprocess.DEVNULL, timeout=60)
+                tree, result = self.undo_fixture(fixtures, case)
                 self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
                 files = files_of(tree, without=("MGATE.LOG", "MGATE.LCK", "MGATE.JNL"))
                 del files["uploads.bac"]
                 self.assertEqual(files, original)
                 self.assertFalse(os.path.exists(os.path.join(tree, "files", "MGATE.JNL")))
-                shutil.rmtree(tree)
 
     @unittest.skipIf(STRACE is None, "strace is not installed")
     def test_a_recovery_is_logged(self):

@@ -203,12 +203,12 @@ bool TerminalConsole::peekLine(std::size_t room, std::string& line) {
   // Enter; anything else is left to the keys one by one.
   const std::string_view left = std::string_view(pending_).substr(taken_);
   for (std::size_t i = 0; i < left.size() && i <= room; ++i) {
-    const auto c = static_cast<unsigned char>(left[i]);
-    if (c == '\r' || c == '\n') {
+    const char key = oneByteKey(left.substr(i));
+    if (key == enterKey) {
       line.assign(left.data(), i);
       return true;
     }
-    if (c < 32 || c > 126) return false;
+    if (key < 32 || key > 126) return false;
   }
   return false;
 }
