@@ -1,7 +1,7 @@
 // The file names the DIR files list, with the DIR numbers that list them:
-// the duplicate check. A board's DIR files may list hundreds of thousands
-// of names, so each is one fixed entry of a sorted array rather than a
-// string in a tree: 14 bytes a name and DIR.
+// the duplicate check. Only the names a run's listings may have are kept
+// (a board's DIR files may list millions), each as one fixed entry of a
+// sorted array rather than a string in a tree: 14 bytes a name and DIR.
 #pragma once
 
 #include <cstdint>
@@ -14,7 +14,7 @@ namespace mg {
 // a file-name field, blanks dropped, upper case; zero-filled after the name
 // and held as two numbers that order as its bytes do, so that sorting a few
 // hundred thousand at every start compares numbers, not bytes.
-// Packed to 14 bytes: 200 DIR files list four million names.
+// Packed to 14 bytes: a million listings may each be listed in a DIR.
 #pragma pack(push, 2)
 struct ListedName {
   std::uint64_t high = 0;  // the first 8 bytes, the first the highest

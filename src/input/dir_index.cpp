@@ -14,63 +14,6 @@
 
 namespace mg {
 
-std::string comparableName(std::string_view firstLine) {
-  return upperCase(trimmedFileName(firstLine));
-}
-
-void indexDirFiles(RunSettings& settings, const TargetDirTable& dirs) {
-  settings.listedNames = {};
-  for (int d = 1; d <= dirs.count; ++d) {
-    const std::string name = "DIR" + std::to_string(d);
-    std::string bytes;
-    try {
-      if (statusOf(name).kind == EntryKind::missing) continue;
-      bytes = readWholeFile(name);
-    } catch (const StepFailure& failure) {
-      settings.notes.push_back(
-          {StartNote::Kind::notIndexed, "Not checked for duplicates: " + failure.what});
-      continue;
-    }
-    std::string_view text = bytes;
-    text = text.substr(0, text.find('\x1a'));
-    forEachDosLine(text, [&](std::string_view line) {
-      if (lineKind(line) == LineKind::first) {
-        addListedName(settings.listedNames, comparableName(line), d);
-      }
-    });
-  }
-  sortListedNames(settings.listedNames);
-}
-
-void indexUploadDirectory(RunSettings& settings, const TargetDirTable& dirs) {
-  settings.uploadsChecked = false;
-  if (driveMap().empty() || settings.uploadPath.empty()) return;
-  try {
-    // Whole names: a name in the directory longer than a listing's field
-    // is no listing's file.
-    for (const std::string& name : namesIn(settings.uploadPath)) {
-      settings.uploadedNames.push_back(upperCase(name));
-    }
-    std::sort(settings.uploadedNames.begin(), settings.uploadedNames.end());
-    settings.uploadsChecked = true;
-  } catch (const StepFailure& failure) {
-    settings.notes.push_back(
-        {StartNote::Kind::other, "The upload directory cannot be looked at: " + failure.what});
-  }
-  std::string missing;
-  for (int d = 1; d <= dirs.count && static_cast<std::size_t>(d) < dirs.dirs.size(); ++d) {
-    bool there = false;
-    try {
-      there = statusOf(dirs.dirs[static_cast<std::size_t>(d)].path).kind == EntryKind::directory;
-    } catch (const StepFailure&) {
-    }
-    if (!there) missing += (missing.empty() ? "" : ", ") + std::to_string(d);
-  }
-  if (!missing.empty())
-    settings.notes.push_back(
-        {StartNote::Kind::other, "DIR paths that do not exist: DIR " + missing});
-}
-
 namespace {
 
 // The name as the duplicate check compares it, as a number: the file-name
@@ -121,7 +64,88 @@ void forEachNameHash(const ListingTable& table, NameBitmap& map, Fn fn) {
   }
 }
 
+// The names this run's listings have, as a filter: only they are ever
+// looked up in the index of the DIR files' names, and a board's DIR files
+// list millions. Each listing's name sets two bits; a name that finds both
+// set may be a listing's (of those that are not, one in seventy at a
+// million listings finds them set and is indexed for nothing).
+class ListingNames {
+ public:
+  explicit ListingNames(const ListingTable& table) {
+    forEachNameHash(table, map_, [&](int, std::uint64_t hash) {
+      map_.word(hash) |= NameBitmap::bit(hash);
+      map_.word(other(hash)) |= NameBitmap::bit(other(hash));
+    });
+  }
+  bool mayHold(std::uint64_t hash) {
+    return (map_.word(hash) & NameBitmap::bit(hash)) &&
+           (map_.word(other(hash)) & NameBitmap::bit(other(hash)));
+  }
+
+ private:
+  static std::uint64_t other(std::uint64_t hash) { return hash >> 32 | hash << 32; }
+  NameBitmap map_;
+};
+
 }  // namespace
+
+std::string comparableName(std::string_view firstLine) {
+  return upperCase(trimmedFileName(firstLine));
+}
+
+void indexDirFiles(RunSettings& settings, const TargetDirTable& dirs, const ListingTable& table) {
+  settings.listedNames = {};
+  ListingNames listings(table);
+  for (int d = 1; d <= dirs.count; ++d) {
+    const std::string name = "DIR" + std::to_string(d);
+    std::string bytes;
+    try {
+      if (statusOf(name).kind == EntryKind::missing) continue;
+      bytes = readWholeFile(name);
+    } catch (const StepFailure& failure) {
+      settings.notes.push_back(
+          {StartNote::Kind::notIndexed, "Not checked for duplicates: " + failure.what});
+      continue;
+    }
+    std::string_view text = bytes;
+    text = text.substr(0, text.find('\x1a'));
+    forEachDosLine(text, [&](std::string_view line) {
+      if (lineKind(line) == LineKind::first && listings.mayHold(nameHash(line))) {
+        addListedName(settings.listedNames, comparableName(line), d);
+      }
+    });
+  }
+  sortListedNames(settings.listedNames);
+}
+
+void indexUploadDirectory(RunSettings& settings, const TargetDirTable& dirs) {
+  settings.uploadsChecked = false;
+  if (driveMap().empty() || settings.uploadPath.empty()) return;
+  try {
+    // Whole names: a name in the directory longer than a listing's field
+    // is no listing's file.
+    for (const std::string& name : namesIn(settings.uploadPath)) {
+      settings.uploadedNames.push_back(upperCase(name));
+    }
+    std::sort(settings.uploadedNames.begin(), settings.uploadedNames.end());
+    settings.uploadsChecked = true;
+  } catch (const StepFailure& failure) {
+    settings.notes.push_back(
+        {StartNote::Kind::other, "The upload directory cannot be looked at: " + failure.what});
+  }
+  std::string missing;
+  for (int d = 1; d <= dirs.count && static_cast<std::size_t>(d) < dirs.dirs.size(); ++d) {
+    bool there = false;
+    try {
+      there = statusOf(dirs.dirs[static_cast<std::size_t>(d)].path).kind == EntryKind::directory;
+    } catch (const StepFailure&) {
+    }
+    if (!there) missing += (missing.empty() ? "" : ", ") + std::to_string(d);
+  }
+  if (!missing.empty())
+    settings.notes.push_back(
+        {StartNote::Kind::other, "DIR paths that do not exist: DIR " + missing});
+}
 
 // A million listings are checked in a few megabytes: a bitmap of their
 // names' hashes marks the bits that more than one name sets, and only the

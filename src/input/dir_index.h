@@ -14,8 +14,10 @@ namespace mg {
 std::string comparableName(std::string_view firstLine);
 
 // Fills settings.listedNames from DIR1 to DIR<count> in the current
-// directory. A DIR file that cannot be read is skipped, with a note.
-void indexDirFiles(RunSettings& settings, const TargetDirTable& dirs);
+// directory: the names the DIR files list that the table's listings may
+// have (every one they have, and a few more). A DIR file that cannot be
+// read is skipped, with a note.
+void indexDirFiles(RunSettings& settings, const TargetDirTable& dirs, const ListingTable& table);
 
 // With a drive map (a host kept for an emulator, whose upload directory can
 // be seen from here): the names in the upload directory, and a note naming

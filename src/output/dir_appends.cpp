@@ -17,12 +17,13 @@ void appendToDirFiles(const ListingTable& table, const DistributionPlan& plan,
   };
   const std::size_t count = records.size();
   std::vector<Target> targets(count);
-  std::vector<ChunkedText> outs;
-  std::vector<ChunkedText*> pointers;
-  outs.reserve(count);
-  for (std::size_t i = 0; i < count; ++i) {
-    const JournalDir& record = records[i];
-    Target& target = targets[i];
+  // One file's bytes at a time, each made from its DIR's slots: the memory
+  // is one piece however many DIRs there are.
+  std::size_t next = 0;
+  for (const auto& [d, append] : plan.dirs) {
+    const JournalDir& record = records[next];
+    Target& target = targets[next];
+    ++next;
     const bool splice = record.existed && record.ctrlZDropped;
     if (!record.existed) {
       target.file = createForAppend(record.name);
@@ -35,7 +36,7 @@ void appendToDirFiles(const ListingTable& table, const DistributionPlan& plan,
                           "\" was cut short by another program during the run"};
       }
     }
-    outs.emplace_back(
+    ChunkedText out(
         [&target, splice](std::string_view chunk) {
           if (splice) {
             target.spliced.append(chunk);
@@ -43,14 +44,14 @@ void appendToDirFiles(const ListingTable& table, const DistributionPlan& plan,
             writeBytes(target.file, chunk);
           }
         },
-        dirChunkSize(plan));
-    if (record.lineEndAdded) outs.back().add("\r\n");
-    pointers.push_back(&outs.back());
+        ChunkedText::chunkSize);
+    if (record.lineEndAdded) out.add("\r\n");
+    makeDirBytes(table, append, out);
+    out.finish();
+    if (!splice) startFlushing(target.file);
   }
-  makeEveryDirsBytes(table, plan, pointers);
   // Flushed one after another, each file's bytes would go to the disk only
   // when its turn came.
-  for (Target& target : targets) startFlushing(target.file);
   for (std::size_t i = 0; i < count; ++i) {
     const JournalDir& record = records[i];
     Target& target = targets[i];

@@ -138,36 +138,6 @@ void makeDirBytes(const ListingTable& table, const DirAppend& append, ChunkedTex
   }
 }
 
-std::size_t dirChunkSize(const DistributionPlan& plan) {
-  // A few megabytes in all for a few DIRs; for hundreds, a piece of less
-  // than 64 KiB would make each file's bytes a few thousand writes, each
-  // dearer than the copy, so up to 16 MiB in all then.
-  const std::size_t count = std::max<std::size_t>(1, plan.dirs.size());
-  const std::size_t each =
-      std::clamp<std::size_t>((std::size_t{2} << 20) / count, 16 * 1024, 256 * 1024);
-  if (each >= 64 * 1024) return each;
-  return std::clamp<std::size_t>((std::size_t{16} << 20) / count, 16 * 1024, 64 * 1024);
-}
-
-std::vector<ChunkedText*> byDirNumber(const DistributionPlan& plan,
-                                      const std::vector<ChunkedText*>& outs) {
-  std::vector<ChunkedText*> byDir(plan.dirs.empty() ? 0 : plan.dirs.rbegin()->first + 1, nullptr);
-  std::size_t i = 0;
-  for (const auto& [d, append] : plan.dirs) byDir[static_cast<std::size_t>(d)] = outs[i++];
-  return byDir;
-}
-
-void makeEveryDirsBytes(const ListingTable& table, const DistributionPlan& plan,
-                        const std::vector<ChunkedText*>& outs) {
-  const std::vector<ChunkedText*> byDir = byDirNumber(plan, outs);
-  for (int k = 1; k <= last(table); ++k) {
-    const Listing& listing = table.slots[static_cast<std::size_t>(k)];
-    if (isKept(listing)) continue;
-    addListingLines(*byDir[static_cast<std::size_t>(listing.dirNumber)], listing);
-  }
-  for (ChunkedText* out : outs) out->finish();
-}
-
 int countListings(std::string_view text) {
   int count = 0;
   forEachDosLine(text, [&](std::string_view line) {

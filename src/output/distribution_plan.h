@@ -64,19 +64,10 @@ void addToOwnPart(const Listing& listing, ChunkedText& out);
 // At most the bytes makeMoveScript makes, found as ownPartBound is.
 std::uint64_t moveScriptBound(const RunSettings& settings, const TargetDirTable& dirs,
                               const DistributionPlan& plan);
-// The lines of a directory file's listings.
+// The lines of a directory file's listings, in slot order: one file's
+// bytes at a time, so that the memory they take is one chunk however many
+// DIRs there are.
 void makeDirBytes(const ListingTable& table, const DirAppend& append, ChunkedText& out);
-
-// Every directory file's bytes (in the order of plan.dirs), made in one pass
-// over the table in file order and handed to outs[i] for the i-th, each
-// finished at the end: DIR by DIR, the listings would be fetched from all
-// over the held bytes. Chunks of dirChunkSize suit it.
-void makeEveryDirsBytes(const ListingTable& table, const DistributionPlan& plan,
-                        const std::vector<ChunkedText*>& outs);
-std::size_t dirChunkSize(const DistributionPlan& plan);
-// outs[i] (for the plan's i-th DIR) by DIR number; null for the others.
-std::vector<ChunkedText*> byDirNumber(const DistributionPlan& plan,
-                                      const std::vector<ChunkedText*>& outs);
 
 // How many listings (first lines) a text holds: for the host's appends.
 int countListings(std::string_view text);

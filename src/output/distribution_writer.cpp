@@ -108,6 +108,11 @@ class Transaction {
     if (!plan_.dirs.empty()) {
       for (const auto& [d, append] : plan_.dirs) journal_.dirs.push_back(dirRecord(d, append));
       std::string records;
+      // Room for the longest records they can be, made once: grown by
+      // doubling, the old room and the new would stand side by side.
+      std::size_t room = 0;
+      for (const auto& [d, append] : plan_.dirs) room += 512 + 12 * append.slots.size();
+      records.reserve(room);
       std::size_t i = 0;
       for (const auto& [d, append] : plan_.dirs) {
         JournalDir& record = journal_.dirs[i];

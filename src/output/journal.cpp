@@ -12,6 +12,8 @@ namespace {
 class Fields {
  public:
   Fields& add(std::string_view text) {
+    // A field of a million slots grows the payload once, not by doubling.
+    payload_.reserve(payload_.size() + text.size() + 24);
     payload_ += std::to_string(text.size());
     payload_ += ':';
     payload_ += text;
@@ -23,8 +25,14 @@ class Fields {
   Fields& add(int n) { return add(std::to_string(n)); }
 
   std::string record(std::string_view kind) const {
-    return std::string(kind) + " " + std::to_string(payload_.size()) + " " + quickHashOf(payload_) +
-           "\n" + payload_ + "\n";
+    std::string head = std::string(kind) + " " + std::to_string(payload_.size()) + " " +
+                       quickHashOf(payload_) + "\n";
+    std::string whole;
+    whole.reserve(head.size() + payload_.size() + 1);
+    whole += head;
+    whole += payload_;
+    whole += '\n';
+    return whole;
   }
 
  private:
@@ -119,8 +127,18 @@ bool decodeReady(std::string_view payload, Journal& journal) {
 
 // Ascending slot numbers, each as its distance from the one before.
 std::string encodeSlots(const std::vector<int>& slots) {
-  // A million steps: written with to_chars into room made once.
-  std::string text(slots.size() * 12, '\0');
+  // A million steps: written with to_chars into room made once, counted
+  // first (room for the longest step of each would be four times as much).
+  std::size_t length = slots.empty() ? 0 : slots.size() - 1;
+  int before = 0;
+  for (int slot : slots) {
+    const long long step = static_cast<long long>(slot) - before;
+    unsigned long long rest = static_cast<unsigned long long>(step < 0 ? -step : step);
+    length += step < 0 ? 2 : 1;
+    while (rest >= 10) rest /= 10, ++length;
+    before = slot;
+  }
+  std::string text(length, '\0');
   char* at = text.data();
   char* const end = text.data() + text.size();
   int previous = 0;

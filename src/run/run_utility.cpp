@@ -75,7 +75,7 @@ RunEnd runUtility(const RunRequest& request, RunReport* report) {
         resolveUnfinishedRun(settings);
       });
       runStep([&] { readListings(settings, listings); });
-      runStep([&] { indexDirFiles(settings, dirs); });
+      runStep([&] { indexDirFiles(settings, dirs, listings); });
       runStep([&] { indexNamesAbove(listings); });
       runStep([&] { indexUploadDirectory(settings, dirs); });
       runStep([&] { carryPendingMoves(settings); });

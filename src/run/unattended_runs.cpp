@@ -51,7 +51,7 @@ RunReport runDryRun(const RunRequest& request) {
         settings.pendingScriptDigest = pendingScript(scriptDigestLeft(journal));
       }
       runStep([&] { readListings(settings, listings); });
-      runStep([&] { indexDirFiles(settings, dirs); });
+      runStep([&] { indexDirFiles(settings, dirs, listings); });
       runStep([&] { indexNamesAbove(listings); });
       runStep([&] { indexUploadDirectory(settings, dirs); });
       runStep([&] { carryPendingMoves(settings); });

@@ -73,14 +73,23 @@ TEST(DirIndex, NamesTheDirFilesListAndSkipsOneThatCannotBeRead) {
   ScratchDir dir;
   dir.write("DIR1", crlf({firstLine("Game.zip"), continuationLine("not a name"), "  indented"}) +
                         "\x1a" + crlf({firstLine("HIDDEN.ZIP")}));
-  dir.write("DIR3", crlf({firstLine("GAME.ZIP"), firstLine("DOC.TXT"), firstLine("GAME.ZIP")}));
+  // Thousands of names no listing has: the index keeps next to none of them.
+  std::vector<std::string> older{firstLine("GAME.ZIP"), firstLine("DOC.TXT"),
+                                 firstLine("GAME.ZIP")};
+  for (int i = 0; i < 5000; ++i) older.push_back(firstLine("OLD" + std::to_string(i) + ".ZIP"));
+  dir.write("DIR3", crlf(older));
   dir.makeDir("DIR2");  // a directory where a DIR file should be
   RunSettings settings;
-  indexDirFiles(settings, threeDirs());
+  const ListingTable listings =
+      tableOf({firstLine("game.ZIP"), firstLine("HIDDEN.ZIP"), firstLine("DOC.TXT"),
+               firstLine("GAME"), firstLine("OLD17.ZIP")});
+  indexDirFiles(settings, threeDirs(), listings);
   EXPECT_EQ(dirsListing(settings.listedNames, "GAME.ZIP"), (std::vector<int>{1, 3}));
   EXPECT_TRUE(dirsListing(settings.listedNames, "HIDDEN.ZIP").empty());  // after the Ctrl-Z
   EXPECT_EQ(dirsListing(settings.listedNames, "DOC.TXT"), (std::vector<int>{3}));
+  EXPECT_EQ(dirsListing(settings.listedNames, "OLD17.ZIP"), (std::vector<int>{3}));
   EXPECT_TRUE(dirsListing(settings.listedNames, "GAME").empty());
+  EXPECT_LT(settings.listedNames.entries.size(), 20u);
   ASSERT_EQ(settings.notes.size(), 1u);
   EXPECT_NE(settings.notes[0].text.find("DIR2"), std::string::npos) << settings.notes[0].text;
 }
