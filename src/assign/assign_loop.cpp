@@ -143,7 +143,10 @@ bool assignListings(const RunSettings& settings, const TargetDirTable& dirs, Lis
       const bool digit = lastKey.size() == 1 && lastKey[0] >= '0' && lastKey[0] <= '9';
       if (isKey(lastKey, escKey) || digit) {
         bool entered = true;
-        runStep([&] { entered = promptDirNumber(settings, dirs, listing, digit ? lastKey : ""); });
+        runStep([&] {
+          entered = promptDirNumber(settings, dirs, listing,
+                                    digit ? std::string_view(lastKey) : std::string_view());
+        });
         if (entered) {
           answered[slot] = true;
           ++p;

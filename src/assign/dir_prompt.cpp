@@ -41,15 +41,22 @@ void blankRowBeforeAMove(int row, int width) {
 // blanked after it, no scroll at its line break.
 bool takenAhead(const RunSettings& settings, const TargetDirTable& dirs, Listing& listing,
                 std::string_view initial, const std::string& prompt) {
-  static std::string line;
   const std::size_t echoed = prompt.size() + initial.size();
   const auto width = static_cast<std::size_t>(promptWidth);
-  if (echoed >= width || consoleScreen().bottom == promptRow ||
-      !isBlank(promptRow, screenColumns - 1) || !isBlank(hintRow, screenColumns) ||
-      !typedLineAhead(width - echoed, line)) {
-    return false;
+  if (echoed >= width || consoleScreen().bottom == promptRow) return false;
+  // Mostly nothing is drawn from one listing answered ahead to the next:
+  // the rows found blank are blank still.
+  static unsigned long blankSince = ~0ul;
+  if (blankSince != consoleScreen().changes) {
+    if (!isBlank(promptRow, screenColumns - 1) || !isBlank(hintRow, screenColumns)) return false;
+    blankSince = consoleScreen().changes;
   }
-  const std::string entry = std::string(initial) + line;
+  std::string_view line;
+  if (!typedLineAhead(width - echoed, line)) return false;
+  // Mostly nothing was typed before the Esc: the line is the entry.
+  std::string joined;
+  if (!initial.empty()) joined = std::string(initial) + std::string(line);
+  const std::string_view entry = initial.empty() ? line : std::string_view(joined);
   EntryDecision decision = judgeEntry(entry, settings.uploadPath, dirs, listing);
   if (decision.verdict == EntryDecision::Verdict::refused) return false;
   skipTypedLine(line);

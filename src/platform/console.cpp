@@ -28,9 +28,6 @@ ConsoleBackend& current() { return *backend; }
 
 void changed() { current().screenChanged(screen); }
 
-// The room of a line typed ahead, used again.
-std::string typedLine;
-
 bool isTyped(char c) {
   auto code = static_cast<unsigned char>(c);
   return code >= 32 && code != 127;
@@ -116,12 +113,12 @@ const std::string& pollKey() { return takeKey(false); }
 
 const std::string& waitKey() { return takeKey(true); }
 
-bool typedLineAhead(std::size_t room, std::string& line) {
+bool typedLineAhead(std::size_t room, std::string_view& line) {
   // A key already taken from the console stands before the line.
   return readAhead.empty() && current().peekTypedLine(screen, room, line);
 }
 
-void skipTypedLine(const std::string& line) { current().dropTypedKeys(line.size() + 1); }
+void skipTypedLine(std::string_view line) { current().dropTypedKeys(line.size() + 1); }
 
 std::optional<std::string> inputLine(std::string_view typed) {
   std::string entry(typed);
@@ -136,10 +133,11 @@ std::optional<std::string> inputLine(std::string_view typed) {
   // break.
   const std::size_t used = static_cast<std::size_t>(startColumn - 1) + entry.size();
   const std::size_t room = used < screenColumns - 1 ? screenColumns - 1 - used : 0;
+  std::string_view typedLine;
   if (typedLineAhead(room, typedLine)) {
-    skipTypedLine(typedLine);
     entry += typedLine;
     putText(screen, typedLine);
+    skipTypedLine(typedLine);
     lineBreak(screen);
     changed();
     return entry;

@@ -36,10 +36,11 @@ class ConsoleBackend {
   virtual void nextKey(const Screen& screen, bool wait, std::string& key) = 0;
   // Whether the keys waiting begin with a line typed ahead whole: at most
   // `room` characters an entry takes (codes 32 to 126), then Enter. True
-  // with the characters (not the Enter) in `line`; nothing is taken. The
-  // keys are otherwise taken one by one: a million listings answered
-  // ahead would each send a few keys through every layer.
-  virtual bool peekTypedLine(const Screen&, std::size_t room, std::string& line) {
+  // with the characters (not the Enter) in `line`, a view of the keys
+  // waiting that holds until a key is taken; nothing is taken. The keys are
+  // otherwise taken one by one: a million listings answered ahead would
+  // each send a few keys through every layer.
+  virtual bool peekTypedLine(const Screen&, std::size_t room, std::string_view& line) {
     (void)room;
     (void)line;
     return false;
@@ -86,9 +87,10 @@ const std::string& waitKey();
 // `typed` stands in the entry already, as if typed.
 std::optional<std::string> inputLine(std::string_view typed = {});
 // Whether the keys waiting begin with a line typed ahead whole, of at most
-// `room` characters, then Enter: its characters into `line`, nothing taken.
-// skipTypedLine(line) then takes it, Enter and all.
-bool typedLineAhead(std::size_t room, std::string& line);
-void skipTypedLine(const std::string& line);
+// `room` characters, then Enter: its characters in `line` (a view that holds
+// until a key is taken), nothing taken. skipTypedLine(line) then takes it,
+// Enter and all.
+bool typedLineAhead(std::size_t room, std::string_view& line);
+void skipTypedLine(std::string_view line);
 
 }  // namespace mg

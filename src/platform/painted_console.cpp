@@ -46,7 +46,7 @@ void PaintedConsole::finishPainting(const Screen& screen) {
   send(painter_.leave(screen));
 }
 
-bool PaintedConsole::peekTypedLine(const Screen& screen, std::size_t room, std::string& line) {
+bool PaintedConsole::peekTypedLine(const Screen& screen, std::size_t room, std::string_view& line) {
   handleRequests(screen);
   return !small_ && peekLine(room, line);
 }

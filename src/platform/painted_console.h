@@ -15,7 +15,7 @@ namespace mg {
 class PaintedConsole : public SystemConsole {
  public:
   void nextKey(const Screen& screen, bool wait, std::string& key) override;
-  bool peekTypedLine(const Screen& screen, std::size_t room, std::string& line) override;
+  bool peekTypedLine(const Screen& screen, std::size_t room, std::string_view& line) override;
   // At most one frame every 50 ms while the run is busy; a wait for a key
   // draws at once.
   void screenChanged(const Screen& screen) override;
@@ -32,7 +32,7 @@ class PaintedConsole : public SystemConsole {
   virtual void takeKey(std::string& key) = 0;
   // peekTypedLine over what has been read; a console that decodes every
   // key by itself sees none.
-  virtual bool peekLine(std::size_t, std::string&) { return false; }
+  virtual bool peekLine(std::size_t, std::string_view&) { return false; }
   // Waits up to `timeoutMs` (-1: for as long as it takes) for input and
   // reads it; true when something came. Raises RunInterrupted on Ctrl-C or
   // when the console has gone.

@@ -9,11 +9,17 @@ namespace {
 int clampRow(int row) { return std::clamp(row, 1, screenRows); }
 
 void scrollViewport(Screen& screen) {
+  screen.changes = nextScreenChange();
   for (int r = screen.top; r < screen.bottom; ++r) screen.cells[r - 1] = screen.cells[r];
   screen.cells[screen.bottom - 1].fill(' ');
 }
 
 }  // namespace
+
+unsigned long nextScreenChange() {
+  static unsigned long last = 0;
+  return ++last;
+}
 
 void setViewport(Screen& screen, int top, int bottom) {
   top = clampRow(top);
@@ -26,6 +32,7 @@ void setViewport(Screen& screen, int top, int bottom) {
 }
 
 void clearViewport(Screen& screen) {
+  screen.changes = nextScreenChange();
   for (int r = screen.top; r <= screen.bottom; ++r) screen.cells[r - 1].fill(' ');
   if (screen.top == 1 && screen.bottom == screenRows) ++screen.wholeClears;
   screen.row = screen.top;
@@ -54,6 +61,7 @@ void lineBreak(Screen& screen) {
 
 void putText(Screen& screen, std::string_view text) {
   // A row's worth at a time: the cells of a row are one array.
+  if (!text.empty()) screen.changes = nextScreenChange();
   while (!text.empty()) {
     if (screen.wrapPending) lineBreak(screen);
     const auto room = static_cast<std::size_t>(screenColumns - screen.column + 1);

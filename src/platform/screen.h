@@ -12,6 +12,8 @@ namespace mg {
 constexpr int screenRows = 25;
 constexpr int screenColumns = 80;
 
+unsigned long nextScreenChange();
+
 struct Screen {
   std::array<std::array<unsigned char, screenColumns>, screenRows> cells;
   int row = 1;
@@ -26,9 +28,13 @@ struct Screen {
   unsigned wholeClears = 0;
   // The cursor shows only while the operator types at a prompt.
   bool cursorShown = false;
+  // Stamped at each change of the cells with a number no other change of
+  // any screen has: what a look at them found holds while the stamp stays.
+  unsigned long changes = 0;
 
   Screen() { clear(); }
   void clear() {
+    changes = nextScreenChange();
     for (auto& r : cells) r.fill(' ');
   }
 };

@@ -34,6 +34,7 @@ class AssignLoop : public ::testing::Test {
 TEST_F(AssignLoop, AnswersTypedAheadWholeEndAsTheirKeysOneByOneDo) {
   std::vector<std::string> names;
   for (char c = 'A'; c <= 'I'; ++c) names.push_back(firstLine(std::string(1, c) + ".ZIP"));
+  names.insert(names.begin() + 1, firstLine("CON.ZIP"));  // a device's name: no DIR takes it
   tree.uploads = crlf(names);
   tree.lay(dir);
   const std::string back(1, backspaceKey);
@@ -44,24 +45,19 @@ TEST_F(AssignLoop, AnswersTypedAheadWholeEndAsTheirKeysOneByOneDo) {
     return keys;
   };
   const std::vector<std::string> answers = keys({
-      {"x"},
-      {esc},
-      line("2"),
+      {"x"},     {esc},
+      line("2"), {down, enter},  // refused: its hint stands when the next answer comes
+      {esc},     line(""),
       line("3"),  // a digit opens the prompt with it
       {esc},
       line(""),  // kept
       {esc},
       line("9"),  // refused: the hint stays while the next is typed
-      line("1"),
-      {esc, "1", back, "4", enter},
-      {esc},
-      line(std::string(36, ' ') + "2"),  // the longest the prompt's row blanks
-      {esc},
-      line(std::string(38, ' ') + "2"),  // one column further
-      {esc},
-      line("4"),
-      {esc},
-      line("1"),
+      line("1"), {esc, "1", back, "4", enter},
+      {esc},     line(std::string(36, ' ') + "2"),  // the longest the prompt's row blanks
+      {esc},     line(std::string(38, ' ') + "2"),  // one column further
+      {esc},     line("4"),
+      {esc},     line("1"),
   });
   struct Seen {
     RunResult run;

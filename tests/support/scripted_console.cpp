@@ -16,9 +16,10 @@ void ScriptedConsole::type(const std::string& text, bool enter) {
   if (enter) keys_.emplace_back(1, enterKey);
 }
 
-bool ScriptedConsole::peekTypedLine(const Screen&, std::size_t room, std::string& line) {
+bool ScriptedConsole::peekTypedLine(const Screen&, std::size_t room, std::string_view& line) {
   if (!linesWhole) return false;
-  std::string typed;
+  std::string& typed = peeked_;
+  typed.clear();
   for (const std::string& key : ahead_) {
     if (key.size() != 1) return false;
     const auto c = static_cast<unsigned char>(key[0]);

@@ -37,7 +37,7 @@ class ScriptedConsole : public ConsoleBackend {
   }
 
   void nextKey(const Screen& screen, bool wait, std::string& key) override;
-  bool peekTypedLine(const Screen& screen, std::size_t room, std::string& line) override;
+  bool peekTypedLine(const Screen& screen, std::size_t room, std::string_view& line) override;
   void dropTypedKeys(std::size_t count) override {
     ahead_.erase(ahead_.begin(), ahead_.begin() + static_cast<long>(count));
   }
@@ -48,6 +48,7 @@ class ScriptedConsole : public ConsoleBackend {
 
  private:
   std::deque<std::string> ahead_;
+  std::string peeked_;  // what peekTypedLine saw, for its view
   std::deque<std::string> keys_;
   std::map<std::size_t, std::function<void()>> actions_;
   std::size_t taken_ = 0;

@@ -5,6 +5,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -21,6 +22,9 @@ volatile sig_atomic_t interruptSeen = 0;
 volatile sig_atomic_t stopAsked = 0;
 volatile sig_atomic_t continued = 0;
 volatile sig_atomic_t resized = 0;
+// Set after any of them: the look at every key finds it clear, mostly, and
+// goes on.
+volatile sig_atomic_t anySeen = 0;
 int wakePipe[2] = {-1, -1};
 
 void wake() {
@@ -43,6 +47,7 @@ void onSignal(int sig) {
     default:
       interruptSeen = 1;
   }
+  anySeen = 1;
   wake();
 }
 
@@ -143,6 +148,7 @@ void TerminalConsole::suspend(const Screen& screen) {
   raise(SIGTSTP);
   catchSignals();
   continued = 1;
+  anySeen = 1;
 }
 
 void TerminalConsole::checkSize() {
@@ -152,7 +158,15 @@ void TerminalConsole::checkSize() {
 }
 
 void TerminalConsole::handleRequests(const Screen& screen) {
-  if (interruptSeen) throw RunInterrupted{};
+  if (!anySeen) return;
+  // Cleared before the flags are looked at: a signal from here on is seen
+  // now or at the next key. An interrupt stays seen: every later look
+  // ends the run too.
+  anySeen = 0;
+  if (interruptSeen) {
+    anySeen = 1;
+    throw RunInterrupted{};
+  }
   if (stopAsked) {
     stopAsked = 0;
     suspend(screen);
@@ -198,17 +212,19 @@ bool TerminalConsole::waitForInput(int timeoutMs) {
   return n > 0;
 }
 
-bool TerminalConsole::peekLine(std::size_t room, std::string& line) {
+bool TerminalConsole::peekLine(std::size_t room, std::string_view& line) {
   // The bytes oneByteKey takes as typed characters, then one it takes as
   // Enter; anything else is left to the keys one by one.
   const std::string_view left = std::string_view(pending_).substr(taken_);
-  for (std::size_t i = 0; i < left.size() && i <= room; ++i) {
-    const char key = oneByteKey(left.substr(i));
-    if (key == enterKey) {
-      line.assign(left.data(), i);
-      return true;
-    }
-    if (key < 32 || key > 126) return false;
+  const std::size_t end = std::min(left.size(), room + 1);
+  for (std::size_t i = 0; i < end; ++i) {
+    const char c = left[i];
+    // Most bytes are characters: the look at the byte after, for an Esc,
+    // is left to oneByteKey.
+    if (c >= 32 && c <= 126) continue;
+    if (oneByteKey(left.substr(i)) != enterKey) return false;
+    line = left.substr(0, i);
+    return true;
   }
   return false;
 }

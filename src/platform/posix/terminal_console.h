@@ -37,7 +37,7 @@ class TerminalConsole : public PaintedConsole {
  private:
   void send(const std::string& bytes) override;
   void takeKey(std::string& key) override;
-  bool peekLine(std::size_t room, std::string& line) override;
+  bool peekLine(std::size_t room, std::string_view& line) override;
   void dropTypedKeys(std::size_t count) override { taken_ += count; }
   bool waitForInput(int timeoutMs) override;
   // What the signal handlers asked for, done here at a wait, never inside
