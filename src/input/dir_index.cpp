@@ -49,8 +49,8 @@ struct NameBitmap {
 // Calls fn(slot, hash) for every listing, in slot order. The bitmap words a
 // batch of listings will touch are asked for first: each is a miss in the
 // cache, and waiting on them one by one was most of the check's time.
-template <typename Fn>
-void forEachNameHash(const ListingTable& table, NameBitmap& map, Fn fn) {
+template <typename Map, typename Fn>
+void forEachNameHash(const ListingTable& table, const Map& map, Fn fn) {
   constexpr int batch = 32;
   std::array<std::uint64_t, batch> hashes;
   for (int first = 1; first <= last(table); first += batch) {
@@ -58,33 +58,48 @@ void forEachNameHash(const ListingTable& table, NameBitmap& map, Fn fn) {
     for (int i = 0; i < count; ++i) {
       hashes[static_cast<std::size_t>(i)] =
           nameHash(firstLineOf(table.slots[static_cast<std::size_t>(first + i)]));
-      prefetch(&map.word(hashes[static_cast<std::size_t>(i)]));
+      prefetch(map(hashes[static_cast<std::size_t>(i)]));
     }
     for (int i = 0; i < count; ++i) fn(first + i, hashes[static_cast<std::size_t>(i)]);
   }
 }
 
-// The names this run's listings have, as a filter: only they are ever
-// looked up in the index of the DIR files' names, and a board's DIR files
-// list millions. Each listing's name sets two bits; a name that finds both
-// set may be a listing's (of those that are not, one in seventy at a
-// million listings finds them set and is indexed for nothing).
-class ListingNames {
- public:
-  explicit ListingNames(const ListingTable& table) {
-    forEachNameHash(table, map_, [&](int, std::uint64_t hash) {
-      map_.word(hash) |= NameBitmap::bit(hash);
-      map_.word(other(hash)) |= NameBitmap::bit(other(hash));
-    });
+// The listings' names, two bits each within one block of 512: a block is
+// one line of the cache, so that a look waits for memory once at most. A
+// name that finds both of its bits set may be a listing's; of those that
+// are not, about one in seventy does at a million listings.
+struct NameBlocks {
+  static constexpr std::size_t wordsPerBlock = 8;
+  static constexpr std::uint64_t blocks = mapBits / 512;
+  std::vector<std::uint64_t>& bits;
+  // The first word of a block of the cache's line, however the words lie.
+  std::uint64_t* first;
+  explicit NameBlocks(std::vector<std::uint64_t>& storage) : bits(storage) {
+    if (bits.empty()) bits.assign(blocks * wordsPerBlock + wordsPerBlock, 0);
+    auto at = reinterpret_cast<std::uintptr_t>(bits.data());
+    first = bits.data() + ((64 - at % 64) % 64) / 8;
   }
-  bool mayHold(std::uint64_t hash) {
-    return (map_.word(hash) & NameBitmap::bit(hash)) &&
-           (map_.word(other(hash)) & NameBitmap::bit(other(hash)));
+  std::uint64_t* block(std::uint64_t hash) const {
+    return first + (hash % mapBits) / 512 * wordsPerBlock;
   }
-
- private:
-  static std::uint64_t other(std::uint64_t hash) { return hash >> 32 | hash << 32; }
-  NameBitmap map_;
+  // The two bits: the hash's bits that chose no block.
+  static unsigned bitA(std::uint64_t hash) { return (hash >> 24) % 512; }
+  static unsigned bitB(std::uint64_t hash) { return (hash >> 40) % 512; }
+  static bool isSet(const std::uint64_t* words, unsigned bit) {
+    return (words[bit / 64] >> (bit % 64)) & 1;
+  }
+  // Sets the name's bits; whether both were set already.
+  bool add(std::uint64_t hash) const {
+    std::uint64_t* words = block(hash);
+    const bool both = isSet(words, bitA(hash)) && isSet(words, bitB(hash));
+    words[bitA(hash) / 64] |= std::uint64_t{1} << (bitA(hash) % 64);
+    words[bitB(hash) / 64] |= std::uint64_t{1} << (bitB(hash) % 64);
+    return both;
+  }
+  bool mayHold(std::uint64_t hash) const {
+    const std::uint64_t* words = block(hash);
+    return isSet(words, bitA(hash)) && isSet(words, bitB(hash));
+  }
 };
 
 }  // namespace
@@ -93,9 +108,9 @@ std::string comparableName(std::string_view firstLine) {
   return upperCase(trimmedFileName(firstLine));
 }
 
-void indexDirFiles(RunSettings& settings, const TargetDirTable& dirs, const ListingTable& table) {
+void indexDirFiles(RunSettings& settings, const TargetDirTable& dirs, ListingNames& names) {
   settings.listedNames = {};
-  ListingNames listings(table);
+  const NameBlocks listings(names.bits);
   for (int d = 1; d <= dirs.count; ++d) {
     const std::string name = "DIR" + std::to_string(d);
     std::string bytes;
@@ -116,6 +131,7 @@ void indexDirFiles(RunSettings& settings, const TargetDirTable& dirs, const List
     });
   }
   sortListedNames(settings.listedNames);
+  std::vector<std::uint64_t>().swap(names.bits);
 }
 
 void indexUploadDirectory(RunSettings& settings, const TargetDirTable& dirs) {
@@ -151,27 +167,28 @@ void indexUploadDirectory(RunSettings& settings, const TargetDirTable& dirs) {
 // names' hashes marks the bits that more than one name sets, and only the
 // listings on those bits are sorted and compared by name. A shared hash
 // never makes a duplicate: names are.
-void indexNamesAbove(ListingTable& table) {
+ListingNames indexNamesAbove(ListingTable& table) {
   std::vector<bool>& above = table.namedAbove;
   above.assign(table.slots.size(), false);
+  ListingNames names;
+  const NameBlocks seen(names.bits);
   NameBitmap twice;
   bool any = false;
-  {
-    NameBitmap seen;
-    forEachNameHash(table, seen, [&](int, std::uint64_t hash) {
-      std::uint64_t& word = seen.word(hash);
-      if (word & NameBitmap::bit(hash)) {
-        twice.word(hash) |= NameBitmap::bit(hash);
-        any = true;
-      }
-      word |= NameBitmap::bit(hash);
-    });
-  }
-  if (!any) return;
+  forEachNameHash(
+      table, [&](std::uint64_t hash) { return seen.block(hash); },
+      [&](int, std::uint64_t hash) {
+        if (seen.add(hash)) {
+          twice.word(hash) |= NameBitmap::bit(hash);
+          any = true;
+        }
+      });
+  if (!any) return names;
   std::vector<std::pair<std::uint64_t, int>> byName;
-  forEachNameHash(table, twice, [&](int p, std::uint64_t hash) {
-    if (twice.word(hash) & NameBitmap::bit(hash)) byName.emplace_back(hash, p);
-  });
+  forEachNameHash(
+      table, [&](std::uint64_t hash) { return &twice.word(hash); },
+      [&](int p, std::uint64_t hash) {
+        if (twice.word(hash) & NameBitmap::bit(hash)) byName.emplace_back(hash, p);
+      });
   std::sort(byName.begin(), byName.end());
   for (std::size_t i = 0; i < byName.size();) {
     std::size_t end = i;
@@ -189,6 +206,7 @@ void indexNamesAbove(ListingTable& table) {
     }
     i = end;
   }
+  return names;
 }
 
 bool notUploaded(const RunSettings& settings, const Listing& listing) {

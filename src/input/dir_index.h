@@ -3,7 +3,9 @@
 // and, for a host kept for an emulator, the files in the upload directory.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "core/run_tables.h"
 
@@ -13,11 +15,18 @@ namespace mg {
 // its trailing blanks dropped, in upper case.
 std::string comparableName(std::string_view firstLine);
 
+// The names a table's listings have, as indexNamesAbove found them: only
+// they are ever looked up in the index of the DIR files' names, and a
+// board's DIR files may list millions.
+struct ListingNames {
+  std::vector<std::uint64_t> bits;
+};
+
 // Fills settings.listedNames from DIR1 to DIR<count> in the current
-// directory: the names the DIR files list that the table's listings may
-// have (every one they have, and a few more). A DIR file that cannot be
-// read is skipped, with a note.
-void indexDirFiles(RunSettings& settings, const TargetDirTable& dirs, const ListingTable& table);
+// directory: the names the DIR files list that the listings may have
+// (every one they have, and a few more). A DIR file that cannot be read is
+// skipped, with a note. The names' memory is given back.
+void indexDirFiles(RunSettings& settings, const TargetDirTable& dirs, ListingNames& names);
 
 // With a drive map (a host kept for an emulator, whose upload directory can
 // be seen from here): the names in the upload directory, and a note naming
@@ -25,8 +34,8 @@ void indexDirFiles(RunSettings& settings, const TargetDirTable& dirs, const List
 void indexUploadDirectory(RunSettings& settings, const TargetDirTable& dirs);
 
 // Fills table.namedAbove: which listings name a file that a listing above
-// them names too.
-void indexNamesAbove(ListingTable& table);
+// them names too. Returns the listings' names, for indexDirFiles.
+ListingNames indexNamesAbove(ListingTable& table);
 
 // Whether the listing's file is missing from the upload directory (false
 // when that could not be looked at).

@@ -75,8 +75,10 @@ RunEnd runUtility(const RunRequest& request, RunReport* report) {
         resolveUnfinishedRun(settings);
       });
       runStep([&] { readListings(settings, listings); });
-      runStep([&] { indexDirFiles(settings, dirs, listings); });
-      runStep([&] { indexNamesAbove(listings); });
+      // The listings' names first: of the DIR files' names, only theirs are kept.
+      ListingNames names;
+      runStep([&] { names = indexNamesAbove(listings); });
+      runStep([&] { indexDirFiles(settings, dirs, names); });
       runStep([&] { indexUploadDirectory(settings, dirs); });
       runStep([&] { carryPendingMoves(settings); });
       if (request.batch) {

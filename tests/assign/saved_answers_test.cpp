@@ -80,10 +80,12 @@ TEST(DirIndex, NamesTheDirFilesListAndSkipsOneThatCannotBeRead) {
   dir.write("DIR3", crlf(older));
   dir.makeDir("DIR2");  // a directory where a DIR file should be
   RunSettings settings;
-  const ListingTable listings =
+  ListingTable listings =
       tableOf({firstLine("game.ZIP"), firstLine("HIDDEN.ZIP"), firstLine("DOC.TXT"),
                firstLine("GAME"), firstLine("OLD17.ZIP")});
-  indexDirFiles(settings, threeDirs(), listings);
+  ListingNames names = indexNamesAbove(listings);
+  indexDirFiles(settings, threeDirs(), names);
+  EXPECT_TRUE(names.bits.empty());  // its memory given back
   EXPECT_EQ(dirsListing(settings.listedNames, "GAME.ZIP"), (std::vector<int>{1, 3}));
   EXPECT_TRUE(dirsListing(settings.listedNames, "HIDDEN.ZIP").empty());  // after the Ctrl-Z
   EXPECT_EQ(dirsListing(settings.listedNames, "DOC.TXT"), (std::vector<int>{3}));
