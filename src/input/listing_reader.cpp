@@ -136,8 +136,10 @@ void fillTable(std::unique_ptr<std::string> bytes, ListingTable& table) {
   table.text = std::move(bytes);
   const std::string_view text = *table.text;
   // Room for as many listings as lines, reserved only: growing the table
-  // as it fills would hold two copies of it at the moment it moves.
-  table.slots.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 2);
+  // as it fills would hold two copies of it at the moment it moves. The
+  // room is exact for a text of one kind of line end.
+  const LineEnds ends = countLineEnds(text);
+  table.slots.reserve(std::max(ends.crs, ends.lfs) + 2);
   TableBuilder builder(table);
   forEachDosLine(text, [&](std::string_view line) { builder.add(line); });
   builder.finish();
