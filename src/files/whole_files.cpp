@@ -165,6 +165,15 @@ void syncDirectoryOf(std::string_view path) {
   }
 }
 
+void syncDirectoriesOf(std::string_view first, std::string_view second) {
+  syncDirectoryOf(first);
+  FileStatus one, other;
+  const bool same = currentDisk().statPath(parentDirectory(std::string(first)), one) == 0 &&
+                    currentDisk().statPath(parentDirectory(std::string(second)), other) == 0 &&
+                    one.kind == EntryKind::directory && sameFile(one, other);
+  if (!same) syncDirectoryOf(second);
+}
+
 void checkWritable(std::string_view fileName) {
   std::string path = resolveForWriting(fileName, "cannot write to");
   if (int error = currentDisk().probeWritable(path)) fail("cannot write to", fileName, error);

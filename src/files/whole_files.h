@@ -64,5 +64,9 @@ void checkWritable(std::string_view fileName);
 void checkDirectoryWritable(std::string_view directory);
 // Flushes a directory's entries to disk.
 void syncDirectoryOf(std::string_view path);
+// The same for the directories of two paths, once when they are one
+// directory (mostly the upload listing file stands in the listing
+// directory): a directory's flush waits for the disk.
+void syncDirectoriesOf(std::string_view first, std::string_view second);
 
 }  // namespace mg

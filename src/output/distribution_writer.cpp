@@ -92,8 +92,7 @@ class Transaction {
     begin.runPartSize = temps.runPart.size;
     begin.runPartDigest = temps.runPart.digest;
     begin.scriptDigest = temps.script.digest;
-    syncDirectoryOf(uploadsTemp);
-    syncDirectoryOf(pathForWriting(scriptTempName));
+    syncDirectoriesOf(uploadsTemp, pathForWriting(scriptTempName));
     appendJournal(encodeReady(begin));
     journal_.valid = journal_.ready = true;
 

@@ -201,8 +201,7 @@ void finishRun(const Journal& journal, const HeldFile* old) {
     renameOver(scriptTempName, scriptName);
   }
   removeIfPresent(backupTempName);
-  syncDirectoryOf(uploadsTarget(journal));
-  syncListingDirectory();
+  syncDirectoriesOf(uploadsTarget(journal), pathForWriting(journalName));
   appendJournal(encodeComplete());
 }
 

@@ -105,6 +105,20 @@ TEST_P(PowerCut, ACutAnywhereInARunOrItsRecoveryLeavesNoBadState) {
   std::printf("power cuts in a run and its recovery: %d states tried\n", tried);
 }
 
+TEST_P(PowerCut, ACutAnywhereWithTheUploadListingFileElsewhereLeavesNoBadState) {
+  // The host keeps the file in a directory of its own, reached by a link:
+  // that directory's names and the listing directory's are flushed each.
+  std::filesystem::create_directory(dir.path() + "/host");
+  std::filesystem::rename(dir.path() + "/files/Uploads", dir.path() + "/host/Uploads");
+  std::filesystem::create_symlink("../host/Uploads", dir.path() + "/files/Uploads");
+  before = hostState(dir);
+  auto [start, changes] = record([] { ASSERT_EQ(run().end, RunEnd::normal); });
+  ASSERT_TRUE(std::filesystem::is_symlink(dir.path() + "/files/Uploads"));
+  const Files after = hostState(dir);
+  int tried = 0;
+  EXPECT_EQ(badStates(start, changes, before, after, false, tried), 0);
+}
+
 TEST_P(PowerCut, ACutAnywhereInAnUndoOrItsRecoveryLeavesNoBadState) {
   ASSERT_EQ(run().end, RunEnd::normal);
   const Files after = hostState(dir);

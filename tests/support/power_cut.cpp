@@ -118,7 +118,8 @@ Snapshot takeSnapshot(const std::string& directory) {
 void restoreSnapshot(const Snapshot& snapshot, const std::string& directory) {
   std::vector<fs::path> old;
   for (const auto& entry : fs::recursive_directory_iterator(directory)) {
-    if (entry.is_regular_file() || entry.is_symlink()) old.push_back(entry.path());
+    // A link is the host's and no run changes it: it stays.
+    if (!entry.is_symlink() && entry.is_regular_file()) old.push_back(entry.path());
   }
   for (const fs::path& path : old) fs::remove(path);
   for (const auto& [name, file] : snapshot.names) {
