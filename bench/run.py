@@ -410,21 +410,30 @@ def main():
     print("%-48s %9.1f ms   at most 30 ms" % ("Esc to DIR prompt drawn, median of 10", esc * 1000))
     sizes_wanted = [int(a) for a in os.environ.get("BENCH_LISTINGS", "1000,100000,1000000").split(",")]
     dirs_wanted = [int(a) for a in os.environ.get("BENCH_DIRS", "12,200").split(",")]
+    # A machine shared with others runs at one speed for a while, then at
+    # another: each size is run a few times, and each figure, floor and
+    # ratio (of a run to the floor of the same run) is the median.
+    runs = int(os.environ.get("BENCH_RUNS", "3"))
+    print("whole runs: the median of %d, each ratio to the floor of its own run" % runs)
     try:
         for n in sizes_wanted:
             for dirs in dirs_wanted:
+                results = [whole_run(n, dirs, floors) for _ in range(runs)]
                 (reading, read_floor, writing, write_floor, peak, memory_floor, size, loop,
-                 loop_floor) = whole_run(n, dirs, floors)
+                 loop_floor) = [statistics.median(column) for column in zip(*results)]
+
+                def ratio(measured, floor):
+                    return statistics.median(r[measured] / max(r[floor], 1e-9) for r in results)
+
                 print("%d listings (%.1f MiB), %d DIRs (1 MiB each)" % (n, size / 2**20, dirs))
                 print("  %-46s %8.3f s   floor %.3f s, ratio %.1f (goal 2)" % (
                     "start, reading Uploads and DIR files, to the intro", reading, read_floor,
-                    reading / max(read_floor, 1e-6)))
+                    ratio(0, 1)))
                 print("  %-46s %8.3f s   floor %.3f s, ratio %.1f (goal 1.5)" % (
-                    "writing phase (last answer to exit)", writing, write_floor,
-                    writing / max(write_floor, 1e-6)))
+                    "writing phase (last answer to exit)", writing, write_floor, ratio(2, 3)))
                 print("  %-46s %7.2f us   floor %.2f us, ratio %.1f (goal 3)" % (
                     "key loop by type-ahead, per listing", loop * 1e6, loop_floor * 1e6,
-                    loop / max(loop_floor, 1e-9)))
+                    ratio(7, 8)))
                 print("  %-46s %6.1f MiB   floor %.1f MiB, ratio %.2f (goal 1.5x + 8 MiB: %.1f)" % (
                     "peak memory", peak / 2**20, memory_floor / 2**20, peak / memory_floor,
                     (1.5 * memory_floor + 8 * 2**20) / 2**20))
