@@ -136,29 +136,10 @@ bool assignListings(const RunSettings& settings, const TargetDirTable& dirs, Lis
       runStep([] { showRow(hintRow, 1, {}); });
       return true;
     };
-    for (;;) {
-      // The DIR prompt comes before the look for a waiting key: a line
-      // typed ahead whole is taken at once, unless that look has taken its
-      // first key already.
-      const bool digit = lastKey.size() == 1 && lastKey[0] >= '0' && lastKey[0] <= '9';
-      if (isKey(lastKey, escKey) || digit) {
-        bool entered = true;
-        runStep([&] {
-          entered = promptDirNumber(settings, dirs, listing,
-                                    digit ? std::string_view(lastKey) : std::string_view());
-        });
-        if (entered) {
-          answered[slot] = true;
-          ++p;
-          break;
-        }
-        lastKey.clear();  // back in this listing's key loop
-      }
-      // With keys typed ahead, the listing is drawn only once they run
-      // out: each of them would replace it at once, and a million listings
-      // answered ahead would otherwise cost a million screens.
-      const bool ahead = keyWaiting();
-      if (redraw && !ahead) {
+    // What the key loop shows of the listing: drawn whole once, the rest
+    // (the browser line) each time a key is waited for.
+    auto showListing = [&] {
+      if (redraw) {
         runStep([&] { showListingPanel(markedFirstLine(listing), listing, false); });
         runStep([&] {
           // Rows 13 to 15 follow each other: one print fills them, and
@@ -181,17 +162,39 @@ bool assignListings(const RunSettings& settings, const TargetDirTable& dirs, Lis
         });
         redraw = false;
       }
-      if (!ahead) {
-        runStep([] {
-          moveCursor(8, 10);
-          printLine("Use up & down arrows to select DIR.  'Q' Quits!");
+      runStep([] {
+        moveCursor(8, 10);
+        printLine("Use up & down arrows to select DIR.  'Q' Quits!");
+      });
+      runStep([] {
+        moveCursor(9, 10);
+        printLine("Press <-> to go back one DIR entry.");
+      });
+      runStep([&] { showRow(browserRow, 10, browserLine(dirs, k)); });
+    };
+    for (;;) {
+      // The DIR prompt comes before the look for a waiting key: a line
+      // typed ahead whole is taken at once, unless that look has taken its
+      // first key already.
+      const bool digit = lastKey.size() == 1 && lastKey[0] >= '0' && lastKey[0] <= '9';
+      if (isKey(lastKey, escKey) || digit) {
+        bool entered = true;
+        runStep([&] {
+          entered =
+              promptDirNumber(settings, dirs, listing,
+                              digit ? std::string_view(lastKey) : std::string_view(), showListing);
         });
-        runStep([] {
-          moveCursor(9, 10);
-          printLine("Press <-> to go back one DIR entry.");
-        });
-        runStep([&] { showRow(browserRow, 10, browserLine(dirs, k)); });
+        if (entered) {
+          answered[slot] = true;
+          ++p;
+          break;
+        }
+        lastKey.clear();  // back in this listing's key loop
       }
+      // With keys typed ahead, the listing is drawn only once they run
+      // out: each of them would replace it at once, and a million listings
+      // answered ahead would otherwise cost a million screens.
+      if (!keyWaiting()) showListing();
       runStep([&] { lastKey = waitKey(); });
       const auto code = lastKey.empty() ? 0 : static_cast<unsigned char>(lastKey.back());
       const bool extended = lastKey.size() == 2 && lastKey[0] == '\0';

@@ -80,9 +80,10 @@ const std::string& promptText(int count) {
 }  // namespace
 
 bool promptDirNumber(const RunSettings& settings, const TargetDirTable& dirs, Listing& listing,
-                     std::string_view initial) {
+                     std::string_view initial, const std::function<void()>& showListing) {
   const std::string& prompt = promptText(dirs.count);
   if (takenAhead(settings, dirs, listing, initial, prompt)) return true;
+  if (showListing) showListing();
   // The whole row first: no tail of an earlier text may stand after the echo.
   runStep([] { blankRowBeforeAMove(promptRow, screenColumns - 1); });
   runStep([] { moveCursor(promptRow, 1); });

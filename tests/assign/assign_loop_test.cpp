@@ -96,6 +96,18 @@ TEST_F(AssignLoop, AnswersTypedAheadWholeEndAsTheirKeysOneByOneDo) {
   EXPECT_EQ(run(true, answers.size()).run.end, RunEnd::normal);
 }
 
+TEST_F(AssignLoop, APromptThatMustWaitShowsTheListingItAsksAbout) {
+  // Typed ahead, the first answer goes in without a screen of its own; the
+  // second is refused, and its prompt waits under the second listing.
+  EXPECT_THROW(runWithKeys({}, keys({{"x"}, {esc, "2", enter}, {esc, "9", enter}})),
+               ScriptExhausted);
+  std::string screen;
+  for (int r = 1; r <= 25; ++r) screen += rowText(consoleScreen(), r) + "\n";
+  EXPECT_NE(screen.find("B.ZIP"), std::string::npos) << screen;
+  EXPECT_EQ(screen.find("A.ZIP"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("Choose DIR#"), std::string::npos) << screen;
+}
+
 TEST_F(AssignLoop, ArrowsAndCapitalHAndPMoveTheBrowserLineWithinRange) {
   struct Case {
     std::vector<std::string> typed;
