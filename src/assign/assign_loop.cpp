@@ -180,9 +180,9 @@ bool assignListings(const RunSettings& settings, const TargetDirTable& dirs, Lis
       if (isKey(lastKey, escKey) || digit) {
         bool entered = true;
         runStep([&] {
-          entered =
-              promptDirNumber(settings, dirs, listing,
-                              digit ? std::string_view(lastKey) : std::string_view(), showListing);
+          entered = promptDirNumber(settings, dirs, listing,
+                                    digit ? std::string_view(lastKey) : std::string_view(),
+                                    CallBack(showListing));
         });
         if (entered) {
           answered[slot] = true;

@@ -80,7 +80,7 @@ const std::string& promptText(int count) {
 }  // namespace
 
 bool promptDirNumber(const RunSettings& settings, const TargetDirTable& dirs, Listing& listing,
-                     std::string_view initial, const std::function<void()>& showListing) {
+                     std::string_view initial, CallBack showListing) {
   const std::string& prompt = promptText(dirs.count);
   if (takenAhead(settings, dirs, listing, initial, prompt)) return true;
   if (showListing) showListing();

@@ -1,11 +1,26 @@
 #pragma once
 
-#include <functional>
 #include <string_view>
 
 #include "core/run_tables.h"
 
 namespace mg {
+
+// A call the prompt makes back to its caller, which keeps the callable:
+// made as a std::function, a million listings answered ahead would each
+// allocate one and free it.
+class CallBack {
+ public:
+  CallBack() = default;
+  template <class F>
+  explicit CallBack(F& f) : self_(&f), call_([](void* self) { (*static_cast<F*>(self))(); }) {}
+  explicit operator bool() const { return call_ != nullptr; }
+  void operator()() const { call_(self_); }
+
+ private:
+  void* self_ = nullptr;
+  void (*call_)(void*) = nullptr;
+};
 
 // Asks on row 24 for the listing's DIR number until an entry is taken, and
 // returns true; false when the operator left the prompt with Esc on an
@@ -15,6 +30,6 @@ namespace mg {
 // called before the prompt is drawn, as answers typed ahead leave the
 // screen of an earlier listing until one has to wait.
 bool promptDirNumber(const RunSettings& settings, const TargetDirTable& dirs, Listing& listing,
-                     std::string_view initial = {}, const std::function<void()>& showListing = {});
+                     std::string_view initial = {}, CallBack showListing = {});
 
 }  // namespace mg
