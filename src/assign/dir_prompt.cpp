@@ -1,6 +1,5 @@
 #include "assign/dir_prompt.h"
 
-#include <cstring>
 #include <optional>
 #include <string>
 
@@ -16,16 +15,16 @@ constexpr int hintRow = 25;
 // The columns blanked when the prompt goes: the prompt and the entry.
 constexpr int promptWidth = 78;
 
-const std::string blanks(screenColumns, ' ');
-
 void blankRow(int row, int width) {
+  static const std::string blanks(screenColumns, ' ');
   moveCursor(row, 1);
   print(std::string_view(blanks).substr(0, static_cast<std::size_t>(width)));
 }
 
 bool isBlank(int row, int width) {
   const auto& cells = consoleScreen().cells[static_cast<std::size_t>(row - 1)];
-  return std::memcmp(cells.data(), blanks.data(), static_cast<std::size_t>(width)) == 0;
+  return isBlankLine(std::string_view(reinterpret_cast<const char*>(cells.data()),
+                                      static_cast<std::size_t>(width)));
 }
 
 // The same for a row the next step moves away from: one that is blank
@@ -55,7 +54,7 @@ bool takenAhead(const RunSettings& settings, const TargetDirTable& dirs, Listing
   if (!typedLineAhead(width - echoed, line)) return false;
   // Mostly nothing was typed before the Esc: the line is the entry.
   std::string joined;
-  if (!initial.empty()) joined = std::string(initial) + std::string(line);
+  if (!initial.empty()) joined = std::string(initial).append(line);
   const std::string_view entry = initial.empty() ? line : std::string_view(joined);
   EntryDecision decision = judgeEntry(entry, settings.uploadPath, dirs, listing);
   if (decision.verdict == EntryDecision::Verdict::refused) return false;

@@ -209,6 +209,11 @@ ListingNames indexNamesAbove(ListingTable& table) {
   return names;
 }
 
+void indexNames(RunSettings& settings, const TargetDirTable& dirs, ListingTable& table) {
+  ListingNames names = indexNamesAbove(table);
+  indexDirFiles(settings, dirs, names);
+}
+
 bool notUploaded(const RunSettings& settings, const Listing& listing) {
   if (!settings.uploadsChecked) return false;
   return !std::binary_search(settings.uploadedNames.begin(), settings.uploadedNames.end(),

@@ -28,6 +28,10 @@ struct ListingNames {
 // skipped, with a note. The names' memory is given back.
 void indexDirFiles(RunSettings& settings, const TargetDirTable& dirs, ListingNames& names);
 
+// Both, in the order they need: table.namedAbove, then
+// settings.listedNames of the names the listings may have.
+void indexNames(RunSettings& settings, const TargetDirTable& dirs, ListingTable& table);
+
 // With a drive map (a host kept for an emulator, whose upload directory can
 // be seen from here): the names in the upload directory, and a note naming
 // each DIR whose path does not exist.

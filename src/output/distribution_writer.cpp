@@ -107,11 +107,9 @@ class Transaction {
     if (!plan_.dirs.empty()) {
       for (const auto& [d, append] : plan_.dirs) journal_.dirs.push_back(dirRecord(d, append));
       std::string records;
-      // Room for the longest records they can be, made once: grown by
-      // doubling, the old room and the new would stand side by side.
-      std::size_t room = 0;
-      for (const auto& [d, append] : plan_.dirs) room += 512 + 12 * append.slots.size();
-      records.reserve(room);
+      // Room made once: grown by doubling, the old room and the new would
+      // stand side by side.
+      records.reserve(static_cast<std::size_t>(dirRecordsBound()));
       std::size_t i = 0;
       for (const auto& [d, append] : plan_.dirs) {
         JournalDir& record = journal_.dirs[i];
@@ -175,10 +173,16 @@ class Transaction {
                              const std::string& appended) const {
     std::uint64_t dirBytes = 0;
     for (const auto& [d, append] : plan_.dirs) dirBytes += append.size + 2;
-    // The journal's records of them are small: 24 bytes a listing at most.
+    return source_.size + runPart + appended.size() + script + dirBytes + dirRecordsBound() +
+           64 * 1024;
+  }
+
+  // At most the bytes of the journal's records of the directory files: 24
+  // bytes a listing at most.
+  std::uint64_t dirRecordsBound() const {
     std::uint64_t records = 0;
     for (const auto& [d, append] : plan_.dirs) records += 256 + 24 * append.slots.size();
-    return source_.size + runPart + appended.size() + script + dirBytes + records + 64 * 1024;
+    return records;
   }
 
   // A copy of the upload listing file exactly as it was read: an undo puts

@@ -75,10 +75,7 @@ RunEnd runUtility(const RunRequest& request, RunReport* report) {
         resolveUnfinishedRun(settings);
       });
       runStep([&] { readListings(settings, listings); });
-      // The listings' names first: of the DIR files' names, only theirs are kept.
-      ListingNames names;
-      runStep([&] { names = indexNamesAbove(listings); });
-      runStep([&] { indexDirFiles(settings, dirs, names); });
+      runStep([&] { indexNames(settings, dirs, listings); });
       runStep([&] { indexUploadDirectory(settings, dirs); });
       runStep([&] { carryPendingMoves(settings); });
       if (request.batch) {

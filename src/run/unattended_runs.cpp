@@ -51,10 +51,7 @@ RunReport runDryRun(const RunRequest& request) {
         settings.pendingScriptDigest = pendingScript(scriptDigestLeft(journal));
       }
       runStep([&] { readListings(settings, listings); });
-      // The listings' names first: of the DIR files' names, only theirs are kept.
-      ListingNames names;
-      runStep([&] { names = indexNamesAbove(listings); });
-      runStep([&] { indexDirFiles(settings, dirs, names); });
+      runStep([&] { indexNames(settings, dirs, listings); });
       runStep([&] { indexUploadDirectory(settings, dirs); });
       runStep([&] { carryPendingMoves(settings); });
       std::vector<std::string> decisions = decideByRules(settings, dirs, listings);
