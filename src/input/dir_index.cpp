@@ -38,11 +38,21 @@ std::uint64_t nameHash(std::string_view firstLine) {
   return h ^ (h >> 32);
 }
 
-constexpr std::uint64_t mapBits = std::uint64_t{1} << 24;
+// Sixteen bits a listing, a power of two, up to two megabytes: a few
+// thousand listings' bits stay in the nearest cache, where the look of
+// every line of the DIR files finds them.
+std::uint64_t mapBitsFor(const ListingTable& table) {
+  constexpr std::uint64_t most = std::uint64_t{1} << 24;
+  std::uint64_t bits = 4096;
+  while (bits < most && bits < 16 * static_cast<std::uint64_t>(last(table))) bits *= 2;
+  return bits;
+}
 
 struct NameBitmap {
-  std::vector<std::uint64_t> words = std::vector<std::uint64_t>(mapBits / 64);
-  std::uint64_t& word(std::uint64_t hash) { return words[(hash % mapBits) / 64]; }
+  std::uint64_t mask;
+  std::vector<std::uint64_t> words;
+  explicit NameBitmap(std::uint64_t bits) : mask(bits - 1), words(bits / 64) {}
+  std::uint64_t& word(std::uint64_t hash) { return words[(hash & mask) / 64]; }
   static std::uint64_t bit(std::uint64_t hash) { return std::uint64_t{1} << (hash % 64); }
 };
 
@@ -67,20 +77,22 @@ void forEachNameHash(const ListingTable& table, const Map& map, Fn fn) {
 // The listings' names, two bits each within one block of 512: a block is
 // one line of the cache, so that a look waits for memory once at most. A
 // name that finds both of its bits set may be a listing's; of those that
-// are not, about one in seventy does at a million listings.
+// are not, about one in seventy does.
 struct NameBlocks {
   static constexpr std::size_t wordsPerBlock = 8;
-  static constexpr std::uint64_t blocks = mapBits / 512;
   std::vector<std::uint64_t>& bits;
+  std::uint64_t mask;  // of the hash's bits that choose the block
   // The first word of a block of the cache's line, however the words lie.
   std::uint64_t* first;
-  explicit NameBlocks(std::vector<std::uint64_t>& storage) : bits(storage) {
-    if (bits.empty()) bits.assign(blocks * wordsPerBlock + wordsPerBlock, 0);
+  // Storage sized for `mapBits`, or as indexNamesAbove left it.
+  NameBlocks(std::vector<std::uint64_t>& storage, std::uint64_t mapBits) : bits(storage) {
+    if (bits.empty()) bits.assign(mapBits / 64 + wordsPerBlock, 0);
+    mask = (bits.size() - wordsPerBlock) * 64 - 1;
     auto at = reinterpret_cast<std::uintptr_t>(bits.data());
     first = bits.data() + ((64 - at % 64) % 64) / 8;
   }
   std::uint64_t* block(std::uint64_t hash) const {
-    return first + (hash % mapBits) / 512 * wordsPerBlock;
+    return first + (hash & mask) / 512 * wordsPerBlock;
   }
   // The two bits: the hash's bits that chose no block.
   static unsigned bitA(std::uint64_t hash) { return (hash >> 24) % 512; }
@@ -110,7 +122,8 @@ std::string comparableName(std::string_view firstLine) {
 
 void indexDirFiles(RunSettings& settings, const TargetDirTable& dirs, ListingNames& names) {
   settings.listedNames = {};
-  const NameBlocks listings(names.bits);
+  // Without the listings' names (none were hashed) no name is kept.
+  const NameBlocks listings(names.bits, 4096);
   for (int d = 1; d <= dirs.count; ++d) {
     const std::string name = "DIR" + std::to_string(d);
     std::string bytes;
@@ -171,8 +184,8 @@ ListingNames indexNamesAbove(ListingTable& table) {
   std::vector<bool>& above = table.namedAbove;
   above.assign(table.slots.size(), false);
   ListingNames names;
-  const NameBlocks seen(names.bits);
-  NameBitmap twice;
+  const NameBlocks seen(names.bits, mapBitsFor(table));
+  NameBitmap twice(mapBitsFor(table));
   bool any = false;
   forEachNameHash(
       table, [&](std::uint64_t hash) { return seen.block(hash); },

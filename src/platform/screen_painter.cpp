@@ -70,6 +70,8 @@ std::string ScreenPainter::paint(const Screen& screen) {
   for (int r = 0; r < screenRows && !done; ++r) {
     const auto& want = screen.cells[r];
     auto& have = shown_.cells[r];
+    // Mostly a frame changes a few rows: the others are passed over whole.
+    if (want == have) continue;
     const int row = r + 1;
     auto goTo = [&](int column) { out += movement(row, column, want); };
     int lastWanted = screenColumns - 1;  // the last cell that is not a blank

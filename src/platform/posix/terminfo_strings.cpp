@@ -3,6 +3,7 @@
 #include <term.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace mg {
@@ -34,7 +35,59 @@ std::string capability(const char* name) {
   return value;
 }
 
+// xterm's rep, which most descriptions that have one copy: the character,
+// then the count less one.
+constexpr std::string_view xtermRepeat = "%p1%c\x1b[%p2%{1}%-%db";
+
+// A run of text with no operator and no padding in it, up to the next "%".
+bool plainText(std::string_view capability, std::size_t& at, std::string& text) {
+  const std::size_t end = std::min(capability.find('%', at), capability.size());
+  text = capability.substr(at, end - at);
+  at = end;
+  return text.find("$<") == std::string::npos;
+}
+
+bool literal(std::string_view capability, std::size_t& at, std::string_view expected) {
+  if (capability.substr(at, expected.size()) != expected) return false;
+  at += expected.size();
+  return true;
+}
+
+// The one-number strings the painter asks for, through the form's own
+// expansion where it has one.
+std::function<std::string(int)> oneNumber(const std::string& capability, int offset) {
+  if (std::optional<NumbersForm> form = numbersForm(capability); form && form->numbers == 1) {
+    return [form = *form, offset](int n) { return expand(form, n - offset); };
+  }
+  return [capability, offset](int n) { return sendable(tiparm(capability.c_str(), n - offset)); };
+}
+
 }  // namespace
+
+std::optional<NumbersForm> numbersForm(std::string_view capability) {
+  NumbersForm form;
+  std::size_t at = 0;
+  if (!plainText(capability, at, form.prefix)) return std::nullopt;
+  form.increment = literal(capability, at, "%i");
+  if (!literal(capability, at, "%p1%d")) return std::nullopt;
+  if (!plainText(capability, at, form.middle)) return std::nullopt;
+  if (at == capability.size()) {
+    form.suffix = std::move(form.middle);
+    form.middle.clear();
+    return form;
+  }
+  form.numbers = 2;
+  if (!literal(capability, at, "%p2%d")) return std::nullopt;
+  if (!plainText(capability, at, form.suffix) || at != capability.size()) return std::nullopt;
+  return form;
+}
+
+std::string expand(const NumbersForm& form, int first, int second) {
+  const int more = form.increment ? 1 : 0;
+  std::string out = form.prefix + std::to_string(first + more);
+  if (form.numbers == 2) out += form.middle + std::to_string(second + more);
+  return out + form.suffix;
+}
 
 std::string loadTerminfo(TerminalStrings& strings) {
   const char* term = std::getenv("TERM");
@@ -50,25 +103,31 @@ std::string loadTerminfo(TerminalStrings& strings) {
   }
   std::string cup = capability("cup");
   if (cup.empty()) return refused;
-  strings.moveTo = [cup](int row, int column) {
-    return sendable(tiparm(cup.c_str(), row - 1, column - 1));
-  };
+  if (std::optional<NumbersForm> form = numbersForm(cup); form && form->numbers == 2) {
+    strings.moveTo = [form = *form](int row, int column) {
+      return expand(form, row - 1, column - 1);
+    };
+  } else {
+    strings.moveTo = [cup](int row, int column) {
+      return sendable(tiparm(cup.c_str(), row - 1, column - 1));
+    };
+  }
   std::string clear = capability("clear");
   if (!clear.empty()) strings.clearAll = sendable(clear.c_str());
   // Blanks where the terminal has no erase: the painter falls back to them.
   strings.eraseToEnd = sendable(capability("el").c_str());
   strings.eraseCells = nullptr;
   if (std::string ech = capability("ech"); !ech.empty()) {
-    strings.eraseCells = [ech](int count) { return sendable(tiparm(ech.c_str(), count)); };
+    strings.eraseCells = oneNumber(ech, 0);
   }
   strings.eraseBelow = sendable(capability("ed").c_str());
   strings.toColumn = nullptr;
   if (std::string hpa = capability("hpa"); !hpa.empty()) {
-    strings.toColumn = [hpa](int column) { return sendable(tiparm(hpa.c_str(), column - 1)); };
+    strings.toColumn = oneNumber(hpa, 1);
   }
   strings.toRow = nullptr;
   if (std::string vpa = capability("vpa"); !vpa.empty()) {
-    strings.toRow = [vpa](int row) { return sendable(tiparm(vpa.c_str(), row - 1)); };
+    strings.toRow = oneNumber(vpa, 1);
   }
   strings.carriageReturn = sendable(capability("cr").c_str());
   // rep sends a character and repeats it; the repeat alone is what follows
@@ -76,7 +135,9 @@ std::string loadTerminfo(TerminalStrings& strings) {
   strings.repeatLast = nullptr;
   if (std::string rep = capability("rep"); !rep.empty()) {
     const std::string probe = sendable(tiparm(rep.c_str(), 'x', 2));
-    if (probe.size() > 1 && probe[0] == 'x' && probe.find('x', 1) == std::string::npos) {
+    if (rep == xtermRepeat) {
+      strings.repeatLast = [](int count) { return "\x1b[" + std::to_string(count) + "b"; };
+    } else if (probe.size() > 1 && probe[0] == 'x' && probe.find('x', 1) == std::string::npos) {
       strings.repeatLast = [rep](int count) {
         return sendable(tiparm(rep.c_str(), 'x', count + 1)).substr(1);
       };
