@@ -110,6 +110,7 @@ bool assignListings(const RunSettings& settings, const TargetDirTable& dirs, Lis
                     int start) {
   table.answered.resize(table.slots.size(), false);
   std::vector<bool>& answered = table.answered;
+  const EntryChoices choices = entryChoices(settings.uploadPath, dirs);
   int p = std::max(1, start);
   while (p <= last(table)) {
     Listing& listing = table.slots[static_cast<std::size_t>(p)];
@@ -126,7 +127,7 @@ bool assignListings(const RunSettings& settings, const TargetDirTable& dirs, Lis
     bool redraw = true;
     std::string lastKey;
     auto take = [&](const std::string& entry) {
-      EntryDecision decision = judgeEntry(entry, settings.uploadPath, dirs, listing);
+      EntryDecision decision = judgeEntry(entry, choices, listing);
       if (decision.verdict == EntryDecision::Verdict::refused) {
         runStep([&] { showRow(hintRow, 1, decision.hint); });
         return false;
@@ -180,7 +181,7 @@ bool assignListings(const RunSettings& settings, const TargetDirTable& dirs, Lis
       if (isKey(lastKey, escKey) || digit) {
         bool entered = true;
         runStep([&] {
-          entered = promptDirNumber(settings, dirs, listing,
+          entered = promptDirNumber(choices, listing,
                                     digit ? std::string_view(lastKey) : std::string_view(),
                                     CallBack(showListing));
         });

@@ -32,26 +32,40 @@ std::optional<int16_t> leadingNumber(std::string_view entry) {
   return static_cast<int16_t>(whole);
 }
 
-EntryDecision judgeEntry(std::string_view entry, std::string_view uploadPath,
-                         const TargetDirTable& dirs, const Listing& listing) {
+EntryChoices entryChoices(std::string_view uploadPath, const TargetDirTable& dirs) {
+  EntryChoices choices{dirs, isSoundMovePath(uploadPath), {}};
+  choices.paths.reserve(dirs.dirs.size());
+  for (const TargetDir& dir : dirs.dirs) {
+    using Path = EntryChoices::Path;
+    choices.paths.push_back(dir.path.empty()            ? Path::none
+                            : isSoundMovePath(dir.path) ? Path::sound
+                                                        : Path::unsound);
+  }
+  return choices;
+}
+
+EntryDecision judgeEntry(std::string_view entry, const EntryChoices& choices,
+                         const Listing& listing) {
   using Verdict = EntryDecision::Verdict;
+  using Path = EntryChoices::Path;
   if (entry.empty() || entry == "0") return {Verdict::keep, 0, {}};
-  if (!isSoundMovePath(uploadPath)) {
+  if (!choices.soundUpload) {
     return {Verdict::refused, 0,
             "Dirdata gives no usable upload path: Enter or 0 keeps this listing."};
   }
+  const TargetDirTable& dirs = choices.dirs;
   std::optional<int16_t> number = leadingNumber(entry);
   if (!number || *number < 1 || *number > dirs.count ||
-      static_cast<std::size_t>(*number) >= dirs.dirs.size()) {
+      static_cast<std::size_t>(*number) >= choices.paths.size()) {
     return {Verdict::refused, 0, rangeHint(dirs)};
   }
-  const std::string& path = dirs.dirs[static_cast<std::size_t>(*number)].path;
-  if (path.empty()) {
+  const Path path = choices.paths[static_cast<std::size_t>(*number)];
+  if (path == Path::none) {
     return {Verdict::refused, 0,
             "DIR " + std::to_string(*number) +
                 " has no path: choose another, or Enter or 0 to keep it."};
   }
-  if (!isSoundMovePath(path)) {
+  if (path == Path::unsound) {
     return {Verdict::refused, 0,
             "DIR " + std::to_string(*number) +
                 " has a path a move line cannot use: choose another, or Enter or 0."};
@@ -61,6 +75,11 @@ EntryDecision judgeEntry(std::string_view entry, std::string_view uploadPath,
             "This file name cannot go into the move script: Enter or 0 keeps it."};
   }
   return {Verdict::distribute, *number, {}};
+}
+
+EntryDecision judgeEntry(std::string_view entry, std::string_view uploadPath,
+                         const TargetDirTable& dirs, const Listing& listing) {
+  return judgeEntry(entry, entryChoices(uploadPath, dirs), listing);
 }
 
 void applyEntry(const EntryDecision& decision, Listing& listing) {

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/run_tables.h"
 
@@ -23,11 +24,24 @@ struct EntryDecision {
   std::string hint;  // for a refused entry: what would be accepted
 };
 
+// What judging an entry asks of the run that is the same for every
+// listing, looked at once: a million listings answered ahead each ask.
+struct EntryChoices {
+  enum class Path : unsigned char { none, unsound, sound };
+  const TargetDirTable& dirs;
+  bool soundUpload = false;  // isSoundMovePath of the upload path
+  std::vector<Path> paths;   // by DIR number, 0 to count
+};
+EntryChoices entryChoices(std::string_view uploadPath, const TargetDirTable& dirs);
+
 // An entry is taken only when the output phase can carry it out: the keep
 // entry ("" or "0"), or a DIR number from 1 to count whose entry has a
 // sound path, for a listing whose file name is safe in the move script.
 // While the upload path is unsound (isSoundMovePath), every DIR number is
 // refused: no move line could be written.
+EntryDecision judgeEntry(std::string_view entry, const EntryChoices& choices,
+                         const Listing& listing);
+// The same for one entry alone.
 EntryDecision judgeEntry(std::string_view entry, std::string_view uploadPath,
                          const TargetDirTable& dirs, const Listing& listing);
 

@@ -38,8 +38,8 @@ void blankRowBeforeAMove(int row, int width) {
 // blanked again before anyone saw it. Only where the screen then stands as
 // the prompt would leave it: its rows blank, the echo within the columns
 // blanked after it, no scroll at its line break.
-bool takenAhead(const RunSettings& settings, const TargetDirTable& dirs, Listing& listing,
-                std::string_view initial, const std::string& prompt) {
+bool takenAhead(const EntryChoices& choices, Listing& listing, std::string_view initial,
+                const std::string& prompt) {
   const std::size_t echoed = prompt.size() + initial.size();
   const auto width = static_cast<std::size_t>(promptWidth);
   if (echoed >= width || consoleScreen().bottom == promptRow) return false;
@@ -56,7 +56,7 @@ bool takenAhead(const RunSettings& settings, const TargetDirTable& dirs, Listing
   std::string joined;
   if (!initial.empty()) joined = std::string(initial).append(line);
   const std::string_view entry = initial.empty() ? line : std::string_view(joined);
-  EntryDecision decision = judgeEntry(entry, settings.uploadPath, dirs, listing);
+  EntryDecision decision = judgeEntry(entry, choices, listing);
   if (decision.verdict == EntryDecision::Verdict::refused) return false;
   skipTypedLine(line);
   applyEntry(decision, listing);
@@ -78,10 +78,10 @@ const std::string& promptText(int count) {
 
 }  // namespace
 
-bool promptDirNumber(const RunSettings& settings, const TargetDirTable& dirs, Listing& listing,
-                     std::string_view initial, CallBack showListing) {
-  const std::string& prompt = promptText(dirs.count);
-  if (takenAhead(settings, dirs, listing, initial, prompt)) return true;
+bool promptDirNumber(const EntryChoices& choices, Listing& listing, std::string_view initial,
+                     CallBack showListing) {
+  const std::string& prompt = promptText(choices.dirs.count);
+  if (takenAhead(choices, listing, initial, prompt)) return true;
   if (showListing) showListing();
   // The whole row first: no tail of an earlier text may stand after the echo.
   runStep([] { blankRowBeforeAMove(promptRow, screenColumns - 1); });
@@ -102,7 +102,7 @@ bool promptDirNumber(const RunSettings& settings, const TargetDirTable& dirs, Li
       return false;
     }
     const std::string& entry = *typed;
-    EntryDecision decision = judgeEntry(entry, settings.uploadPath, dirs, listing);
+    EntryDecision decision = judgeEntry(entry, choices, listing);
     if (decision.verdict != EntryDecision::Verdict::refused) {
       applyEntry(decision, listing);
       runStep([] { blankRowBeforeAMove(hintRow, screenColumns); });

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "assign/dir_entry.h"
 #include "core/run_tables.h"
 
 namespace mg {
@@ -29,7 +30,7 @@ class CallBack {
 // `showListing`, when given, draws what the key loop shows of the listing:
 // called before the prompt is drawn, as answers typed ahead leave the
 // screen of an earlier listing until one has to wait.
-bool promptDirNumber(const RunSettings& settings, const TargetDirTable& dirs, Listing& listing,
-                     std::string_view initial = {}, CallBack showListing = {});
+bool promptDirNumber(const EntryChoices& choices, Listing& listing, std::string_view initial = {},
+                     CallBack showListing = {});
 
 }  // namespace mg

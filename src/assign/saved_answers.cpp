@@ -96,6 +96,7 @@ int applyAnswers(const std::vector<SavedAnswer>& answers, const RunSettings& set
   std::map<std::string, std::size_t> used;
   table.answered.resize(table.slots.size(), false);
   int applied = 0;
+  const EntryChoices choices = entryChoices(settings.uploadPath, dirs);
   for (const SavedAnswer& answer : answers) {
     auto it = slots.find(answer.firstLine);
     if (it == slots.end()) continue;
@@ -103,8 +104,8 @@ int applyAnswers(const std::vector<SavedAnswer>& answers, const RunSettings& set
     if (n >= it->second.size()) continue;
     const auto slot = static_cast<std::size_t>(it->second[n++]);
     Listing& listing = table.slots[slot];
-    EntryDecision decision = judgeEntry(answer.dir == 0 ? "" : std::to_string(answer.dir),
-                                        settings.uploadPath, dirs, listing);
+    EntryDecision decision =
+        judgeEntry(answer.dir == 0 ? "" : std::to_string(answer.dir), choices, listing);
     if (decision.verdict == EntryDecision::Verdict::refused) continue;
     applyEntry(decision, listing);
     table.answered[slot] = true;

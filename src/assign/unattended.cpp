@@ -13,6 +13,7 @@ namespace {}  // namespace
 std::vector<std::string> decideByRules(const RunSettings& settings, const TargetDirTable& dirs,
                                        ListingTable& table) {
   std::vector<std::string> lines;
+  const EntryChoices choices = entryChoices(settings.uploadPath, dirs);
   for (int p = 1; p <= last(table); ++p) {
     Listing& listing = table.slots[static_cast<std::size_t>(p)];
     const bool earlier = isNamedAbove(table, p);
@@ -27,10 +28,10 @@ std::vector<std::string> decideByRules(const RunSettings& settings, const Target
     if (why.empty()) why = duplicateOf(settings, listing, earlier);
     EntryDecision decision =
         judgeEntry(suggestion.kind == Suggestion::Kind::dir ? std::to_string(suggestion.dir) : "",
-                   settings.uploadPath, dirs, listing);
+                   choices, listing);
     if (decision.verdict == EntryDecision::Verdict::refused) {
       why = decision.hint;
-      decision = judgeEntry("", settings.uploadPath, dirs, listing);
+      decision = judgeEntry("", choices, listing);
     }
     applyEntry(decision, listing);
     if (!isKept(listing)) {

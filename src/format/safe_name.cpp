@@ -15,19 +15,9 @@ bool sameLetters(std::string_view name, std::string_view upper) {
   return true;
 }
 
-bool isDeviceName(std::string_view name) {
-  // Most names begin with a letter no device name does: no search for the
-  // dot for them, as a million names are looked at in a run.
-  switch (name.empty() ? 0 : name[0] | 0x20) {
-    case 'a':
-    case 'c':
-    case 'l':
-    case 'n':
-    case 'p':
-      break;
-    default:
-      return false;
-  }
+// Out of line: most names stop at the first letter, and need no room for
+// the list of devices.
+[[gnu::noinline]] bool isDeviceBase(std::string_view name) {
   const std::string_view base = name.substr(0, name.find('.'));
   if (base.size() != 3 && base.size() != 4 && base.size() != 6) return false;
   using namespace std::string_view_literals;
@@ -37,6 +27,21 @@ bool isDeviceName(std::string_view name) {
   return base.size() == 4 &&
          (sameLetters(base.substr(0, 3), "COM") || sameLetters(base.substr(0, 3), "LPT")) &&
          base[3] >= '1' && base[3] <= '9';
+}
+
+bool isDeviceName(std::string_view name) {
+  // Most names begin with a letter no device name does: no search for the
+  // dot for them, as a million names are looked at in a run.
+  switch (name.empty() ? 0 : name[0] | 0x20) {
+    case 'a':
+    case 'c':
+    case 'l':
+    case 'n':
+    case 'p':
+      return isDeviceBase(name);
+    default:
+      return false;
+  }
 }
 
 // The characters a DOS file name may hold here, by code: a table, as a
@@ -82,10 +87,15 @@ bool isSafeFileName(std::string_view firstLine) {
   std::string_view name = fileNameField(firstLine);
   while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
   if (name.empty() || name.back() == '.') return false;
-  for (char c : name) {
-    if (!nameCharacters.allowed[static_cast<unsigned char>(c)]) return false;
+  // Twelve looks, no branch among them: mostly every character is allowed,
+  // and a fixed count the compiler lays out in a row.
+  bool allowed = true;
+#pragma GCC unroll 12
+  for (std::size_t i = 0; i < 12; ++i) {
+    const char c = i < name.size() ? name[i] : 'A';
+    allowed &= nameCharacters.allowed[static_cast<unsigned char>(c)];
   }
-  return !isDeviceName(name);
+  return allowed && !isDeviceName(name);
 }
 
 bool isSoundMovePath(std::string_view path) {
