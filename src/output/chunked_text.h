@@ -25,11 +25,22 @@ class ChunkedText {
     used_ += bytes.size();
     if (used_ >= chunk_) handOn();
   }
-  // The line and its CR LF.
-  void line(std::string_view text) {
-    add(text);
-    add(std::string_view("\r\n", 2));
+  // Pieces that stand one after the other (a line of a million): one look
+  // at the room for all of them.
+  template <class... Views>
+  void addAll(const Views&... pieces) {
+    const std::size_t n = (std::size_t{0} + ... + pieces.size());
+    if (n > capacity_ - used_) {
+      (add(pieces), ...);
+      return;
+    }
+    char* to = data_.get() + used_;
+    ((copy(to, pieces.data(), pieces.size()), to += pieces.size()), ...);
+    used_ += n;
+    if (used_ >= chunk_) handOn();
   }
+  // The line and its CR LF.
+  void line(std::string_view text) { addAll(text, std::string_view("\r\n", 2)); }
   // Hands on what is left; nothing is handed on without it.
   void finish();
   std::uint64_t size() const { return handedOn_ + used_; }

@@ -29,10 +29,7 @@ class RunLogEntry {
   RunLogEntry& operator=(const RunLogEntry&) = delete;
   // The line `line` followed by `more`: a million of them in a run.
   void add(std::string_view line, std::string_view more = {}) {
-    pending_.add("  ");
-    pending_.add(line);
-    pending_.add(more);
-    pending_.add("\r\n");
+    pending_.addAll(std::string_view("  ", 2), line, more, std::string_view("\r\n", 2));
   }
   // The rest written and flushed; "" or why the log could not be written
   // (the first failure: the rest of the entry is dropped).

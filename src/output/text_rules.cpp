@@ -34,9 +34,7 @@ std::string moveLineTail(const Listing& listing, const TargetDir& target) {
 
 void addMoveLine(ChunkedText& out, std::string_view head, const Listing& listing,
                  std::string_view tail) {
-  out.add(head);
-  out.add(fileNameField(firstLineOf(listing)));
-  out.add(tail);
+  out.addAll(head, fileNameField(firstLineOf(listing)), tail);
 }
 
 std::uint64_t moveLineBound(std::string_view uploadPath, const TargetDir& target) {
