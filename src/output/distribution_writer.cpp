@@ -115,10 +115,8 @@ class Transaction {
         JournalDir& record = journal_.dirs[i];
         record.size = append.size + (record.lineEndAdded ? 2 : 0);
         // Finishing the run needs no slots (a rollback reads the journal):
-        // they are lent to the record for its encoding alone.
-        record.slots = append.slots;
-        records += encodeDir(record);
-        std::vector<int>().swap(record.slots);
+        // the record is written with the plan's.
+        appendDirRecord(records, record, append.slots);
         ++i;
       }
       appendJournal(records);

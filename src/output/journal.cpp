@@ -3,6 +3,7 @@
 #include <charconv>
 #include <optional>
 
+#include "output/journal_slots.h"
 #include "output/old_journals.h"
 #include "platform/hashes.h"
 
@@ -23,6 +24,8 @@ class Fields {
   Fields& add(std::uint64_t n) { return add(std::to_string(n)); }
   Fields& add(bool b) { return add(std::string_view(b ? "1" : "0")); }
   Fields& add(int n) { return add(std::to_string(n)); }
+
+  const std::string& payload() const { return payload_; }
 
   std::string record(std::string_view kind) const {
     std::string head = std::string(kind) + " " + std::to_string(payload_.size()) + " " +
@@ -46,6 +49,21 @@ std::optional<std::uint64_t> number(std::string_view text) {
     return std::nullopt;
   }
   return value;
+}
+
+// Ascending slot numbers, each written as its distance from the one before.
+bool decodeSlots(std::string_view text, std::vector<int>& slots) {
+  long long slot = 0;
+  while (!text.empty()) {
+    const std::size_t comma = std::min(text.find(','), text.size());
+    auto step = number(text.substr(0, comma));
+    if (!step || *step == 0 || *step > 100000000) return false;
+    slot += static_cast<long long>(*step);
+    if (slot > 100000000) return false;
+    slots.push_back(static_cast<int>(slot));
+    text.remove_prefix(comma == text.size() ? comma : comma + 1);
+  }
+  return true;
 }
 
 class Reader {
@@ -125,55 +143,6 @@ bool decodeReady(std::string_view payload, Journal& journal) {
   return r.size(b.runPartSize) && r.text(b.runPartDigest) && r.text(b.scriptDigest);
 }
 
-// Ascending slot numbers, each as its distance from the one before.
-std::string encodeSlots(const std::vector<int>& slots) {
-  // A million steps: written with to_chars into room made once, counted
-  // first (room for the longest step of each would be four times as much).
-  std::size_t length = slots.empty() ? 0 : slots.size() - 1;
-  int before = 0;
-  for (int slot : slots) {
-    const long long step = static_cast<long long>(slot) - before;
-    unsigned long long rest = static_cast<unsigned long long>(step < 0 ? -step : step);
-    length += step < 0 ? 2 : 1;
-    while (rest >= 10) rest /= 10, ++length;
-    before = slot;
-  }
-  std::string text(length, '\0');
-  char* at = text.data();
-  char* const end = text.data() + text.size();
-  int previous = 0;
-  for (int slot : slots) {
-    if (at != text.data()) *at++ = ',';
-    // Mostly a step of one or two digits: a DIR takes one listing in a few.
-    const int step = slot - previous;
-    if (step >= 0 && step < 10) {
-      *at++ = static_cast<char>('0' + step);
-    } else if (step >= 10 && step < 100) {
-      *at++ = static_cast<char>('0' + step / 10);
-      *at++ = static_cast<char>('0' + step % 10);
-    } else {
-      at = std::to_chars(at, end, step).ptr;
-    }
-    previous = slot;
-  }
-  text.resize(static_cast<std::size_t>(at - text.data()));
-  return text;
-}
-
-bool decodeSlots(std::string_view text, std::vector<int>& slots) {
-  long long slot = 0;
-  while (!text.empty()) {
-    const std::size_t comma = std::min(text.find(','), text.size());
-    auto step = number(text.substr(0, comma));
-    if (!step || *step == 0 || *step > 100000000) return false;
-    slot += static_cast<long long>(*step);
-    if (slot > 100000000) return false;
-    slots.push_back(static_cast<int>(slot));
-    text.remove_prefix(comma == text.size() ? comma : comma + 1);
-  }
-  return true;
-}
-
 bool decodeDir(std::string_view payload, int version, JournalDir& d) {
   Reader r(payload);
   std::string unused, slots;
@@ -220,17 +189,44 @@ std::string encodeReady(const JournalBegin& b) {
   return Fields().add(b.runPartSize).add(b.runPartDigest).add(b.scriptDigest).record("ready");
 }
 
-std::string encodeDir(const JournalDir& d) {
-  return Fields()
-      .add(d.name)
+void appendDirRecord(std::string& out, const JournalDir& d, const std::vector<int>& slots) {
+  Fields fields;
+  fields.add(d.name)
       .add(d.existed)
       .add(d.sizeBefore)
       .add(d.ctrlZDropped)
       .add(d.listings)
       .add(d.lineEndAdded)
-      .add(d.size)
-      .add(encodeSlots(d.slots))
-      .record("dir");
+      .add(d.size);
+  // The slots' field, a few megabytes at a million listings, is written
+  // where the record stands in `out`, and hashed there: made apart, it
+  // would be copied into the payload and the payload into the record, each
+  // in room faulted in for it.
+  const std::size_t length = slotsLength(slots);
+  const std::string lengthText = std::to_string(length) + ":";
+  const std::size_t payloadSize = fields.payload().size() + lengthText.size() + length + 1;
+  out += "dir " + std::to_string(payloadSize) + " ";
+  const std::size_t hashAt = out.size();
+  out += std::string(16, '0') + "\n";
+  const std::size_t payloadAt = out.size();
+  out += fields.payload();
+  out += lengthText;
+  const std::size_t slotsAt = out.size();
+  // Room for the comma after the last step, and the three bytes the last
+  // word may write past it.
+  out.resize(slotsAt + length + 4);
+  writeSlots(slots, out.data() + slotsAt, out.data() + out.size());
+  out.resize(slotsAt + length);
+  out += ';';
+  const std::string hash = quickHashOf(std::string_view(out).substr(payloadAt));
+  out.replace(hashAt, hash.size(), hash);
+  out += '\n';
+}
+
+std::string encodeDir(const JournalDir& d) {
+  std::string record;
+  appendDirRecord(record, d, d.slots);
+  return record;
 }
 
 std::string encodeCommit(std::uint64_t carried) { return Fields().add(carried).record("commit"); }

@@ -144,6 +144,9 @@ struct Journal {
 std::string encodeBegin(const JournalBegin& begin);
 std::string encodeReady(const JournalBegin& begin);
 std::string encodeDir(const JournalDir& dir);
+// The same record at the end of `out`, with `slots` for the record's own
+// (a million of them are not copied into it first).
+void appendDirRecord(std::string& out, const JournalDir& dir, const std::vector<int>& slots);
 std::string encodeCommit(std::uint64_t carried);
 std::string encodeRollback();
 std::string encodeRestored(const std::string& name);

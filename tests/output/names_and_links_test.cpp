@@ -144,8 +144,9 @@ TEST(JournalDecoder, AHugeLengthFieldIsDamageNotAReadPastTheEnd) {
   record.existed = true;
   record.sizeBefore = 3;
   record.listings = 3;
-  // Distances of one, two, three and more digits.
-  const std::vector<int> slots{2, 5, 9, 19, 118, 217, 1217, 99217};
+  // Distances of one to five digits, at each end of the three the text's
+  // writing takes in one word (9, 10, 99, 100, 999) and past them.
+  const std::vector<int> slots{2, 5, 9, 19, 118, 217, 317, 1316, 2316, 101316};
   record.slots = slots;
   record.size = 180;
   const std::string dir = encodeDir(record);
