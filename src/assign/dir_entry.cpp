@@ -70,7 +70,7 @@ EntryDecision judgeEntry(std::string_view entry, const EntryChoices& choices,
             "DIR " + std::to_string(*number) +
                 " has a path a move line cannot use: choose another, or Enter or 0."};
   }
-  if (!isSafeFileName(firstLineOf(listing))) {
+  if (!hasSafeName(listing)) {
     return {Verdict::refused, 0,
             "This file name cannot go into the move script: Enter or 0 keeps it."};
   }

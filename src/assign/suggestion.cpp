@@ -104,7 +104,7 @@ Suggestion suggestFor(const Listing& listing, const RunSettings& settings, bool 
     return suggestion;
   }
   suggestion.notTaken = duplicateOf(settings, listing, earlier);
-  if (suggestion.notTaken.empty() && !isSafeFileName(firstLineOf(listing))) {
+  if (suggestion.notTaken.empty() && !hasSafeName(listing)) {
     suggestion.notTaken = "its name cannot go into the move script";
   }
   if (suggestion.notTaken.empty() && !isSoundMovePath(settings.uploadPath)) {

@@ -18,6 +18,7 @@
 #include "files/files.h"
 #include "format/dos_lines.h"
 #include "format/line_kind.h"
+#include "format/safe_name.h"
 
 namespace mg {
 
@@ -104,15 +105,26 @@ struct Listing {
   std::uint32_t bodyLength = 0;   // from `at` to the end of the last continuation line
   std::uint32_t trailLength = 0;  // from there to the next listing's first line
   std::int16_t dirNumber = 0;
-  bool kept = false;  // shown with the kept mark "/" in front
+  bool kept : 1 = false;  // shown with the kept mark "/" in front
   // The body as the files write it: CR LF after every line, no blank line
   // among them, and a CR LF after the last. Its bytes go out in one piece.
-  bool plain = false;
+  bool plain : 1 = false;
+  // Whether the file name can go into the move script (isSafeFileName), as
+  // the reader found it: every answer and the check before the writing ask,
+  // and the reader has the line at hand. A listing made elsewhere is looked
+  // at when asked (hasSafeName).
+  bool nameLookedAt : 1 = false;
+  bool nameSafe : 1 = false;
 };
+static_assert(sizeof(Listing) <= 24, "a million listings are held at once");
 
 // The first line as in the upload listing file, without the kept mark.
 inline std::string_view firstLineOf(const Listing& listing) {
   return {listing.at, listing.firstLength};
+}
+
+inline bool hasSafeName(const Listing& listing) {
+  return listing.nameLookedAt ? listing.nameSafe : isSafeFileName(firstLineOf(listing));
 }
 
 inline bool isBlankLine(std::string_view line) {

@@ -9,6 +9,7 @@
 #include "files/files.h"
 #include "format/dos_lines.h"
 #include "format/line_kind.h"
+#include "format/safe_name.h"
 #include "input/input_phase.h"
 #include "platform/console.h"
 #include "platform/hashes.h"
@@ -67,6 +68,8 @@ class TableBuilder {
       listing.at = line.data() + (kept ? 1 : 0);
       listing.firstLength = listing.bodyLength = static_cast<std::uint32_t>(line.size() - kept);
       listing.kept = kept;
+      listing.nameLookedAt = true;
+      listing.nameSafe = isSafeFileName(firstLineOf(listing));
       table_.slots.push_back(listing);
       plainEnd_ = line.data() + line.size();
       plain_ = true;

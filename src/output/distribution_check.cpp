@@ -46,7 +46,7 @@ void checkDistribution(std::string_view uploadPath, const TargetDirTable& dirs,
     if (!soundUpload) {
       throw StepFailure{which() + " cannot be moved: Dirdata gives no usable upload path"};
     }
-    if (!isSafeFileName(firstLineOf(listing))) {
+    if (!hasSafeName(listing)) {
       throw StepFailure{which() + " has a file name that cannot go into the move script"};
     }
   }
