@@ -27,9 +27,14 @@ class RunLogEntry {
   // Its chunks are handed to itself: it stays where it was made.
   RunLogEntry(const RunLogEntry&) = delete;
   RunLogEntry& operator=(const RunLogEntry&) = delete;
-  // The line `line` followed by `more`: a million of them in a run.
+  // The line `line` followed by `more`.
   void add(std::string_view line, std::string_view more = {}) {
     pending_.addAll(std::string_view("  ", 2), line, more, std::string_view("\r\n", 2));
+  }
+  // The same where `more` ends with the line's CR LF already: a million of
+  // them in a run, each one piece fewer.
+  void addEnded(std::string_view line, std::string_view moreAndEnd) {
+    pending_.addAll(std::string_view("  ", 2), line, moreAndEnd);
   }
   // The rest written and flushed; "" or why the log could not be written
   // (the first failure: the rest of the entry is dropped).

@@ -55,8 +55,9 @@ std::string logRun(const RunSettings& settings, const TargetDirTable& dirs,
     if (tails[d].empty()) {
       tails[d] = " -> DIR " + std::to_string(listing.dirNumber) + ' ';
       if (d < dirs.dirs.size()) tails[d] += dirs.dirs[d].name;
+      tails[d] += "\r\n";
     }
-    entry.add(trimmedFileNameView(firstLineOf(listing)), tails[d]);
+    entry.addEnded(trimmedFileNameView(firstLineOf(listing)), tails[d]);
   }
   std::string counts = "kept " + std::to_string(kept) + ", arrived during the run " +
                        std::to_string(outcome.arrived);
