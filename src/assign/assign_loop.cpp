@@ -194,9 +194,13 @@ bool assignListings(const RunSettings& settings, const TargetDirTable& dirs, Lis
       }
       // With keys typed ahead, the listing is drawn only once they run
       // out: each of them would replace it at once, and a million listings
-      // answered ahead would otherwise cost a million screens.
-      if (!keyWaiting()) showListing();
-      runStep([&] { lastKey = waitKey(); });
+      // answered ahead would otherwise cost a million screens. A key typed
+      // ahead is taken as it is looked for.
+      lastKey = pollKey();
+      if (lastKey.empty()) {
+        showListing();
+        runStep([&] { lastKey = waitKey(); });
+      }
       const auto code = lastKey.empty() ? 0 : static_cast<unsigned char>(lastKey.back());
       const bool extended = lastKey.size() == 2 && lastKey[0] == '\0';
       if (isKey(lastKey, enterKey) && (moved || suggestion.kind != Suggestion::Kind::none)) {

@@ -21,8 +21,7 @@ class NoConsole : public ConsoleBackend {
 Screen screen;
 NoConsole none;
 ConsoleBackend* backend = &none;
-std::string readAhead;  // a key keyWaiting took, for the next read
-std::string taken;      // the key last handed out
+std::string taken;  // the key last handed out
 
 ConsoleBackend& current() { return *backend; }
 
@@ -38,7 +37,6 @@ bool isTyped(char c) {
 void installConsole(ConsoleBackend& newBackend) {
   backend = &newBackend;
   screen = Screen();
-  readAhead.clear();
 }
 
 const Screen& consoleScreen() { return screen; }
@@ -90,20 +88,10 @@ void indent(int n) { mg::indent(screen, n); }
 
 void showNow() { current().present(screen); }
 
-bool keyWaiting() {
-  if (readAhead.empty()) current().nextKey(screen, false, readAhead);
-  return !readAhead.empty();
-}
-
 namespace {
 
 const std::string& takeKey(bool wait) {
-  if (!readAhead.empty()) {
-    taken = readAhead;
-    readAhead.clear();
-  } else {
-    current().nextKey(screen, wait, taken);
-  }
+  current().nextKey(screen, wait, taken);
   return taken;
 }
 
@@ -114,8 +102,7 @@ const std::string& pollKey() { return takeKey(false); }
 const std::string& waitKey() { return takeKey(true); }
 
 bool typedLineAhead(std::size_t room, std::string_view& line) {
-  // A key already taken from the console stands before the line.
-  return readAhead.empty() && current().peekTypedLine(screen, room, line);
+  return current().peekTypedLine(screen, room, line);
 }
 
 void skipTypedLine(std::string_view line) { current().dropTypedKeys(line.size() + 1); }

@@ -75,9 +75,6 @@ void showNow();
 
 // The key taken stays valid until the next key is asked for.
 const std::string& pollKey();
-// Whether a key is already waiting (typed ahead): drawing that the next key
-// would replace at once may wait until none is.
-bool keyWaiting();
 // Waits for one key and returns its whole key text: an extended key is
 // consumed whole, so no scan code is left behind for a later read.
 const std::string& waitKey();
