@@ -77,11 +77,6 @@ EntryDecision judgeEntry(std::string_view entry, const EntryChoices& choices,
   return {Verdict::distribute, *number, {}};
 }
 
-EntryDecision judgeEntry(std::string_view entry, std::string_view uploadPath,
-                         const TargetDirTable& dirs, const Listing& listing) {
-  return judgeEntry(entry, entryChoices(uploadPath, dirs), listing);
-}
-
 void applyEntry(const EntryDecision& decision, Listing& listing) {
   using Verdict = EntryDecision::Verdict;
   if (decision.verdict == Verdict::keep) {

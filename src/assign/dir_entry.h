@@ -41,9 +41,6 @@ EntryChoices entryChoices(std::string_view uploadPath, const TargetDirTable& dir
 // refused: no move line could be written.
 EntryDecision judgeEntry(std::string_view entry, const EntryChoices& choices,
                          const Listing& listing);
-// The same for one entry alone.
-EntryDecision judgeEntry(std::string_view entry, std::string_view uploadPath,
-                         const TargetDirTable& dirs, const Listing& listing);
 
 // Stores a decision that was taken. The latest entry wins: keeping puts one
 // kept mark at most in front of the first line, a DIR number takes it away.

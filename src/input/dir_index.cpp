@@ -184,8 +184,9 @@ ListingNames indexNamesAbove(ListingTable& table) {
   std::vector<bool>& above = table.namedAbove;
   above.assign(table.slots.size(), false);
   ListingNames names;
-  const NameBlocks seen(names.bits, mapBitsFor(table));
-  NameBitmap twice(mapBitsFor(table));
+  const std::uint64_t mapBits = mapBitsFor(table);
+  const NameBlocks seen(names.bits, mapBits);
+  NameBitmap twice(mapBits);
   bool any = false;
   forEachNameHash(
       table, [&](std::uint64_t hash) { return seen.block(hash); },

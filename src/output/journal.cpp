@@ -10,6 +10,25 @@
 namespace mg {
 namespace {
 
+// A record at the end of `out`: its kind, its payload's size and hash on
+// a line, the payload `writePayload` appends (`size` bytes), a line end.
+// The payload is hashed where it stands, so that a large one is not made
+// apart and copied in.
+template <class Write>
+void appendRecord(std::string& out, std::string_view kind, std::size_t size, Write writePayload) {
+  out += kind;
+  out += ' ';
+  out += std::to_string(size);
+  out += ' ';
+  const std::size_t hashAt = out.size();
+  out += std::string(16, '0') + "\n";
+  const std::size_t payloadAt = out.size();
+  writePayload(out);
+  const std::string hash = quickHashOf(std::string_view(out).substr(payloadAt));
+  out.replace(hashAt, hash.size(), hash);
+  out += '\n';
+}
+
 class Fields {
  public:
   Fields& add(std::string_view text) {
@@ -28,13 +47,9 @@ class Fields {
   const std::string& payload() const { return payload_; }
 
   std::string record(std::string_view kind) const {
-    std::string head = std::string(kind) + " " + std::to_string(payload_.size()) + " " +
-                       quickHashOf(payload_) + "\n";
     std::string whole;
-    whole.reserve(head.size() + payload_.size() + 1);
-    whole += head;
-    whole += payload_;
-    whole += '\n';
+    whole.reserve(kind.size() + payload_.size() + 48);
+    appendRecord(whole, kind, payload_.size(), [&](std::string& out) { out += payload_; });
     return whole;
   }
 
@@ -199,28 +214,23 @@ void appendDirRecord(std::string& out, const JournalDir& d, const std::vector<in
       .add(d.lineEndAdded)
       .add(d.size);
   // The slots' field, a few megabytes at a million listings, is written
-  // where the record stands in `out`, and hashed there: made apart, it
-  // would be copied into the payload and the payload into the record, each
-  // in room faulted in for it.
+  // where the record stands in `out`: made apart, it would be copied into
+  // the payload and the payload into the record, each in room faulted in
+  // for it.
   const std::size_t length = slotsLength(slots);
   const std::string lengthText = std::to_string(length) + ":";
   const std::size_t payloadSize = fields.payload().size() + lengthText.size() + length + 1;
-  out += "dir " + std::to_string(payloadSize) + " ";
-  const std::size_t hashAt = out.size();
-  out += std::string(16, '0') + "\n";
-  const std::size_t payloadAt = out.size();
-  out += fields.payload();
-  out += lengthText;
-  const std::size_t slotsAt = out.size();
-  // Room for the comma after the last step, and the three bytes the last
-  // word may write past it.
-  out.resize(slotsAt + length + 4);
-  writeSlots(slots, out.data() + slotsAt, out.data() + out.size());
-  out.resize(slotsAt + length);
-  out += ';';
-  const std::string hash = quickHashOf(std::string_view(out).substr(payloadAt));
-  out.replace(hashAt, hash.size(), hash);
-  out += '\n';
+  appendRecord(out, "dir", payloadSize, [&](std::string& to) {
+    to += fields.payload();
+    to += lengthText;
+    const std::size_t slotsAt = to.size();
+    // Room for the comma after the last step, and the three bytes the last
+    // word may write past it.
+    to.resize(slotsAt + length + 4);
+    writeSlots(slots, to.data() + slotsAt, to.data() + to.size());
+    to.resize(slotsAt + length);
+    to += ';';
+  });
 }
 
 std::string encodeDir(const JournalDir& d) {

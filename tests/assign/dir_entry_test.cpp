@@ -39,7 +39,7 @@ TEST(DirEntry, OnlyEntriesTheOutputCanCarryOutAreTaken) {
       {"5", Verdict::refused, 0},       {"99999999999999999999", Verdict::refused, 0},
   };
   for (const Case& c : cases) {
-    EntryDecision decision = judgeEntry(c.entry, up, dirs, listing);
+    EntryDecision decision = judgeEntry(c.entry, entryChoices(up, dirs), listing);
     EXPECT_EQ(decision.verdict, c.verdict) << '"' << c.entry << '"';
     EXPECT_EQ(decision.dirNumber, c.dirNumber) << '"' << c.entry << '"';
     if (c.verdict == Verdict::refused) {
@@ -61,18 +61,18 @@ TEST(DirEntry, NoDirCanBeChosenWhenTheCountIsBelowOne) {
   TargetDirTable none;
   none.dirs.resize(1);
   const Listing listing = listingOf("A.ZIP");
-  EXPECT_EQ(judgeEntry("1", up, none, listing).verdict, Verdict::refused);
-  EXPECT_EQ(judgeEntry("", up, none, listing).verdict, Verdict::keep);
+  EXPECT_EQ(judgeEntry("1", entryChoices(up, none), listing).verdict, Verdict::refused);
+  EXPECT_EQ(judgeEntry("", entryChoices(up, none), listing).verdict, Verdict::keep);
   TargetDirTable negative;
   negative.count = -2;
-  EXPECT_EQ(judgeEntry("1", up, negative, listing).verdict, Verdict::refused);
+  EXPECT_EQ(judgeEntry("1", entryChoices(up, negative), listing).verdict, Verdict::refused);
 }
 
 TEST(DirEntry, TheLatestEntryWinsWithOneKeptMarkAtMost) {
   const TargetDirTable dirs = twelveDirs();
   Listing listing = listingOf("A.ZIP");
   auto enter = [&](const char* entry) {
-    applyEntry(judgeEntry(entry, up, dirs, listing), listing);
+    applyEntry(judgeEntry(entry, entryChoices(up, dirs), listing), listing);
   };
   enter("");
   EXPECT_EQ(markedFirstLine(listing), "/A.ZIP");
@@ -89,9 +89,9 @@ TEST(DirEntry, TheLatestEntryWinsWithOneKeptMarkAtMost) {
 
   Listing fromFile = listingOf("OLD.ZIP");  // already marked in the upload listing file
   fromFile.kept = true;
-  applyEntry(judgeEntry("", up, dirs, fromFile), fromFile);
+  applyEntry(judgeEntry("", entryChoices(up, dirs), fromFile), fromFile);
   EXPECT_EQ(markedFirstLine(fromFile), "/OLD.ZIP");
-  applyEntry(judgeEntry("2", up, dirs, fromFile), fromFile);
+  applyEntry(judgeEntry("2", entryChoices(up, dirs), fromFile), fromFile);
   EXPECT_EQ(markedFirstLine(fromFile), "OLD.ZIP");
 }
 
@@ -171,14 +171,14 @@ TEST(DirEntry, UnsoundPathsRefuseEveryDirButKeepingStillWorks) {
   TargetDirTable dirs = twelveDirs();
   dirs.dirs[3].path.assign(1, '\\');
   const Listing listing = listingOf("GOOD.ZIP    1 file");
-  EXPECT_EQ(judgeEntry("3", up, dirs, listing).verdict, Verdict::refused);
-  EXPECT_NE(judgeEntry("3", up, dirs, listing).hint.find("DIR 3"), std::string::npos);
-  EXPECT_EQ(judgeEntry("4", up, dirs, listing).verdict, Verdict::distribute);
+  EXPECT_EQ(judgeEntry("3", entryChoices(up, dirs), listing).verdict, Verdict::refused);
+  EXPECT_NE(judgeEntry("3", entryChoices(up, dirs), listing).hint.find("DIR 3"), std::string::npos);
+  EXPECT_EQ(judgeEntry("4", entryChoices(up, dirs), listing).verdict, Verdict::distribute);
   for (const char* bad : {"", "UP", "C:\\MY UP\\"}) {
-    EntryDecision decision = judgeEntry("4", bad, dirs, listing);
+    EntryDecision decision = judgeEntry("4", entryChoices(bad, dirs), listing);
     EXPECT_EQ(decision.verdict, Verdict::refused) << bad;
     EXPECT_NE(decision.hint.find("upload path"), std::string::npos) << decision.hint;
-    EXPECT_EQ(judgeEntry("", bad, dirs, listing).verdict, Verdict::keep);
+    EXPECT_EQ(judgeEntry("", entryChoices(bad, dirs), listing).verdict, Verdict::keep);
   }
 }
 
