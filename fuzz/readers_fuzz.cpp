@@ -51,8 +51,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::abort();
   }
   if (dirs.count < 0) std::abort();
+  // Only a kept mark alone ("/") leaves a first line empty: a kept listing
+  // whose name is blank, still a listing the writer must carry.
   for (int p = 1; p <= mg::last(listings); ++p) {
-    if (mg::firstLineOf(listings.slots[static_cast<std::size_t>(p)]).empty()) std::abort();
+    const mg::Listing& listing = listings.slots[static_cast<std::size_t>(p)];
+    if (mg::firstLineOf(listing).empty() && !listing.kept) std::abort();
   }
   return 0;
 }

@@ -1,20 +1,34 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets and runs each for a while (default 20 s) from
-# its seeds. A crash stops with the failing input saved in build-fuzz/.
+# its seeds. A crash stops with the failing input saved under
+# build-fuzz/crashes/RUN/, RUN being this run's own folder: only what this
+# run found fails it. Crashes of earlier runs stay in their folders, named
+# here, for whoever looks into them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-20}
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz
-for target in line_kind key_decoder fields readers journal; do
+mkdir -p build-fuzz/crashes
+earlier=$(find build-fuzz/crashes -type f -name 'crash-*' | sort)
+if [ -n "$earlier" ]; then
+  echo "inputs that crashed earlier runs (not counted here):"
+  printf '  %s\n' $earlier
+fi
+artifacts=$(mktemp -d "$PWD/build-fuzz/crashes/run-$(date +%Y%m%d-%H%M%S)-XXXX")
+corpus=
+cleanup() { [ -z "$corpus" ] || rm -rf "$corpus"; rmdir "$artifacts" 2>/dev/null || true; }
+trap cleanup EXIT
+for target in line_kind key_decoder fields readers journal journal_framed; do
   corpus=$(mktemp -d)
   cp fuzz/seeds/$target/* "$corpus/"
   echo "fuzzing $target for $seconds s"
   (cd build-fuzz && ./fuzz_$target -max_total_time="$seconds" -print_final_stats=1 \
-      -artifact_prefix="$PWD/crash-$target-" "$corpus" 2>&1 | grep -E "^(Done|stat::number_of_executed_units|==|SUMMARY)" || true)
+      -artifact_prefix="$artifacts/crash-$target-" "$corpus" 2>&1 | grep -E "^(Done|stat::number_of_executed_units|==|SUMMARY)" || true)
   rm -rf "$corpus"
-  if ls build-fuzz/crash-$target-* >/dev/null 2>&1; then
-    echo "fuzz_$target found a crash:" build-fuzz/crash-$target-*
+  corpus=
+  if ls "$artifacts"/crash-$target-* >/dev/null 2>&1; then
+    echo "fuzz_$target found a crash:" "$artifacts"/crash-$target-*
     exit 1
   fi
 done

@@ -71,6 +71,9 @@ std::string saveAnswers(const ListingTable& table) {
 
 std::vector<SavedAnswer> loadAnswers() {
   try {
+    // A save cut short (a kill, a power cut) leaves its temporary file; the
+    // answers it held are the ones still in MGATE.ANS or none.
+    removeIfPresent(answersTemp);
     if (statusOf(answersName).kind != EntryKind::file) return {};
     return decodeAnswers(readWholeFile(answersName));
   } catch (const StepFailure&) {
@@ -124,6 +127,7 @@ int applyAnswers(const std::vector<SavedAnswer>& answers, const RunSettings& set
 void removeAnswers() {
   try {
     removeIfPresent(answersName);
+    removeIfPresent(answersTemp);
   } catch (const StepFailure&) {
     // Its answers would only be offered again; the run's results stand.
   }

@@ -130,6 +130,19 @@ void linkFile(std::string_view existing, std::string_view newName) {
   nameAdded(toPath);
 }
 
+LinkResult linkIfFree(std::string_view existing, std::string_view newName) {
+  std::string fromPath = resolveExisting(existing, "cannot link");
+  std::string toPath = resolveForWriting(newName, "cannot link to");
+  const int error = currentDisk().link(fromPath, toPath);
+  if (error == EEXIST) return LinkResult::nameTaken;
+  // Another file system, one without second names for a file, or a system
+  // that says so in a way of its own: a copy is the way left, and it says
+  // what fails when something else is wrong.
+  if (error != 0) return LinkResult::noLinks;
+  nameAdded(toPath);
+  return LinkResult::made;
+}
+
 void removeIfPresent(std::string_view fileName) {
   FileStatus status = statusOf(fileName);
   if (status.kind != EntryKind::missing || status.symbolicLink) deleteFile(fileName);

@@ -49,6 +49,10 @@ void moveOver(std::string_view from, std::string_view to);
 void renameOver(std::string_view from, std::string_view to);
 // Gives an existing file a second name (a hard link).
 void linkFile(std::string_view existing, std::string_view newName);
+// The same where the new name may have been taken meanwhile, or the file
+// system may have no links: says which instead of failing.
+enum class LinkResult { made, nameTaken, noLinks };
+LinkResult linkIfFree(std::string_view existing, std::string_view newName);
 // Deletes the name when something stands there (a dangling link too).
 void removeIfPresent(std::string_view fileName);
 // Room left for writing in the directory's file system.

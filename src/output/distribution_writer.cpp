@@ -135,6 +135,20 @@ class Transaction {
       // A file system without hard links: the old file is still read
       // through the open file as long as this process lives.
     }
+    // --move: the moves are part of what the commit stands for, recorded
+    // before it, so that a kill after it leaves them to the next start,
+    // never to nobody.
+    if (settings_.move) {
+      movePlan_ = planMoves(readWholeFile(scriptTempName));
+      journal_.movesPlanned = true;
+      journal_.moveLines = movePlan_.moves;
+      journal_.leftScript = movePlan_.script;
+      const MovesHome home = movesHome();
+      journal_.movesHome = home.path;
+      journal_.movesHomeDevice = home.device;
+      journal_.movesHomeInode = home.inode;
+      appendJournal(encodeMoves(journal_.moveLines, journal_.leftScript, home));
+    }
     journal_.committing = true;
     journal_.carried = later.size();
     appendJournal(encodeCommit(journal_.carried));
@@ -143,6 +157,14 @@ class Transaction {
 
     outcome_.arrived = countListings(later + readHeld(source_.file, source_.size + later.size()));
     resolve(journal_, Resolution::finishRun, &source_.file);
+  }
+
+  // The moves planned before the commit, made now and recorded.
+  void makePlannedMoves() {
+    const MovesMade made = finishMoves(journal_);
+    outcome_.moved = made.moved;
+    outcome_.left = movePlan_.left;
+    outcome_.left.insert(outcome_.left.end(), made.left.begin(), made.left.end());
   }
 
   // After a failure before the commit point, the files say which side of
@@ -231,12 +253,13 @@ class Transaction {
   const UploadSource& source_;
   Outcome& outcome_;
   Journal journal_;
+  MovePlan movePlan_;
 };
 
 // The writing itself, from the plan to the last screen's lines. A failure
 // goes on to writeDistribution, which says what the files hold.
-void writeAndReport(const RunSettings& settings, const TargetDirTable& dirs,
-                    const ListingTable& table, Outcome& outcome) {
+WritingReport writeAndReport(const RunSettings& settings, const TargetDirTable& dirs,
+                             const ListingTable& table, Outcome& outcome) {
   DistributionPlan plan;
   runStep([&] {
     checkDistribution(settings.uploadPath, dirs, table);
@@ -253,8 +276,8 @@ void writeAndReport(const RunSettings& settings, const TargetDirTable& dirs,
     });
     break;
   }
+  Transaction transaction(settings, dirs, plan, table, table.source, outcome);
   runStep([&] {
-    Transaction transaction(settings, dirs, plan, table, table.source, outcome);
     try {
       moveCursor(7, 1);
       transaction.run();
@@ -270,24 +293,24 @@ void writeAndReport(const RunSettings& settings, const TargetDirTable& dirs,
   if (settings.move) {
     runStep([&] {
       try {
-        const MovePlan moves = planMoves(readWholeFile(scriptName));
-        Journal journal;
-        outcome.moved = carryOutMoves(journal, moves);
-        outcome.left = moves.left;
+        transaction.makePlannedMoves();
       } catch (const StepFailure& failure) {
         outcome.movesStopped = failure.what + ".";
         throw;
       }
     });
   }
-  runStep([&] { showOutcome(settings, dirs, table, plan, outcome); });
+  WritingReport report;
+  runStep([&] { report = showOutcome(settings, dirs, table, plan, outcome); });
+  return report;
 }
 
 }  // namespace
 
-void writeDistribution(const RunSettings& settings, const TargetDirTable& dirs,
-                       const ListingTable& table) {
+WritingReport writeDistribution(const RunSettings& settings, const TargetDirTable& dirs,
+                                const ListingTable& table) {
   Outcome outcome;
+  WritingReport report;
 
   runStep([] { clearViewport(); });
   runStep([] { moveCursor(5, 10); });
@@ -302,7 +325,7 @@ void writeDistribution(const RunSettings& settings, const TargetDirTable& dirs,
   // failure from here on ends the run with the report of what the files hold.
   setFailureMode(FailureMode::stopRun);
   try {
-    writeAndReport(settings, dirs, table, outcome);
+    report = writeAndReport(settings, dirs, table, outcome);
   } catch (const StepFailure& failure) {
     throw WritingFailed(failure.what, outcome.note());
   }
@@ -313,6 +336,7 @@ void writeDistribution(const RunSettings& settings, const TargetDirTable& dirs,
     changeDirectory(settings.listingDirectoryPath);
   } catch (const StepFailure&) {
   }
+  return report;
 }
 
 }  // namespace mg

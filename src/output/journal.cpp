@@ -1,8 +1,10 @@
 #include "output/journal.h"
 
 #include <charconv>
+#include <limits>
 #include <optional>
 
+#include "output/journal_fields.h"
 #include "output/journal_slots.h"
 #include "output/old_journals.h"
 #include "platform/hashes.h"
@@ -10,119 +12,36 @@
 namespace mg {
 namespace {
 
-// A record at the end of `out`: its kind, its payload's size and hash on
-// a line, the payload `writePayload` appends (`size` bytes), a line end.
-// The payload is hashed where it stands, so that a large one is not made
-// apart and copied in.
-template <class Write>
-void appendRecord(std::string& out, std::string_view kind, std::size_t size, Write writePayload) {
-  out += kind;
-  out += ' ';
-  out += std::to_string(size);
-  out += ' ';
-  const std::size_t hashAt = out.size();
-  out += std::string(16, '0') + "\n";
-  const std::size_t payloadAt = out.size();
-  writePayload(out);
-  const std::string hash = quickHashOf(std::string_view(out).substr(payloadAt));
-  out.replace(hashAt, hash.size(), hash);
-  out += '\n';
-}
+using journal_fields::appendRecord;
+using journal_fields::Fields;
+using journal_fields::number;
+using journal_fields::Reader;
 
-class Fields {
- public:
-  Fields& add(std::string_view text) {
-    // A field of a million slots grows the payload once, not by doubling.
-    payload_.reserve(payload_.size() + text.size() + 24);
-    payload_ += std::to_string(text.size());
-    payload_ += ':';
-    payload_ += text;
-    payload_ += ';';
-    return *this;
-  }
-  Fields& add(std::uint64_t n) { return add(std::to_string(n)); }
-  Fields& add(bool b) { return add(std::string_view(b ? "1" : "0")); }
-  Fields& add(int n) { return add(std::to_string(n)); }
-
-  const std::string& payload() const { return payload_; }
-
-  std::string record(std::string_view kind) const {
-    std::string whole;
-    whole.reserve(kind.size() + payload_.size() + 48);
-    appendRecord(whole, kind, payload_.size(), [&](std::string& out) { out += payload_; });
-    return whole;
-  }
-
- private:
-  std::string payload_;
-};
-
-std::optional<std::uint64_t> number(std::string_view text) {
-  std::uint64_t value = 0;
-  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size() || text.empty()) {
-    return std::nullopt;
-  }
-  return value;
+// Every file a journal names stands in the listing directory, by its plain
+// name there. A record naming a path (a crafted or foreign journal) would
+// let the recovery rewrite a file outside the tree: it is not ours.
+bool isPlainName(std::string_view name) {
+  return !name.empty() && name != "." && name != ".." &&
+         name.find_first_of(std::string_view("/\\:\0", 4)) == std::string_view::npos;
 }
 
 // Ascending slot numbers, each written as its distance from the one before.
+// Any slot a listing table can number is taken: a bound below it would make
+// the journal of a run over that many listings damaged in its own reader.
 bool decodeSlots(std::string_view text, std::vector<int>& slots) {
-  long long slot = 0;
+  constexpr auto largestSlot = static_cast<std::uint64_t>(std::numeric_limits<int>::max());
+  std::uint64_t slot = 0;
   while (!text.empty()) {
     const std::size_t comma = std::min(text.find(','), text.size());
     auto step = number(text.substr(0, comma));
-    if (!step || *step == 0 || *step > 100000000) return false;
-    slot += static_cast<long long>(*step);
-    if (slot > 100000000) return false;
+    if (!step || *step == 0 || *step > largestSlot) return false;
+    slot += *step;
+    if (slot > largestSlot) return false;
     slots.push_back(static_cast<int>(slot));
     text.remove_prefix(comma == text.size() ? comma : comma + 1);
   }
   return true;
 }
-
-class Reader {
- public:
-  explicit Reader(std::string_view payload) : rest_(payload) {}
-  std::optional<std::string> text() {
-    auto colon = rest_.find(':');
-    if (colon == std::string_view::npos) return std::nullopt;
-    auto size = number(rest_.substr(0, colon));
-    // rest_.size() > colon here, so the subtraction cannot wrap.
-    if (!size || *size >= rest_.size() - colon - 1 || rest_[colon + 1 + *size] != ';') {
-      return std::nullopt;
-    }
-    std::string field(rest_.substr(colon + 1, *size));
-    rest_.remove_prefix(colon + 1 + *size + 1);
-    return field;
-  }
-  bool text(std::string& out) {
-    auto field = text();
-    if (field) out = std::move(*field);
-    return field.has_value();
-  }
-  bool size(std::uint64_t& out) {
-    auto field = text();
-    auto value = field ? number(*field) : std::nullopt;
-    if (value) out = *value;
-    return value.has_value();
-  }
-  bool count(int& out) {
-    std::uint64_t value = 0;
-    if (!size(value) || value > 100000000) return false;
-    out = static_cast<int>(value);
-    return true;
-  }
-  bool flag(bool& out) {
-    std::uint64_t value = 0;
-    if (!size(value) || value > 1) return false;
-    out = value == 1;
-    return true;
-  }
-
- private:
-  std::string_view rest_;
-};
 
 // Version 2 named the upload listing file by its absolute path and gave
 // each directory file a path of its own; an unfinished run it left is
@@ -134,15 +53,18 @@ bool decodeBegin(std::string_view payload, Journal& journal) {
   if (!r.text(version)) return false;
   if (version == "2") {
     journal.version = 2;
-    return r.text(b.uploadsName) && r.text(unused) && r.text(unused) && r.text(unused) &&
-           r.size(b.asReadSize) && r.text(b.asReadDigest) && r.size(b.runPartSize) &&
-           r.text(b.runPartDigest) && r.text(b.scriptDigest) && r.count(b.kept) &&
-           r.count(b.distributed);
+    return r.text(b.uploadsName) && isPlainName(b.uploadsName) && r.text(unused) &&
+           r.text(unused) && r.text(unused) && r.size(b.asReadSize) && r.text(b.asReadDigest) &&
+           r.size(b.runPartSize) && r.text(b.runPartDigest) && r.text(b.scriptDigest) &&
+           r.count(b.kept) && r.count(b.distributed);
   }
   const auto format = number(version);
   if (!format || *format < 3 || *format > static_cast<std::uint64_t>(journalFormat)) return false;
   journal.version = static_cast<int>(*format);
-  if (!(r.text(b.uploadsName) && r.size(b.asReadSize) && r.text(b.asReadDigest))) return false;
+  if (!(r.text(b.uploadsName) && isPlainName(b.uploadsName) && r.size(b.asReadSize) &&
+        r.text(b.asReadDigest))) {
+    return false;
+  }
   if (journal.version < journalFormat &&
       !(r.size(b.runPartSize) && r.text(b.runPartDigest) && r.text(b.scriptDigest))) {
     return false;
@@ -162,17 +84,17 @@ bool decodeDir(std::string_view payload, int version, JournalDir& d) {
   Reader r(payload);
   std::string unused, slots;
   if (version < slotsFormat) {
-    if (!(r.text(d.name) && (version != 2 || r.text(unused)) && r.flag(d.existed) &&
-          r.size(d.sizeBefore) && r.flag(d.ctrlZDropped) && r.text(d.bytes) &&
+    if (!(r.text(d.name) && isPlainName(d.name) && (version != 2 || r.text(unused)) &&
+          r.flag(d.existed) && r.size(d.sizeBefore) && r.flag(d.ctrlZDropped) && r.text(d.bytes) &&
           r.count(d.listings))) {
       return false;
     }
     d.size = d.bytes.size();
     return true;
   }
-  return r.text(d.name) && r.flag(d.existed) && r.size(d.sizeBefore) && r.flag(d.ctrlZDropped) &&
-         r.count(d.listings) && r.flag(d.lineEndAdded) && r.size(d.size) &&
-         (version >= journalFormat || r.text(d.digest)) && r.text(slots) &&
+  return r.text(d.name) && isPlainName(d.name) && r.flag(d.existed) && r.size(d.sizeBefore) &&
+         r.flag(d.ctrlZDropped) && r.count(d.listings) && r.flag(d.lineEndAdded) &&
+         r.size(d.size) && (version >= journalFormat || r.text(d.digest)) && r.text(slots) &&
          decodeSlots(slots, d.slots);
 }
 
@@ -251,14 +173,20 @@ std::string encodeUndoReady(std::uint64_t carried) {
 }
 std::string encodeUndoStop() { return Fields().record("undostop"); }
 
-std::string encodeMoves(const std::vector<std::string>& lines, const std::string& leftScript) {
+std::string encodeMoves(const std::vector<std::string>& lines, const std::string& script,
+                        const MovesHome& home) {
   Fields fields;
   fields.add(static_cast<std::uint64_t>(lines.size()));
   for (const std::string& line : lines) fields.add(line);
-  return fields.add(leftScript).record("moves");
+  return fields.add(script).add(home.path).add(home.device).add(home.inode).record("moves");
 }
 
-std::string encodeMovesDone() { return Fields().record("movesdone"); }
+std::string encodeMovesDone(const std::vector<std::string>& left) {
+  Fields fields;
+  fields.add(static_cast<std::uint64_t>(left.size()));
+  for (const std::string& line : left) fields.add(line);
+  return fields.record("movesdone");
+}
 
 Journal decodeJournal(const std::string& bytes) {
   Journal journal;
@@ -327,8 +255,8 @@ Journal decodeJournal(const std::string& bytes) {
       journal.rollingBack = true;
     } else if (kind == "restored") {
       auto name = Reader(payload).text();
-      understood = name.has_value();
-      if (name) journal.restored.push_back(*name);
+      understood = name.has_value() && isPlainName(*name);
+      if (understood) journal.restored.push_back(*name);
     } else if (kind == "complete") {
       journal.complete = true;
     } else if (kind == "undo") {
@@ -347,9 +275,22 @@ Journal decodeJournal(const std::string& bytes) {
         understood = r.text(journal.moveLines.back());
       }
       understood = understood && r.text(journal.leftScript);
+      // An earlier format ends here.
+      if (understood && !r.atEnd()) {
+        understood = r.text(journal.movesHome) && r.size(journal.movesHomeDevice) &&
+                     r.size(journal.movesHomeInode);
+      }
       journal.movesPlanned = understood;
     } else if (kind == "movesdone") {
       journal.movesDone = true;
+      // An earlier format has no payload: every planned move was made.
+      Reader r(payload);
+      std::uint64_t count = 0;
+      if (!r.atEnd()) understood = r.size(count) && count < largestRecord;
+      for (std::uint64_t i = 0; understood && i < count; ++i) {
+        journal.movesLeft.emplace_back();
+        understood = r.text(journal.movesLeft.back());
+      }
     } else if (kind == "undostop") {
       journal.undoBegun = false;
       journal.undoReady = false;

@@ -129,12 +129,22 @@ struct Journal {
   bool undoBegun = false;
   bool undoReady = false;
   std::uint64_t undoCarried = 0;
-  // --move: the move lines carried out after the run, in order, and the
-  // copyem.bat of the ones left ("" for none: copyem.bat goes).
+  // --move: the move lines to carry out after the commit, in order, and the
+  // run's copyem.bat they come from (an earlier format: only the lines left
+  // of it, "" for none), recorded before the commit so that a kill after it
+  // still gets its moves made.
   bool movesPlanned = false;
   std::vector<std::string> moveLines;
   std::string leftScript;
-  bool movesDone = false;       // copyem.bat holds only the ones left
+  // Where the moves were made from: the listing directory's path and its
+  // file's identity, so that a copy of the tree does not move the real
+  // files back (none in an earlier format).
+  std::string movesHome;
+  std::uint64_t movesHomeDevice = 0, movesHomeInode = 0;
+  bool movesDone = false;  // copyem.bat holds only the ones left
+  // Of the moves to make, those that were not made (a name in the way, the
+  // file gone): they stay in copyem.bat, and an undo leaves them alone.
+  std::vector<std::string> movesLeft;
   std::uint64_t wholeSize = 0;  // the bytes of the whole records read
   // Why the file cannot be read as a journal ("" when it can): a record
   // that fails its check where a crash cannot have cut it.
@@ -153,8 +163,13 @@ std::string encodeRestored(const std::string& name);
 std::string encodeComplete();
 std::string encodeUndo();
 std::string encodeUndoReady(std::uint64_t carried);
-std::string encodeMoves(const std::vector<std::string>& lines, const std::string& leftScript);
-std::string encodeMovesDone();
+struct MovesHome {
+  std::string path;
+  std::uint64_t device = 0, inode = 0;
+};
+std::string encodeMoves(const std::vector<std::string>& lines, const std::string& script,
+                        const MovesHome& home = {});
+std::string encodeMovesDone(const std::vector<std::string>& left = {});
 std::string encodeUndoStop();
 
 // Reads records up to a last one cut short; `damage` says when a record

@@ -212,7 +212,10 @@ void finishUndo(const Journal& journal, const HeldFile* old) {
   carryGap(journal, old, begin.runPartSize + journal.undoCarried,
            begin.asReadSize + journal.undoCarried);
   // Files that --move moved go back to the upload directory first.
-  if (journal.movesPlanned) makeMoves(journal, MoveDirection::backward);
+  if (journal.movesPlanned) {
+    makeMoves(journal, MoveDirection::backward);
+    removeMoveTemps(journal);
+  }
   const std::string left = scriptDigestLeft(journal);
   if (exists(scriptName) && (fileMatches(scriptName, begin.scriptDigest) ||
                              (!left.empty() && fileMatches(scriptName, left)))) {
@@ -235,7 +238,10 @@ void finishUndo(const Journal& journal, const HeldFile* old) {
 void giveUpUndo(const Journal& journal) {
   // Files the undo had moved back go to their DIR's directory again, as
   // the run left them: before the record, so that a kill here comes back.
-  if (journal.movesPlanned) makeMoves(journal, MoveDirection::forward);
+  if (journal.movesPlanned) {
+    makeMoves(journal, MoveDirection::forward);
+    removeMoveTemps(journal);
+  }
   // Recorded first: with the temporary file gone and no record of why,
   // the next start would take the undo for one past its commit point.
   appendJournal(encodeUndoStop());
@@ -305,11 +311,18 @@ void resolve(const Journal& journal, Resolution resolution, const HeldFile* oldU
       return;
     case Resolution::finishRun:
       finishRun(journal, oldUploads);
+      // The moves were planned before the commit: a start after a kill
+      // makes them. The run itself makes its own, to report them.
+      if (oldUploads == nullptr && journal.movesPlanned && !journal.movesDone) {
+        Journal moving = journal;
+        finishMoves(moving);
+      }
       return;
     case Resolution::finished:
       // An undo given up may have left its files when power failed.
       removeIfPresent(besideUploads(journal, undoTempName));
       removeIfPresent(besideUploads(journal, oldUploadsName));
+      if (journal.movesPlanned) removeMoveTemps(journal);
       return;
     case Resolution::finishUndo:
       finishUndo(journal, oldUploads);
@@ -317,9 +330,11 @@ void resolve(const Journal& journal, Resolution resolution, const HeldFile* oldU
     case Resolution::giveUpUndo:
       giveUpUndo(journal);
       return;
-    case Resolution::finishMoves:
-      finishMoves(journal);
+    case Resolution::finishMoves: {
+      Journal moving = journal;
+      finishMoves(moving);
       return;
+    }
   }
 }
 
@@ -338,7 +353,8 @@ bool beginsWith(const std::string& fileName, std::uint64_t size, const std::stri
 
 std::string scriptDigestLeft(const Journal& journal) {
   if (!journal.movesDone) return journal.begin.scriptDigest;
-  return journal.leftScript.empty() ? std::string() : digestOf(journal.leftScript);
+  const std::string left = leftScriptOf(journal);
+  return left.empty() ? std::string() : digestOf(left);
 }
 
 std::string pendingScript(const std::string& written) {

@@ -5,6 +5,9 @@
 // in the writing.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "core/failure_policy.h"
 #include "core/run_tables.h"
 #include "files/lock_file.h"
@@ -15,10 +18,17 @@ namespace mg {
 // before anything is read. The run holds the lock as long as it keeps it.
 RunLock takeRunLock(const RunSettings& settings);
 void resolveUnfinishedRun(RunSettings& settings);
+// What the last screen said beyond the counts, for a run without a screen
+// to say it too: the moves made and left, what was kept, and why the run
+// log could not be written ("" when it was).
+struct WritingReport {
+  std::vector<std::string> lines;
+  std::string unlogged;
+};
 // Raises WritingFailed, with what the files hold, when a step fails once
 // something may have been written.
-void writeDistribution(const RunSettings& settings, const TargetDirTable& dirs,
-                       const ListingTable& table);
+WritingReport writeDistribution(const RunSettings& settings, const TargetDirTable& dirs,
+                                const ListingTable& table);
 
 // The other entry: undoes the last run from its journal. Returns `normal`
 // when it was undone or there was nothing to undo, `quit` when the operator

@@ -66,14 +66,17 @@ std::string logRun(const RunSettings& settings, const TargetDirTable& dirs,
   if (settings.move) {
     entry.add("moved " + std::to_string(outcome.moved) + " file(s) (--move), " +
               std::to_string(outcome.left.size()) + " left in copyem.bat");
+    for (const std::string& left : outcome.left) entry.add("  left: ", left);
   }
   return entry.finish();
 }
 
 }  // namespace
 
-void showOutcome(const RunSettings& settings, const TargetDirTable& dirs, const ListingTable& table,
-                 const DistributionPlan& plan, const Outcome& outcome) {
+WritingReport showOutcome(const RunSettings& settings, const TargetDirTable& dirs,
+                          const ListingTable& table, const DistributionPlan& plan,
+                          const Outcome& outcome) {
+  WritingReport report;
   moveCursor(15, 10);
   printLine(std::to_string(plan.distributed) + " listing(s) went to " +
             std::to_string(plan.dirs.size()) + " DIR(s); " + std::to_string(plan.kept) + " kept.");
@@ -86,25 +89,33 @@ void showOutcome(const RunSettings& settings, const TargetDirTable& dirs, const 
     printLine("Uploads could not be given back its owner; its permissions were kept.");
   }
   if (outcome.oldScriptKept) {
+    const std::string kept = "copyem.bat of the last run was still here: it is kept as copyem.old.";
     moveCursor(row++, 10);
-    printLine("copyem.bat of the last run was still here: it is kept as copyem.old.");
+    printLine(kept);
+    report.lines.push_back(kept);
   }
   if (settings.move) {
+    const std::string moves =
+        std::to_string(outcome.moved) + " file(s) moved to their DIR's directory; " +
+        (outcome.left.empty()
+             ? std::string("copyem.bat removed, delete.bat not called.")
+             : "copyem.bat holds the " + std::to_string(outcome.left.size()) + " left:");
     moveCursor(row++, 10);
-    printLine(std::to_string(outcome.moved) + " file(s) moved to their DIR's directory; " +
-              (outcome.left.empty()
-                   ? std::string("copyem.bat removed, delete.bat not called.")
-                   : "copyem.bat holds the " + std::to_string(outcome.left.size()) + " left:"));
-    for (std::size_t i = 0; i < outcome.left.size() && row < screenRows; ++i) {
+    printLine(moves);
+    report.lines.push_back(moves);
+    for (std::size_t i = 0; i < outcome.left.size(); ++i) {
+      report.lines.push_back("  " + outcome.left[i]);
+      if (row >= screenRows) continue;
       moveCursor(row++, 12);
       print(outcome.left[i].substr(0, screenColumns - 12));
     }
   }
-  std::string unlogged = logRun(settings, dirs, table, outcome);
-  if (!unlogged.empty()) {
+  report.unlogged = logRun(settings, dirs, table, outcome);
+  if (!report.unlogged.empty()) {
     moveCursor(row, 1);
-    printLine(std::string(runLogName) + " could not be written: " + unlogged);
+    printLine(std::string(runLogName) + " could not be written: " + report.unlogged);
   }
+  return report;
 }
 
 }  // namespace mg

@@ -7,6 +7,7 @@
 
 #include "core/run_tables.h"
 #include "output/distribution_plan.h"
+#include "output/output_phase.h"
 
 namespace mg {
 
@@ -31,7 +32,8 @@ struct Outcome {
 
 // The last screen's lines from row 15: the counts, what else the files
 // hold, the moves left; and the run logged.
-void showOutcome(const RunSettings& settings, const TargetDirTable& dirs, const ListingTable& table,
-                 const DistributionPlan& plan, const Outcome& outcome);
+WritingReport showOutcome(const RunSettings& settings, const TargetDirTable& dirs,
+                          const ListingTable& table, const DistributionPlan& plan,
+                          const Outcome& outcome);
 
 }  // namespace mg

@@ -53,9 +53,11 @@ std::vector<std::string> problems(const Journal& journal, const UploadSource& up
   }
   FileStatus script = statusOf(scriptName);
   const std::string moves = script.kind == EntryKind::file ? readWholeFile(scriptName) : "";
+  const std::string elsewhere = movesMadeElsewhere(journal);
+  if (!elsewhere.empty()) found.push_back("Nothing is moved back: " + elsewhere + ".");
   if (journal.movesDone) {
     // --move made the moves itself; copyem.bat holds the ones left, if any.
-    for (const std::string& line : journal.moveLines) {
+    for (const std::string& line : madeMoveLines(journal)) {
       const MoveLine move = parseMoveLine(line);
       if (statusOf(destinationOf(move)).kind != EntryKind::file) {
         found.push_back(move.name + " is no longer in " + move.to + ": it cannot be moved back.");
@@ -94,7 +96,7 @@ void showPlan(const Journal& journal, bool askFirst) {
     lines.push_back("  " + dir.name + " loses " + std::to_string(dir.listings) + " listing(s).");
   }
   if (journal.movesDone) {
-    lines.push_back("The " + std::to_string(journal.moveLines.size()) +
+    lines.push_back("The " + std::to_string(madeMoveLines(journal).size()) +
                     " file(s) that --move moved go back to the upload directory.");
   }
   lines.push_back("copyem.bat will be removed.");

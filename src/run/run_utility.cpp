@@ -9,6 +9,7 @@
 #include "input/input_phase.h"
 #include "output/output_phase.h"
 #include "output/pending_moves.h"
+#include "output/run_log.h"
 #include "platform/console.h"
 #include "platform/headless_console.h"
 #include "platform/interrupts_held.h"
@@ -56,6 +57,7 @@ RunEnd runUtility(const RunRequest& request, RunReport* report) {
   bool drawn = false;
   bool assigning = false;  // in the key loop: a quit or an interrupt keeps the answers
   std::string output;
+  WritingReport written;
   try {
     const RunStopped end = runBody([&] {
       RunLock lock;  // held to the end of the run
@@ -117,7 +119,7 @@ RunEnd runUtility(const RunRequest& request, RunReport* report) {
         // before the writing.
         std::optional<InterruptsHeld> held;
         if (request.batch) held.emplace();
-        runStep([&] { writeDistribution(settings, dirs, listings); });
+        runStep([&] { written = writeDistribution(settings, dirs, listings); });
       }
       // The answers are in the files now; a batch run leaves an interactive
       // run's saved answers alone.
@@ -128,6 +130,12 @@ RunEnd runUtility(const RunRequest& request, RunReport* report) {
       report->message = end.message;
       if (end.how == RunEnd::normal) {
         report->output = output;
+        for (const std::string& line : written.lines) report->output += line + "\n";
+        // The run succeeded; its log did not: said, with the run's status.
+        if (!written.unlogged.empty()) {
+          report->errors = "marrowgate: " + std::string(runLogName) +
+                           " could not be written: " + written.unlogged + "\n";
+        }
       } else {
         report->errors = end.message.empty() ? screenText(consoleScreen(), 2) : end.message;
       }

@@ -179,6 +179,25 @@ class EmulatorHost(unittest.TestCase):
                 self.assertEqual(uploads, listed if now == back else after_run)
         shutil.rmtree(pristine)
 
+    def test_an_undo_in_a_copy_of_the_tree_moves_no_real_file(self):
+        self.assertEqual(self.run_with("--batch", "--move").returncode, 0)
+        moved = self.places()
+        # The listing directory copied beside the tree, with the journal; the
+        # drive map still leads to the real drive.
+        copy = self.tree + "-copy"
+        os.makedirs(copy)
+        shutil.copytree(self.files, os.path.join(copy, "files"))
+        for name in ("Dirdata", "MGATE.DRV"):
+            shutil.copy(os.path.join(self.tree, name), copy)
+        with open(os.path.join(copy, "srconfig"), "wb") as f:
+            f.write(b"Host\r\nSysop\r\nfiles,1\r\n")
+        result = subprocess.run([BINARY, "--undo", "--yes"], cwd=copy, capture_output=True,
+                                text=True, stdin=subprocess.DEVNULL, timeout=60)
+        shutil.rmtree(copy)
+        self.assertEqual(result.returncode, 1, result.stdout + result.stderr)
+        self.assertIn("another listing directory", result.stdout + result.stderr)
+        self.assertEqual(self.places(), moved)
+
     def test_move_needs_a_drive_map(self):
         os.remove(os.path.join(self.tree, "MGATE.DRV"))
         result = self.run_with("--batch", "--move")
@@ -198,8 +217,11 @@ class EmulatorHost(unittest.TestCase):
             calls = sum(1 for line in f if "(" in line and "resumed" not in line)
         os.remove(trace)
         wanted = self.places()
+        shutil.rmtree(self.tree)
+        shutil.copytree(pristine, self.tree, symlinks=True)
+        uploaded = self.places()
         self.assertGreater(calls, 10)
-        for n in range(1, calls + 1, max(1, calls // 12)):
+        for n in range(1, calls + 1):
             with self.subTest(kill_at=n):
                 shutil.rmtree(self.tree)
                 shutil.copytree(pristine, self.tree, symlinks=True)
@@ -215,8 +237,58 @@ class EmulatorHost(unittest.TestCase):
                 now = self.places()
                 for name, folders in now.items():
                     self.assertEqual(len(folders), 1, (name, folders))
-                self.assertEqual(sorted(now), sorted(wanted))
-                self.assertNotIn("MGATE-MV.TMP", now)
+                # Before the commit the run is rolled back; after it, its
+                # moves are made, however early the kill came.
+                self.assertIn(now, (wanted, uploaded))
+                self.assertEqual(self.temps(), [])
+        shutil.rmtree(pristine)
+
+    def temps(self):
+        """The program's temporary files anywhere in the tree."""
+        return [os.path.join(root, name) for root, _, names in os.walk(self.tree)
+                for name in names if name.upper().startswith("MGATE-")]
+
+    def moves_left(self):
+        return {line[len(b"move C:\\BBS\\UPLOADS\\"):].split(b" ")[0].decode()
+                for line in self.script() or [] if line.startswith(b"move ")}
+
+    @unittest.skipIf(STRACE is None, "strace is not installed")
+    def test_a_name_taken_at_any_move_leaves_that_move_to_copyem_bat(self):
+        # One name in another letter case already there, and at each link
+        # of the run in turn, the new name taken in the moment before it.
+        with open(os.path.join(self.c, "BBS", "GAMES", "tetrix.zip"), "wb") as f:
+            f.write(b"the board's own")
+        pristine = self.tree + "-pristine"
+        shutil.copytree(self.tree, pristine, symlinks=True)
+        self.assertEqual(self.run_with("--batch", "--move").returncode, 0)
+        wanted = self.places()
+        for n in range(1, 12):
+            with self.subTest(taken_at_link=n):
+                shutil.rmtree(self.tree)
+                shutil.copytree(pristine, self.tree, symlinks=True)
+                run = subprocess.run([STRACE, "-f", "-o", "/dev/null", "-e", "trace=link,linkat",
+                                      "-e", "inject=link,linkat:error=EEXIST:when=%d" % n,
+                                      BINARY, "--batch", "--move"], cwd=self.tree,
+                                     capture_output=True, text=True, stdin=subprocess.DEVNULL,
+                                     timeout=60)
+                self.assertEqual(run.returncode, 0, run.stderr)
+                self.assertEqual(self.run_with("--batch").returncode, 0)
+                now = self.places()
+                left = self.moves_left()
+                self.assertIn("TETRIX.ZIP", left)
+                self.assertIn("TETRIX.ZIP", run.stdout)
+                for name, folders in now.items():
+                    if name == "tetrix.zip":
+                        continue
+                    # Moved, or still uploaded with its move in copyem.bat.
+                    self.assertEqual(len(folders), 1, (name, folders))
+                    if name in left:
+                        self.assertEqual(folders, ["UPLOADS"], name)
+                    else:
+                        self.assertEqual(folders, wanted[name], name)
+                self.assertEqual(self.temps(), [])
+                log = read(os.path.join(self.files, "MGATE.LOG"))
+                self.assertIn(b"TETRIX.ZIP: a file of that name", log)
         shutil.rmtree(pristine)
 
 

@@ -131,7 +131,9 @@ TEST_F(TreeNames, ADamagedJournalStopsTheStartAndTheUndoWithNothingChanged) {
 }
 
 TEST(JournalDecoder, AHugeLengthFieldIsDamageNotAReadPastTheEnd) {
-  const std::string whole = encodeBegin(JournalBegin{}) + encodeReady(JournalBegin{});
+  JournalBegin begin;
+  begin.uploadsName = "Uploads";
+  const std::string whole = encodeBegin(begin) + encodeReady(begin);
   for (const char* header : {"dir 18446744073709551615 0\n", "dir 18446744073709551600 0\nxy"}) {
     Journal journal = decodeJournal(whole + header);
     EXPECT_TRUE(journal.valid);
