@@ -61,6 +61,7 @@ struct RunSettings {
   // The digest of copyem.bat as the last run wrote it, while it is still
   // there unchanged (found at the start); "" otherwise.
   std::string pendingScriptDigest;
+  std::string pendingScriptRun;  // when that run began, "" when not known
   // With the upload directory in view: the move lines of that copyem.bat
   // whose files are still there, carried into the new one instead of
   // keeping the old as copyem.old.

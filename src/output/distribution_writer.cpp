@@ -25,6 +25,7 @@
 #include "output/host_appends.h"
 #include "output/journal.h"
 #include "output/journal_files.h"
+#include "output/kept_scripts.h"
 #include "output/output_phase.h"
 #include "output/pending_moves.h"
 #include "output/preflight.h"
@@ -69,7 +70,10 @@ class Transaction {
     begin.oldScriptDigest = pendingScript(settings_.pendingScriptDigest);
     // Where the upload directory showed which of its moves are still to do,
     // they are in the new one instead; an undo writes them back.
-    begin.oldScriptKept = !begin.oldScriptDigest.empty() && !settings_.scriptCarried;
+    // One without a move line has nothing to keep, and replaces nothing.
+    begin.oldScriptKept = !begin.oldScriptDigest.empty() && !settings_.scriptCarried &&
+                          countMoveLines(readWholeFile(scriptName)) > 0;
+    begin.startedAt = localTimeNow();
     if (settings_.scriptCarried && !begin.oldScriptDigest.empty()) {
       begin.carriedScript = carriedScript(settings_);
     }
@@ -92,6 +96,7 @@ class Transaction {
     begin.runPartSize = temps.runPart.size;
     begin.runPartDigest = temps.runPart.digest;
     begin.scriptDigest = temps.script.digest;
+    if (begin.oldScriptKept) begin.joinedOldDigest = writeJoinedScript();
     syncDirectoriesOf(uploadsTemp, pathForWriting(scriptTempName));
     appendJournal(encodeReady(begin));
     journal_.valid = journal_.ready = true;
@@ -159,6 +164,18 @@ class Transaction {
     resolve(journal_, Resolution::finishRun, &source_.file);
   }
 
+  // copyem.old with the last run's moves joined to it, under its temporary
+  // name: renamed into place once the run is committed.
+  std::string writeJoinedScript() const {
+    const std::string older =
+        statusOf(oldScriptName).kind == EntryKind::file ? readWholeFile(oldScriptName) : "";
+    const std::string joined =
+        joinedScripts(older, readWholeFile(scriptName), settings_.pendingScriptRun);
+    removeIfPresent(joinedTempName);
+    createFile(joinedTempName, joined);
+    return digestOf(joined);
+  }
+
   // The moves planned before the commit, made now and recorded.
   void makePlannedMoves() {
     const MovesMade made = finishMoves(journal_);
@@ -193,8 +210,13 @@ class Transaction {
                              const std::string& appended) const {
     std::uint64_t dirBytes = 0;
     for (const auto& [d, append] : plan_.dirs) dirBytes += append.size + 2;
+    // copyem.old joined: at most both scripts' bytes.
+    std::uint64_t joined = 0;
+    if (!settings_.pendingScriptDigest.empty()) {
+      for (const char* name : {scriptName, oldScriptName}) joined += statusOf(name).size;
+    }
     return source_.size + runPart + appended.size() + script + dirBytes + dirRecordsBound() +
-           64 * 1024;
+           joined + 64 * 1024;
   }
 
   // At most the bytes of the journal's records of the directory files: 24
@@ -288,6 +310,11 @@ WritingReport writeAndReport(const RunSettings& settings, const TargetDirTable& 
         outcome.unconfirmed = failure.what + ".";
       }
       throw;
+    }
+  });
+  runStep([&] {
+    if (statusOf(oldScriptName).kind == EntryKind::file) {
+      outcome.oldScriptMoves = countMoveLines(readWholeFile(oldScriptName));
     }
   });
   if (settings.move) {

@@ -69,15 +69,21 @@ bool decodeBegin(std::string_view payload, Journal& journal) {
       !(r.size(b.runPartSize) && r.text(b.runPartDigest) && r.text(b.scriptDigest))) {
     return false;
   }
-  return r.count(b.kept) && r.count(b.distributed) && r.flag(b.oldScriptKept) &&
-         r.text(b.oldScriptDigest) && (journal.version < slotsFormat || r.text(b.carriedScript));
+  if (!(r.count(b.kept) && r.count(b.distributed) && r.flag(b.oldScriptKept) &&
+        r.text(b.oldScriptDigest) && (journal.version < slotsFormat || r.text(b.carriedScript)))) {
+    return false;
+  }
+  // Absent in the journals of 1.4: when the run began.
+  return r.atEnd() || r.text(b.startedAt);
 }
 
 bool decodeReady(std::string_view payload, Journal& journal) {
   if (journal.version < journalFormat) return true;
   Reader r(payload);
   JournalBegin& b = journal.begin;
-  return r.size(b.runPartSize) && r.text(b.runPartDigest) && r.text(b.scriptDigest);
+  if (!(r.size(b.runPartSize) && r.text(b.runPartDigest) && r.text(b.scriptDigest))) return false;
+  // Absent in the journals of 1.4: copyem.old as the run joined to it.
+  return r.atEnd() || r.text(b.joinedOldDigest);
 }
 
 bool decodeDir(std::string_view payload, int version, JournalDir& d) {
@@ -119,11 +125,17 @@ std::string encodeBegin(const JournalBegin& b) {
       .add(b.oldScriptKept)
       .add(b.oldScriptDigest)
       .add(b.carriedScript)
+      .add(b.startedAt)
       .record("begin");
 }
 
 std::string encodeReady(const JournalBegin& b) {
-  return Fields().add(b.runPartSize).add(b.runPartDigest).add(b.scriptDigest).record("ready");
+  return Fields()
+      .add(b.runPartSize)
+      .add(b.runPartDigest)
+      .add(b.scriptDigest)
+      .add(b.joinedOldDigest)
+      .record("ready");
 }
 
 void appendDirRecord(std::string& out, const JournalDir& d, const std::vector<int>& slots) {

@@ -78,9 +78,15 @@ struct JournalBegin {
   std::string scriptDigest;  // copyem.bat as written
   int kept = 0;
   int distributed = 0;
-  // copyem.bat was still the last run's: it goes to copyem.old.
+  // copyem.bat was still the last run's, with moves: its moves are joined
+  // to copyem.old (an earlier format: it became copyem.old), and the file
+  // itself waits under a name of the program's own for an undo.
   bool oldScriptKept = false;
   std::string oldScriptDigest;
+  // copyem.old once joined; "" in an earlier format. Known once ready.
+  std::string joinedOldDigest;
+  // When the run began, "YYYY-MM-DD HH:MM:SS"; "" in an earlier format.
+  std::string startedAt;
   // The last run's moves this run carried into its copyem.bat, as the
   // script an undo writes back; "" when it carried none.
   std::string carriedScript;

@@ -4,6 +4,7 @@
 #include "format/dos_lines.h"
 #include "output/file_moves.h"
 #include "output/file_splice.h"
+#include "output/kept_scripts.h"
 #include "output/old_journals.h"
 #include "platform/step_failure.h"
 
@@ -177,7 +178,9 @@ void rollBack(const Journal& journal) {
   for (const char* name : {uploadsTempName, oldUploadsName, undoTempName, rebuildTempName}) {
     removeIfPresent(besideUploads(journal, name));
   }
-  for (const char* name : {scriptTempName, backupTempName, rebuildTempName}) removeIfPresent(name);
+  for (const char* name : {scriptTempName, backupTempName, rebuildTempName, joinedTempName}) {
+    removeIfPresent(name);
+  }
   syncDirectoryOf(besideUploads(journal, uploadsTempName));
   syncListingDirectory();
   deleteFile(journalName);
@@ -194,10 +197,7 @@ void finishRun(const Journal& journal, const HeldFile* old) {
   syncDirectoryOf(uploadsTarget(journal));
   carryGap(journal, old, begin.asReadSize + journal.carried, begin.runPartSize + journal.carried);
   if (exists(scriptTempName)) {
-    if (begin.oldScriptKept && exists(scriptName) &&
-        fileMatches(scriptName, begin.oldScriptDigest)) {
-      renameOver(scriptName, oldScriptName);
-    }
+    keepLastScript(journal);
     renameOver(scriptTempName, scriptName);
   }
   removeIfPresent(backupTempName);
@@ -221,10 +221,7 @@ void finishUndo(const Journal& journal, const HeldFile* old) {
                              (!left.empty() && fileMatches(scriptName, left)))) {
     deleteFile(scriptName);
   }
-  if (begin.oldScriptKept && !exists(scriptName) && exists(oldScriptName) &&
-      fileMatches(oldScriptName, begin.oldScriptDigest)) {
-    renameOver(oldScriptName, scriptName);
-  }
+  giveBackKeptScripts(journal);
   // The last run's moves that this run carried over are still to do.
   if (!begin.carriedScript.empty() && !exists(scriptName)) {
     removeIfPresent(scriptTempName);
@@ -364,8 +361,10 @@ std::string pendingScript(const std::string& written) {
 
 void discardJournal() {
   removeIfPresent(journalName);
-  for (const char* name : {uploadsTempName, scriptTempName, backupTempName, rebuildTempName,
-                           undoTempName, oldUploadsName}) {
+  // The last run's scripts set aside for its undo go with its journal.
+  for (const char* name :
+       {uploadsTempName, scriptTempName, backupTempName, rebuildTempName, undoTempName,
+        oldUploadsName, joinedTempName, keptScriptName, keptOldName}) {
     removeIfPresent(name);
   }
 }

@@ -3,6 +3,7 @@
 #include "core/failure_policy.h"
 #include "files/files.h"
 #include "output/journal_files.h"
+#include "output/kept_scripts.h"
 #include "output/output_phase.h"
 #include "output/run_log.h"
 #include "platform/console.h"
@@ -27,10 +28,13 @@ void say(RunSettings& settings, std::string_view first, std::string_view second,
 // seen from here, so the run that writes next keeps it.
 void notePendingScript(const Journal& journal, RunSettings& settings) {
   settings.pendingScriptDigest = pendingScript(scriptDigestLeft(journal));
+  settings.pendingScriptRun = journal.begin.startedAt;
   if (settings.pendingScriptDigest.empty()) return;
-  settings.notes.push_back({StartNote::Kind::scriptKept,
-                            "copyem.bat of the last run is still here; this run keeps it as " +
-                                std::string(oldScriptName)});
+  const int moves = countMoveLines(readWholeFile(scriptName));
+  if (moves == 0) return;  // nothing to keep: replaced
+  settings.notes.push_back(
+      {StartNote::Kind::scriptKept, "copyem.bat of the last run is still here: its " +
+                                        std::to_string(moves) + " move(s) join " + oldScriptName});
 }
 
 void resolveUnfinishedRun(RunSettings& settings) {

@@ -10,9 +10,8 @@
 #endif
 
 namespace mg {
-namespace {
 
-std::string now() {
+std::string localTimeNow() {
   std::time_t seconds = std::time(nullptr);
   std::tm local{};
 #ifdef _WIN32
@@ -25,8 +24,6 @@ std::string now() {
   return text;
 }
 
-}  // namespace
-
 std::string appendRunLog(const std::string& what, const std::vector<std::string>& lines) {
   RunLogEntry entry(what);
   for (const std::string& line : lines) entry.add(line);
@@ -35,7 +32,7 @@ std::string appendRunLog(const std::string& what, const std::vector<std::string>
 
 RunLogEntry::RunLogEntry(const std::string& what)
     : pending_([this](std::string_view chunk) { writeOut(chunk); }) {
-  pending_.line(now() + " marrowgate " MARROWGATE_VERSION " " + what);
+  pending_.line(localTimeNow() + " marrowgate " MARROWGATE_VERSION " " + what);
 }
 
 void RunLogEntry::writeOut(std::string_view chunk) {

@@ -15,6 +15,9 @@ namespace mg {
 
 constexpr const char* runLogName = "MGATE.LOG";
 
+// The local date and time as the log writes them: "2027-01-02 01:33:37".
+std::string localTimeNow();
+
 // Appends a header line (date and time, the program's version, `what`)
 // and the given lines, indented. Returns "" or why the log could not be written.
 std::string appendRunLog(const std::string& what, const std::vector<std::string>& lines);

@@ -61,8 +61,12 @@ std::string logRun(const RunSettings& settings, const TargetDirTable& dirs,
   }
   std::string counts = "kept " + std::to_string(kept) + ", arrived during the run " +
                        std::to_string(outcome.arrived);
-  if (outcome.oldScriptKept) counts += ", copyem.bat of the last run kept as copyem.old";
+  if (outcome.oldScriptKept) counts += ", the last run's moves joined to copyem.old";
   entry.add(counts);
+  if (outcome.oldScriptMoves > 0) {
+    entry.add("copyem.old holds " + std::to_string(outcome.oldScriptMoves) +
+              " move(s) of earlier runs");
+  }
   if (settings.move) {
     entry.add("moved " + std::to_string(outcome.moved) + " file(s) (--move), " +
               std::to_string(outcome.left.size()) + " left in copyem.bat");
@@ -88,8 +92,10 @@ WritingReport showOutcome(const RunSettings& settings, const TargetDirTable& dir
     moveCursor(row++, 10);
     printLine("Uploads could not be given back its owner; its permissions were kept.");
   }
-  if (outcome.oldScriptKept) {
-    const std::string kept = "copyem.bat of the last run was still here: it is kept as copyem.old.";
+  if (outcome.oldScriptMoves > 0) {
+    const std::string kept = "copyem.old holds " + std::to_string(outcome.oldScriptMoves) +
+                             " move(s) of earlier runs" +
+                             (outcome.oldScriptKept ? " (the last run's joined)." : ".");
     moveCursor(row++, 10);
     printLine(kept);
     report.lines.push_back(kept);

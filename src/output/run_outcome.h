@@ -21,6 +21,7 @@ struct Outcome {
   int arrived = 0;          // listings the host appended during the run
   bool ownerKept = true;
   bool oldScriptKept = false;
+  int oldScriptMoves = 0;         // move lines copyem.old holds after the run
   bool finishedAnyway = false;    // the failing call had done its work
   std::string movesStopped;       // --move: why its moves stopped
   int moved = 0;                  // --move: files moved

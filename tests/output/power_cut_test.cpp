@@ -119,6 +119,26 @@ TEST_P(PowerCut, ACutAnywhereWithTheUploadListingFileElsewhereLeavesNoBadState) 
   EXPECT_EQ(badStates(start, changes, before, after, false, tried), 0);
 }
 
+// The last run's copyem.bat still here: its moves go into copyem.old, and
+// no cut loses them from both files.
+TEST_P(PowerCut, ACutAnywhereInARunThatKeepsTheLastScriptLeavesNoBadState) {
+  ASSERT_EQ(run().end, RunEnd::normal);
+  dir.write("files/copyem.old", "echo on\r\nmove C:\\UP\\X.ZIP C:\\D1\r\ndelete.bat\r\n");
+  const Files first = hostState(dir);
+  auto [start, changes] = record([] {
+    ASSERT_EQ(runWithKeys(keys({{"x"}, answer("")})).end, RunEnd::normal);
+  });
+  const Files after = hostState(dir);
+  ASSERT_NE(after.at("copyem.old"), first.at("copyem.old"));
+  int tried = 0;
+  EXPECT_EQ(badStates(start, changes, first, after, true, tried), 0);
+  // And its undo, cut anywhere, gives both scripts back or leaves them.
+  auto [undoStart, undoChanges] =
+      record([] { ASSERT_EQ(undoWithKeys({"Y"}).end, RunEnd::normal); });
+  ASSERT_EQ(hostState(dir).at("copyem.old"), first.at("copyem.old"));
+  EXPECT_EQ(badStates(undoStart, undoChanges, after, hostState(dir), false, tried), 0);
+}
+
 TEST_P(PowerCut, ACutAnywhereInAnUndoOrItsRecoveryLeavesNoBadState) {
   ASSERT_EQ(run().end, RunEnd::normal);
   const Files after = hostState(dir);

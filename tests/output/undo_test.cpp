@@ -94,35 +94,77 @@ TEST_F(Undo, IsRefusedWithNothingChangedWhenAFileDoesNotMatch) {
   }
 }
 
-// copyem.bat of the last run, not yet carried out, is not thrown away by the
-// next run: it stays as copyem.old, and undoing the new run puts it back.
-TEST_F(Undo, ASecondRunKeepsTheUnexecutedMoveScriptAndItsUndoPutsItBack) {
-  runOnce();
+int countLines(const std::string& script, const std::string& begin) {
+  int n = 0;
+  for (std::size_t at = 0; at < script.size();) {
+    const std::size_t end = std::min(script.find("\r\n", at), script.size());
+    if (script.compare(at, begin.size(), begin) == 0) ++n;
+    at = end + 2;
+  }
+  return n;
+}
+
+// copyem.bat of the last run, not yet carried out, is never thrown away by
+// the runs after it, however many and whatever they move: its moves are
+// joined to copyem.old, a script that can be carried out whole, and an undo
+// takes back exactly its own run's part.
+TEST_F(Undo, NoRunAfterAnotherLosesAMoveLineAndAnUndoTakesBackItsOwnPart) {
+  runOnce();  // A and B moved, C kept
   const std::string first = dir.read("files/copyem.bat");
+  ASSERT_EQ(countLines(first, "move "), 2);
   std::string introduction;
-  RunResult second = runWithKeys(keys({{"x"}, answer("3")}), {}, [&](ScriptedConsole& console) {
+  RunResult second = runWithKeys(keys({{"x"}, answer("")}), {}, [&](ScriptedConsole& console) {
     console.whileWaitingFor(0, [&] { introduction = rowText(consoleScreen(), 14); });
   });
   ASSERT_EQ(second.end, RunEnd::normal);
   EXPECT_EQ(trimmed(introduction),
-            "copyem.bat of the last run is still here; this run keeps it as copyem.old");
-  EXPECT_EQ(dir.read("files/copyem.old"), first);
-  EXPECT_NE(dir.read("files/copyem.bat").find("C.ZIP"), std::string::npos);
-  EXPECT_NE((second.rows[17] + second.rows[18]).find("kept as copyem.old"), std::string::npos);
+            "copyem.bat of the last run is still here: its 2 move(s) join copyem.old");
+  EXPECT_NE((second.rows[17] + second.rows[18]).find("copyem.old holds 2 move(s)"),
+            std::string::npos);
+  const std::string joined = dir.read("files/copyem.old");
+  // Three runs that move nothing: their scripts replace each other, and
+  // copyem.old keeps its moves.
+  for (int run = 0; run < 2; ++run) {
+    ASSERT_EQ(runWithKeys(keys({{"x"}, answer("")})).end, RunEnd::normal);
+    EXPECT_EQ(dir.read("files/copyem.old"), joined);
+    EXPECT_EQ(countLines(dir.read("files/copyem.bat"), "move "), 0);
+  }
+  // Two runs that move again.
+  hostAppends(crlf({firstLine("D.ZIP")}));
+  ASSERT_EQ(runWithKeys(keys({{"x"}, answer(""), answer("3")})).end, RunEnd::normal);
+  EXPECT_EQ(dir.read("files/copyem.old"), joined);
+  const auto beforeLast = hostFiles(dir);
+  hostAppends(crlf({firstLine("E.ZIP")}));
+  const auto beforeLastWithE = hostFiles(dir);
+  ASSERT_EQ(runWithKeys(keys({{"x"}, answer(""), answer("3")})).end, RunEnd::normal);
+  const std::string old = dir.read("files/copyem.old"), bat = dir.read("files/copyem.bat");
+  // Every move once across the two files; copyem.old one script.
+  EXPECT_EQ(countLines(old, "move ") + countLines(bat, "move "), 4);
+  for (const char* name : {"A.ZIP", "B.ZIP", "D.ZIP"}) {
+    EXPECT_EQ(countLines(old, "move C:\\UP\\" + std::string(name)), 1) << name << old;
+  }
+  EXPECT_EQ(countLines(bat, "move C:\\UP\\E.ZIP"), 1) << bat;
+  EXPECT_EQ(countLines(old, "CD\\"), 1) << old;
+  EXPECT_EQ(countLines(old, "REM moves of the run of "), 2) << old;
+  EXPECT_EQ(countLines(old, "delete.bat"), 1) << old;
+  EXPECT_EQ(old.substr(old.size() - 12), "delete.bat\r\n");
 
+  // The undo of the last run: copyem.bat and copyem.old as the run found them.
   ASSERT_EQ(undoWithKeys({"Y"}).end, RunEnd::normal);
-  EXPECT_EQ(dir.read("files/copyem.bat"), first);
-  EXPECT_FALSE(dir.exists("files/copyem.old"));
-  auto now = hostFiles(dir), wanted = after;
-  now.erase("MGATE.JNL");
-  wanted.erase("MGATE.JNL");
+  auto now = hostFiles(dir), wanted = beforeLastWithE;
+  for (auto* files : {&now, &wanted}) {
+    files->erase("MGATE.JNL");
+    files->erase("MGATE.LOG");
+    files->erase("uploads.bac");
+  }
   EXPECT_EQ(now, wanted);
+  EXPECT_EQ(dir.read("files/copyem.old"), joined);
+  EXPECT_EQ(dir.read("files/copyem.bat"), beforeLast.at("copyem.bat"));
 
   // A copyem.bat that the last run did not write is replaced, as before.
-  ASSERT_EQ(runWithKeys(keys({{"x"}, answer("3")})).end, RunEnd::normal);
   dir.write("files/copyem.bat", "echo on\r\n");
-  ASSERT_EQ(runWithKeys(keys({{"x"}})).end, RunEnd::normal);
-  EXPECT_FALSE(dir.exists("files/copyem.old"));
+  ASSERT_EQ(runWithKeys(keys({{"x"}, answer(""), answer("")})).end, RunEnd::normal);
+  EXPECT_EQ(dir.read("files/copyem.old"), joined);
 }
 
 TEST_F(Undo, AnyKeyButYLeavesEverythingAsItIs) {

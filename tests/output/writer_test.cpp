@@ -272,7 +272,9 @@ TEST(Writer, AnUnsoundUploadPathStopsEvenARunThatKeepsEverything) {
 
 TEST_F(WriterRun, AFullDiskIsFoundBeforeAnythingChanges) {
   FaultyDisk disk;
-  disk.bytesLeft = static_cast<long long>(2 * tree.uploads.size()) + 40;
+  // Full while the temporary files are written: the journal's begin
+  // record fits, and so does the rollback's record after it.
+  disk.bytesLeft = static_cast<long long>(2 * tree.uploads.size()) + 60;
   DiskInstalled installed(disk);
   const auto before = hostFiles(dir);
   RunResult result = run("1", "2");
