@@ -2,7 +2,9 @@
 
 #include "files/files.h"
 #include "format/dos_lines.h"
+#include "format/own_files.h"
 #include "platform/names.h"
+#include "platform/shown_text.h"
 #include "platform/step_failure.h"
 
 namespace mg {
@@ -13,12 +15,15 @@ bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 // "C:" and a directory; "" when taken.
 std::string take(const std::string& drive, const std::string& directory, DriveMapRead& read) {
   if (drive.size() != 2 || !isLetter(drive[0]) || drive[1] != ':') {
-    return "\"" + drive + "\" is not a drive letter and a colon";
+    return "\"" + shownBytes(drive) + "\" is not a drive letter and a colon";
   }
   if (directory.empty()) return "no directory for drive " + drive;
   std::string whole = directory;
   try {
     whole = realPathOf(directory);
+    if (statusOf(whole).kind != EntryKind::directory) {
+      return "for " + drive + " \"" + shownBytes(directory) + "\" is not a directory";
+    }
   } catch (const StepFailure& failure) {
     return "for " + drive + " " + failure.what;
   }
@@ -30,8 +35,14 @@ std::string take(const std::string& drive, const std::string& directory, DriveMa
 
 DriveMapRead parseDriveMap(const std::string& text, const std::string& fileName) {
   DriveMapRead read;
+  const std::string_view lines = ownFileText(text);
+  if (int nul = lineWithNul(lines)) {
+    read.error = fileName + ", line " + std::to_string(nul) + ": a NUL byte; this is no text file";
+    return read;
+  }
+  std::map<char, int> named;  // each drive's line
   int number = 0;
-  forEachDosLine(text, [&](std::string_view line) {
+  forEachDosLine(lines, [&](std::string_view line) {
     ++number;
     if (!read.error.empty()) return;
     std::size_t at = line.find_first_not_of(" \t");
@@ -47,6 +58,11 @@ DriveMapRead parseDriveMap(const std::string& text, const std::string& fileName)
       }
     }
     std::string why = take(drive, directory, read);
+    // Which line would win is a guess the sysop should not have to make.
+    if (why.empty() && !named.emplace(upperCase(drive[0]), number).second) {
+      why = "drive " + std::string(1, upperCase(drive[0])) + ": is named on line " +
+            std::to_string(named[upperCase(drive[0])]) + " already";
+    }
     if (!why.empty()) read.error = fileName + ", line " + std::to_string(number) + ": " + why;
   });
   return read;
@@ -63,7 +79,11 @@ void addDriveOption(const std::string& option, DriveMapRead& read) {
 DriveMapRead readDriveMap(const std::vector<std::string>& options) {
   DriveMapRead read;
   try {
-    if (statusOf(driveMapName).kind != EntryKind::missing) {
+    const FileStatus status = statusOf(driveMapName);
+    if (status.kind != EntryKind::missing && status.size > largestDriveMap) {
+      read.error = std::string(driveMapName) + " is " + std::to_string(status.size) +
+                   " bytes; a drive map is at most " + std::to_string(largestDriveMap);
+    } else if (status.kind != EntryKind::missing) {
       read = parseDriveMap(readWholeFile(driveMapName), driveMapName);
     }
   } catch (const StepFailure& failure) {

@@ -3,6 +3,7 @@
 // --drive=C:=DIR options, which come after it and win.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -10,6 +11,8 @@
 namespace mg {
 
 constexpr const char* driveMapName = "MGATE.DRV";
+// A few lines by hand: anything larger is not a drive map.
+constexpr std::uint64_t largestDriveMap = 64 * 1024;
 
 struct DriveMapRead {
   std::map<char, std::string> drives;  // upper-case letter -> directory

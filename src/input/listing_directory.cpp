@@ -5,6 +5,7 @@
 #include "input/drive_map.h"
 #include "input/input_phase.h"
 #include "platform/names.h"
+#include "platform/shown_text.h"
 
 namespace mg {
 
@@ -13,7 +14,7 @@ void checkMappedPaths(const RunSettings& settings, const TargetDirTable& dirs) {
   if (drives.empty()) return;
   auto refuse = [](const char* file, const std::string& path, char drive) {
     throw RunStopped(RunEnd::failure, {},
-                     std::string("marrowgate: ") + file + " names \"" + path +
+                     std::string("marrowgate: ") + file + " names \"" + shownBytes(path) +
                          "\", but the drive map does not say which directory drive " + drive +
                          ": is: add a line \"" + drive + ": DIRECTORY\" to " + driveMapName +
                          " beside srconfig (or give --drive=" + drive +
@@ -22,9 +23,26 @@ void checkMappedPaths(const RunSettings& settings, const TargetDirTable& dirs) {
   if (char d = unmappedDrive(settings.listingDirectory, drives)) {
     refuse("srconfig", settings.listingDirectory, d);
   }
+  // Under a drive map, a path without a drive letter would be taken as a
+  // path of this system: a move could then take a file into or out of the
+  // drives the map shows the host. The listing directory may stay relative
+  // (to the start directory, as srconfig has always been read).
+  auto needLetter = [](const std::string& what, const std::string& path) {
+    const bool lettered =
+        path.size() >= 2 && path[1] == ':' &&
+        ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
+    if (lettered) return;
+    throw RunStopped(RunEnd::failure, {},
+                     "marrowgate: Dirdata, " + shownBytes(what) + ": \"" + shownBytes(path) +
+                         "\" has no drive letter; with a drive map every path of Dirdata must "
+                         "begin with a mapped drive (\"C:\\...\"). Nothing was changed.");
+  };
   for (std::size_t i = 1; i < dirs.dirs.size(); ++i) {
+    needLetter("the path of DIR " + std::to_string(i) + " (" + dirs.dirs[i].name + ")",
+               dirs.dirs[i].path);
     if (char d = unmappedDrive(dirs.dirs[i].path, drives)) refuse("Dirdata", dirs.dirs[i].path, d);
   }
+  needLetter("the upload path", settings.uploadPath);
   if (char d = unmappedDrive(settings.uploadPath, drives)) {
     refuse("Dirdata", settings.uploadPath, d);
   }
@@ -60,7 +78,7 @@ void checkListingDirectory(RunSettings& settings) {
     if (!uploadsHere) {
       throw RunStopped(RunEnd::failure, {},
                        "marrowgate: srconfig names the listing directory \"" +
-                           settings.listingDirectory + "\", which cannot be entered (" +
+                           shownBytes(settings.listingDirectory) + "\", which cannot be entered (" +
                            failure.what + "), and the start directory holds no Uploads. " +
                            "Nothing was changed.");
     }

@@ -4,8 +4,10 @@
 
 #include "files/files.h"
 #include "format/dos_lines.h"
+#include "format/own_files.h"
 #include "format/safe_name.h"
 #include "platform/names.h"
+#include "platform/shown_text.h"
 #include "platform/step_failure.h"
 
 namespace mg {
@@ -30,6 +32,10 @@ std::string parseLine(std::string_view line, const TargetDirTable& dirs, SortRul
   if (target.empty()) return "a pattern without a target (a DIR number or keep)";
   if (rest < line.size()) return "more than a pattern and a target";
 
+  if (pattern.size() > longestPattern) {
+    return "a pattern of " + std::to_string(pattern.size()) + " characters (at most " +
+           std::to_string(longestPattern) + ")";
+  }
   rule.text = pattern;
   if (upperCase(pattern.substr(0, 5)) == "DESC:") {
     rule.kind = SortRule::Kind::descriptionWord;
@@ -40,7 +46,11 @@ std::string parseLine(std::string_view line, const TargetDirTable& dirs, SortRul
     }
   } else {
     rule.kind = SortRule::Kind::fileName;
-    rule.pattern = upperCase(pattern);
+    // A run of "*" matches what one does, and each would be a point to
+    // come back to for every character of every name.
+    for (char c : upperCase(pattern)) {
+      if (c != '*' || rule.pattern.empty() || rule.pattern.back() != '*') rule.pattern += c;
+    }
   }
   if (upperCase(target) == "KEEP") {
     rule.target = 0;
@@ -48,15 +58,15 @@ std::string parseLine(std::string_view line, const TargetDirTable& dirs, SortRul
   }
   std::optional<int16_t> number = wholeNumber(target);
   if (!number || target.find_first_not_of("0123456789") != std::string::npos) {
-    return "the target \"" + target + "\" is neither a DIR number nor keep";
+    return "the target \"" + shownBytes(target) + "\" is neither a DIR number nor keep";
   }
   if (*number < 1 || *number > dirs.count ||
       static_cast<std::size_t>(*number) >= dirs.dirs.size()) {
-    return "DIR " + target + " is not in Dirdata, which holds DIR 1 to " +
+    return "DIR " + shownBytes(target) + " is not in Dirdata, which holds DIR 1 to " +
            std::to_string(dirs.count < 0 ? 0 : dirs.count);
   }
   if (!isSoundMovePath(dirs.dirs[static_cast<std::size_t>(*number)].path)) {
-    return "DIR " + target + " has a path that a move line cannot use";
+    return "DIR " + shownBytes(target) + " has a path that a move line cannot use";
   }
   rule.target = *number;
   return {};
@@ -74,8 +84,13 @@ RulesRead parseRules(const std::string& text, const std::string& fileName,
                      const TargetDirTable& dirs) {
   RulesRead read;
   read.file = fileName;
+  const std::string_view lines = ownFileText(text);
+  if (int nul = lineWithNul(lines)) {
+    read.error = fileName + ", line " + std::to_string(nul) + ": a NUL byte; this is no text file";
+    return read;
+  }
   int number = 0;
-  forEachDosLine(text, [&](std::string_view line) {
+  forEachDosLine(lines, [&](std::string_view line) {
     ++number;
     if (!read.error.empty()) return;
     std::size_t first = 0;
@@ -96,7 +111,15 @@ RulesRead parseRules(const std::string& text, const std::string& fileName,
 RulesRead readRules(const std::string& named, const TargetDirTable& dirs) {
   const std::string name = named.empty() ? defaultRulesName : named;
   try {
-    if (named.empty() && statusOf(name).kind == EntryKind::missing) return RulesRead{};
+    const FileStatus status = statusOf(name);
+    if (named.empty() && status.kind == EntryKind::missing) return RulesRead{};
+    // Looked at before it is read: a huge (or sparse) file is no rules file.
+    if (status.size > largestRulesFile) {
+      RulesRead read;
+      read.error = "the rules file " + shownBytes(name) + " is " + std::to_string(status.size) +
+                   " bytes; a rules file is at most " + std::to_string(largestRulesFile);
+      return read;
+    }
     return parseRules(readWholeFile(name), name, dirs);
   } catch (const StepFailure& failure) {
     RulesRead read;

@@ -10,6 +10,8 @@
 // ignored. A file with a line that is not a rule is refused whole.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,10 @@
 namespace mg {
 
 constexpr const char* defaultRulesName = "MGATE.RUL";
+// Bounds of what a sysop writes by hand, so that a hostile file costs
+// little: its size, and a pattern's length (a file name has 12 characters).
+constexpr std::uint64_t largestRulesFile = 1024 * 1024;
+constexpr std::size_t longestPattern = 255;
 
 struct RulesRead {
   std::vector<SortRule> rules;

@@ -24,6 +24,25 @@ std::string localTimeNow() {
   return text;
 }
 
+std::string logEscaped(std::string_view text) {
+  std::string escaped;
+  escaped.reserve(text.size());
+  for (char c : text) {
+    const auto code = static_cast<unsigned char>(c);
+    if (c == '\\') {
+      escaped += "\\\\";
+    } else if (code < 32 || code == 127) {
+      constexpr const char* hex = "0123456789abcdef";
+      escaped += "\\x";
+      escaped += hex[code >> 4];
+      escaped += hex[code & 15];
+    } else {
+      escaped += c;
+    }
+  }
+  return escaped;
+}
+
 std::string appendRunLog(const std::string& what, const std::vector<std::string>& lines) {
   RunLogEntry entry(what);
   for (const std::string& line : lines) entry.add(line);

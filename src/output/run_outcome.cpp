@@ -54,10 +54,16 @@ std::string logRun(const RunSettings& settings, const TargetDirTable& dirs,
     if (d >= tails.size()) tails.resize(d + 1);
     if (tails[d].empty()) {
       tails[d] = " -> DIR " + std::to_string(listing.dirNumber) + ' ';
-      if (d < dirs.dirs.size()) tails[d] += dirs.dirs[d].name;
+      if (d < dirs.dirs.size()) tails[d] += logEscaped(dirs.dirs[d].name);
       tails[d] += "\r\n";
     }
-    entry.addEnded(trimmedFileNameView(firstLineOf(listing)), tails[d]);
+    // A name the move script takes holds no byte the log escapes.
+    const std::string_view name = trimmedFileNameView(firstLineOf(listing));
+    if (!needsLogEscape(name)) {
+      entry.addEnded(name, tails[d]);
+    } else {
+      entry.addEnded(logEscaped(name), tails[d]);
+    }
   }
   std::string counts = "kept " + std::to_string(kept) + ", arrived during the run " +
                        std::to_string(outcome.arrived);

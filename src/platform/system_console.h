@@ -26,6 +26,12 @@ struct ConsoleOptions {
 
 // The console, or nothing with the reason it cannot serve (not a console, a
 // window smaller than 80x25, a terminal that cannot move the cursor).
+// Standard input, output and error that are closed at the start (as cron
+// may leave them) opened on the null device first, so that no file the run
+// opens takes their number and receives what is printed. Nothing to do on
+// Windows, where a closed stream has no number to take.
+void openClosedStandardStreams();
+
 std::unique_ptr<SystemConsole> openSystemConsole(const ConsoleOptions& options,
                                                  std::string& whyNot);
 

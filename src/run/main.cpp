@@ -16,6 +16,7 @@
 #include "platform/disk.h"
 #include "platform/headless_console.h"
 #include "platform/names.h"
+#include "platform/shown_text.h"
 #include "platform/system_console.h"
 #include "run/driver.h"
 #include "run/options.h"
@@ -98,8 +99,9 @@ int runWithoutTerminal(const mg::Options& options, const mg::RunRequest& request
     report.errors = "marrowgate stopped: an error of an unknown kind\n";
   }
   if (!report.errors.empty() && report.errors.back() != '\n') report.errors += '\n';
-  std::fputs(report.errors.c_str(), stderr);
-  if (std::fputs(report.output.c_str(), stdout) < 0 || std::fflush(stdout) != 0) {
+  std::fputs(mg::safeForTerminal(report.errors).c_str(), stderr);
+  if (std::fputs(mg::safeForTerminal(report.output).c_str(), stdout) < 0 ||
+      std::fflush(stdout) != 0) {
     std::fprintf(stderr, "marrowgate: cannot write to standard output: %s\n", std::strerror(errno));
     if (report.end == mg::RunEnd::normal) report.end = mg::RunEnd::failure;
   }
@@ -108,13 +110,14 @@ int runWithoutTerminal(const mg::Options& options, const mg::RunRequest& request
 
 int usageError(const std::string& line) {
   std::fprintf(stderr, "marrowgate: %s\nTry 'marrowgate --help' for more information.\n",
-               line.c_str());
+               mg::safeForTerminal(line).c_str());
   return static_cast<int>(mg::RunEnd::usage);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  mg::openClosedStandardStreams();
   mg::ParsedOptions parsed = mg::parseOptions(std::vector<std::string>(argv, argv + argc));
   if (!parsed.error.empty()) return usageError(parsed.error);
   const mg::Options& options = parsed.options;
@@ -123,7 +126,7 @@ int main(int argc, char** argv) {
   if (!options.directory.empty()) {
     if (int error = mg::currentDisk().changeDirectory(options.directory)) {
       std::fprintf(stderr, "marrowgate: cannot change to the directory \"%s\": %s\n",
-                   options.directory.c_str(), mg::describeError(error).c_str());
+                   mg::shownBytes(options.directory).c_str(), mg::describeError(error).c_str());
       return static_cast<int>(mg::RunEnd::usage);
     }
   }
@@ -170,7 +173,11 @@ int main(int argc, char** argv) {
       how = mg::RunEnd::failure;
     }
   }
-  if (!crash.empty()) std::fprintf(stderr, "\r\nmarrowgate stopped: %s\n", crash.c_str());
-  if (!report.message.empty()) std::fprintf(stderr, "%s\n", report.message.c_str());
+  if (!crash.empty()) {
+    std::fprintf(stderr, "\r\nmarrowgate stopped: %s\n", mg::safeForTerminal(crash).c_str());
+  }
+  if (!report.message.empty()) {
+    std::fprintf(stderr, "%s\n", mg::safeForTerminal(report.message).c_str());
+  }
   return static_cast<int>(how);
 }

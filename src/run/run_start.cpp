@@ -7,6 +7,7 @@
 #include "output/distribution_plan.h"
 #include "platform/disk.h"
 #include "platform/names.h"
+#include "platform/shown_text.h"
 
 namespace mg {
 
@@ -38,7 +39,9 @@ void readHostTables(const RunRequest& request, RunSettings& settings, TargetDirT
 std::string unattendedReport(const std::vector<std::string>& decisions, const RunSettings& settings,
                              const TargetDirTable& dirs, const ListingTable& table) {
   std::string text;
-  for (const std::string& line : decisions) text += line + "\n";
+  // Names and DIR names come from the host's files: shown as the screens
+  // show them.
+  for (const std::string& line : decisions) text += shownBytes(line, line.size()) + "\n";
   const DistributionPlan plan = planDistribution(settings, table);
   const std::string whole =
       wholeText([&](ChunkedText& out) { makeMoveScript(settings, dirs, table, plan, out); });
@@ -46,7 +49,7 @@ std::string unattendedReport(const std::vector<std::string>& decisions, const Ru
   for (std::size_t at = 0; at < script.size();) {
     std::size_t end = script.find("\r\n", at);
     std::string_view line = script.substr(at, end - at);
-    if (line.substr(0, 5) == "move ") text += std::string(line) + "\n";
+    if (line.substr(0, 5) == "move ") text += shownBytes(line, line.size()) + "\n";
     at = end + 2;
   }
   return text + decisionSummary(table) + "\n";

@@ -128,6 +128,62 @@ class UnattendedTest(unittest.TestCase):
         self.assertEqual(result.returncode, 1)
         self.assertIn("the drive map does not say which directory drive C: is", result.stderr)
 
+    def test_no_control_byte_of_a_host_file_reaches_any_output(self):
+        # A DIR name and listing names with a colour change, a cursor-position
+        # request, a clipboard write, BEL, BS, byte 0x9B and a backslash.
+        dirdata = os.path.join(self.tree, "Dirdata")
+        data = read(dirdata).replace(b'"Games and Puzzles"', b'"Ga\x1b[31mmes\\x01\x9b6n"')
+        with open(dirdata, "wb") as f:
+            f.write(data)
+        uploads = os.path.join(self.tree, "files", "Uploads")
+        with open(uploads, "ab") as f:
+            f.write(b"A\x1b[31mB.ZIP 1 01-01-93 red\r\n"
+                    b"\x1b]52;c;eA==\x07 1 01-01-93 clip\r\n"
+                    b"X\x08\x9b6n.ZIP  1 01-01-93 csi\r\n")
+        for args in (("--dry-run",), ("--batch",)):
+            with self.subTest(args=args):
+                result = subprocess.run([BINARY, *args], cwd=self.tree, capture_output=True,
+                                        stdin=subprocess.DEVNULL, timeout=60)
+                self.assertEqual(result.returncode, 0, result.stderr)
+                for stream in (result.stdout, result.stderr):
+                    for byte in (0x1b, 0x07, 0x08, 0x9b):
+                        self.assertNotIn(bytes([byte]), stream.replace(b"\xc2\x9b", b""))
+                    self.assertNotIn(b"\xc2\x9b", stream)
+                    stream.decode("utf-8")  # every byte shown as a glyph in UTF-8
+                # The glyphs as the screens show them: ESC is a left arrow.
+                self.assertIn("Ga\u2190[31mmes".encode(), result.stdout)
+        log = read(os.path.join(self.tree, "files", "MGATE.LOG"))
+        self.assertIn(b"Ga\\x1b[31mmes\\\\x01\x9b6n", log)
+        for byte in (0x1b, 0x07, 0x08):
+            self.assertNotIn(bytes([byte]), log)
+        # The host's own files keep every byte as it was.
+        self.assertIn(b"X\x08\x9b6n.ZIP", read(uploads))
+        # A quoted line is cut, and shown as the screens would.
+        with open(os.path.join(self.tree, "long.rul"), "wb") as f:
+            f.write(b"*.GIF \x1b" + b"x" * 1000000 + b"\r\n")
+        result = subprocess.run([BINARY, "-n", "--rules=long.rul"], cwd=self.tree,
+                                capture_output=True, stdin=subprocess.DEVNULL, timeout=60)
+        self.assertEqual(result.returncode, 2)
+        self.assertNotIn(b"\x1b", result.stderr)
+        self.assertIn(b"\xe2\x86\x90" + b"x" * 159 + b"\xe2\x80\xa6", result.stderr)
+        self.assertLess(len(result.stderr), 400)
+
+    def test_a_log_that_cannot_be_written_is_said_on_standard_error(self):
+        kinds = {"a directory": os.mkdir, "a FIFO": os.mkfifo,
+                 "a link that leads nowhere": lambda log: os.symlink("nowhere/x", log)}
+        for kind, make in kinds.items():
+            with self.subTest(kind=kind):
+                shutil.rmtree(self.tree)
+                self.tree = fresh_sample()
+                with open(os.path.join(self.tree, "MGATE.RUL"), "wb") as f:
+                    f.write(RULES)
+                make(os.path.join(self.tree, "files", "MGATE.LOG"))
+                result = self.run_with("--batch")
+                # The run itself succeeded: its status says so.
+                self.assertEqual(result.returncode, 0, result.stderr)
+                self.assertIn("MGATE.LOG could not be written: cannot open", result.stderr)
+                self.assertIn("listing(s):", result.stdout)
+
     def test_a_batch_run_needs_rules(self):
         os.remove(os.path.join(self.tree, "MGATE.RUL"))
         result = self.run_with("--batch")

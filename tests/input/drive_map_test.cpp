@@ -54,11 +54,29 @@ TEST_F(DriveMap, LinesAndOptionsAreCheckedAndTheOptionsWin) {
   EXPECT_EQ(read.drives.at('D'), dir.path() + "/two");
   addDriveOption("C:=two", read);
   EXPECT_EQ(read.drives.at('C'), dir.path() + "/two");
-  for (const char* bad : {"CC: one", "C one", "C:", "C: nowhere"}) {
-    EXPECT_NE(parseDriveMap(std::string("\r\n") + bad, "MGATE.DRV").error.find("MGATE.DRV, line 2"),
-              std::string::npos)
-        << bad;
+  dir.write("a-file", "x");
+  using namespace std::literals;
+  const std::pair<std::string_view, const char*> bad[] = {
+      {"CC: one", "is not a drive letter"},
+      {"C one", "is not a drive letter"},
+      {"C:", "no directory"},
+      {"C: nowhere", "nowhere"},
+      {"C: a-file", "\"a-file\" is not a directory"},
+      {"C: one\r\nc: two", "drive C: is named on line 2 already"},
+      {"D: one\0"sv, "a NUL byte"},
+  };
+  for (const auto& [line, why] : bad) {
+    const std::string error = parseDriveMap("\r\n" + std::string(line), "MGATE.DRV").error;
+    EXPECT_NE(error.find("MGATE.DRV, line "), std::string::npos) << line << ": " << error;
+    EXPECT_NE(error.find(why), std::string::npos) << line << ": " << error;
   }
+  // As a DOS editor leaves it: a Ctrl-Z ends it, whatever follows.
+  DriveMapRead dos = parseDriveMap(
+      "\xEF\xBB\xBF"
+      "C: one\r\n\x1a\x1a garbage",
+      "MGATE.DRV");
+  EXPECT_EQ(dos.error, "");
+  EXPECT_EQ(dos.drives.at('C'), dir.path() + "/one");
   DriveMapRead option;
   addDriveOption("X", option);
   EXPECT_NE(option.error.find("--drive=X"), std::string::npos);

@@ -29,7 +29,8 @@ Listing listing(const std::string& name, const std::string& text,
 }
 
 TEST(Rules, BadLinesAreRefusedWithTheirLineNumber) {
-  const std::pair<const char*, const char*> cases[] = {
+  using namespace std::literals;
+  const std::pair<std::string_view, const char*> cases[] = {
       {"*.GIF", "line 1: a pattern without a target"},
       {"# comment\r\n\r\n*.GIF 4 extra", "line 3: more than a pattern and a target"},
       {"*.GIF four", "line 1: the target \"four\" is neither a DIR number nor keep"},
@@ -39,19 +40,37 @@ TEST(Rules, BadLinesAreRefusedWithTheirLineNumber) {
       {"*.GIF 3", "line 1: DIR 3 has a path that a move line cannot use"},
       {"desc: 2", "line 1: \"desc:\" without a word"},
       {"desc:two-words 2", "line 1: \"desc:\" takes one word"},
+      {"*.GIF 4\r\nA\0B 1\r\n"sv, "line 2: a NUL byte"},
+      {"*.GIF \x1b[31m", "line 1: the target \"\xe2\x86\x90[31m\" is neither"},
   };
   for (const auto& [text, why] : cases) {
-    RulesRead read = parseRules(text, "MGATE.RUL", fourDirs());
+    RulesRead read = parseRules(std::string(text), "MGATE.RUL", fourDirs());
     EXPECT_NE(read.error.find(std::string("MGATE.RUL, ") + why), std::string::npos)
         << text << ": " << read.error;
   }
-  RulesRead good = parseRules("  # a comment\n\n*.GIF 4\n  A#B.ZIP\tkeep\ndesc:ansi 1\n",
-                              "MGATE.RUL", fourDirs());
+  // As DOS and Windows editors write them: a byte-order mark before the
+  // first rule, a Ctrl-Z after the last.
+  RulesRead good =
+      parseRules("\xEF\xBB\xBF  # a comment\n\n*.GIF 4\n  A#B.ZIP\tkeep\ndesc:ansi 1\n\x1a",
+                 "MGATE.RUL", fourDirs());
   EXPECT_EQ(good.error, "");
   ASSERT_EQ(good.rules.size(), 3u);
   EXPECT_EQ(good.rules[1].pattern, "A#B.ZIP");  // "#" inside a line is no comment
   EXPECT_EQ(good.rules[1].target, 0);
   EXPECT_EQ(good.rules[2].line, 5);
+  // A byte-order mark does not kill the first rule.
+  RulesRead marked = parseRules("\xEF\xBB\xBF*.GIF 4\r\n", "MGATE.RUL", fourDirs());
+  ASSERT_EQ(marked.rules.size(), 1u);
+  EXPECT_EQ(marked.rules[0].pattern, "*.GIF");
+  // Bounded work on a hostile line: stars collapse, and a pattern longer
+  // than any name could need is refused.
+  RulesRead stars = parseRules(std::string(255, '*') + " 4", "MGATE.RUL", fourDirs());
+  ASSERT_EQ(stars.rules.size(), 1u);
+  EXPECT_EQ(stars.rules[0].pattern, "*");
+  RulesRead longer = parseRules(std::string(256, '*') + " 4", "MGATE.RUL", fourDirs());
+  EXPECT_NE(longer.error.find("line 1: a pattern of 256 characters (at most 255)"),
+            std::string::npos)
+      << longer.error;
 }
 
 TEST(Rules, WildcardsMatchTheWholeNameInAnyCase) {

@@ -1,13 +1,25 @@
 #include "platform/system_console.h"
 
+#include <fcntl.h>
 #include <langinfo.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <clocale>
 
 #include "platform/posix/terminal_console.h"
 #include "platform/posix/terminfo_strings.h"
 
 namespace mg {
+
+void openClosedStandardStreams() {
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    // open() takes the lowest free number: this one.
+    const int opened = open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+    if (opened != fd && opened >= 0) close(opened);
+  }
+}
 
 std::unique_ptr<SystemConsole> openSystemConsole(const ConsoleOptions& options,
                                                  std::string& whyNot) {

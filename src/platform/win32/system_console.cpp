@@ -4,6 +4,8 @@
 
 namespace mg {
 
+void openClosedStandardStreams() {}
+
 std::unique_ptr<SystemConsole> openSystemConsole(const ConsoleOptions& options,
                                                  std::string& whyNot) {
   whyNot = Win32Console::unusableReason();
