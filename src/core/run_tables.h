@@ -62,6 +62,10 @@ struct RunSettings {
   // there unchanged (found at the start); "" otherwise.
   std::string pendingScriptDigest;
   std::string pendingScriptRun;  // when that run began, "" when not known
+  // The last run, still to be undone, as "the run of DATE TIME (N
+  // listings)"; "" when there is none. A run that writes takes its undo
+  // away, and says so.
+  std::string undoTakenAway;
   // With the upload directory in view: the move lines of that copyem.bat
   // whose files are still there, carried into the new one instead of
   // keeping the old as copyem.old.

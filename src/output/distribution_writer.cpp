@@ -35,6 +35,7 @@
 #include "output/text_rules.h"
 #include "platform/console.h"
 #include "platform/hashes.h"
+#include "platform/names.h"
 
 namespace mg {
 namespace {
@@ -347,6 +348,10 @@ WritingReport writeDistribution(const RunSettings& settings, const TargetDirTabl
   // The absolute path taken when the listing directory was entered: a
   // relative one could not be found again from inside it.
   runStep([&] { changeDirectory(settings.listingDirectoryPath); });
+  // The directories as they are now, not as they were before the sort: a
+  // "dir2" the host made meanwhile is the file a listing for DIR 2 joins,
+  // never one with a "DIR2" made beside it.
+  forgetListings();
 
   // Nothing is changed before everything that can be known is checked, so a
   // failure from here on ends the run with the report of what the files hold.

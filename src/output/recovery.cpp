@@ -29,6 +29,13 @@ void say(RunSettings& settings, std::string_view first, std::string_view second,
 void notePendingScript(const Journal& journal, RunSettings& settings) {
   settings.pendingScriptDigest = pendingScript(scriptDigestLeft(journal));
   settings.pendingScriptRun = journal.begin.startedAt;
+  // The journal this run's own replaces is that run's undo.
+  if (journal.complete && journal.begin.distributed > 0) {
+    settings.undoTakenAway =
+        (journal.begin.startedAt.empty() ? std::string("the last run")
+                                         : "the run of " + journal.begin.startedAt) +
+        " (" + std::to_string(journal.begin.distributed) + " listings)";
+  }
   if (settings.pendingScriptDigest.empty()) return;
   const int moves = countMoveLines(readWholeFile(scriptName));
   if (moves == 0) return;  // nothing to keep: replaced

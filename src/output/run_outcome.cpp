@@ -69,6 +69,8 @@ std::string logRun(const RunSettings& settings, const TargetDirTable& dirs,
                        std::to_string(outcome.arrived);
   if (outcome.oldScriptKept) counts += ", the last run's moves joined to copyem.old";
   entry.add(counts);
+  if (!settings.undoTakenAway.empty())
+    entry.add(settings.undoTakenAway + " can no longer be undone");
   if (outcome.oldScriptMoves > 0) {
     entry.add("copyem.old holds " + std::to_string(outcome.oldScriptMoves) +
               " move(s) of earlier runs");
@@ -121,6 +123,13 @@ WritingReport showOutcome(const RunSettings& settings, const TargetDirTable& dir
       moveCursor(row++, 12);
       print(outcome.left[i].substr(0, screenColumns - 12));
     }
+  }
+  if (!settings.undoTakenAway.empty()) {
+    std::string gone = settings.undoTakenAway + " can no longer be undone.";
+    gone[0] = 'T';
+    moveCursor(row++, 10);
+    printLine(gone.substr(0, screenColumns - 10));
+    report.lines.push_back(gone);
   }
   report.unlogged = logRun(settings, dirs, table, outcome);
   if (!report.unlogged.empty()) {

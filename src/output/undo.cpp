@@ -90,7 +90,11 @@ std::vector<std::string> problems(const Journal& journal, const UploadSource& up
 }
 
 void showPlan(const Journal& journal, bool askFirst) {
-  std::vector<std::string> lines{"Undo the last run: " + std::to_string(journal.begin.distributed) +
+  // Which run: the journal of a run of 1.4 does not say when it was.
+  const std::string when =
+      journal.begin.startedAt.empty() ? "" : " (" + journal.begin.startedAt + ")";
+  std::vector<std::string> lines{"Undo the last run" + when + ": " +
+                                 std::to_string(journal.begin.distributed) +
                                  " listing(s) go back into Uploads."};
   for (const JournalDir& dir : journal.dirs) {
     lines.push_back("  " + dir.name + " loses " + std::to_string(dir.listings) + " listing(s).");
@@ -100,7 +104,11 @@ void showPlan(const Journal& journal, bool askFirst) {
                     " file(s) that --move moved go back to the upload directory.");
   }
   lines.push_back("copyem.bat will be removed.");
-  if (journal.begin.oldScriptKept) lines.push_back("copyem.old goes back to being copyem.bat.");
+  if (journal.begin.oldScriptKept) {
+    lines.push_back(journal.begin.joinedOldDigest.empty()
+                        ? "copyem.old goes back to being copyem.bat."
+                        : "copyem.bat and copyem.old go back to what they held before the run.");
+  }
   if (!journal.begin.carriedScript.empty()) {
     lines.push_back("copyem.bat goes back to the moves of the run before, which it carried over.");
   }

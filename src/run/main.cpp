@@ -117,12 +117,15 @@ int usageError(const std::string& line) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  mg::openClosedStandardStreams();
   mg::ParsedOptions parsed = mg::parseOptions(std::vector<std::string>(argv, argv + argc));
   if (!parsed.error.empty()) return usageError(parsed.error);
   const mg::Options& options = parsed.options;
   if (options.help) return printAndExit(usage);
   if (options.version) return printAndExit(version);
+  // From here on files are opened: none may take the number of a closed
+  // standard stream. (--help and --version open none, and say that they
+  // cannot write.)
+  mg::openClosedStandardStreams();
   if (!options.directory.empty()) {
     if (int error = mg::currentDisk().changeDirectory(options.directory)) {
       std::fprintf(stderr, "marrowgate: cannot change to the directory \"%s\": %s\n",
@@ -144,7 +147,10 @@ int main(int argc, char** argv) {
   request.move = options.move;
   // No terminal needed: the screen stays in memory, and what the run has
   // to say goes to standard output or standard error.
-  if (options.dryRun || options.batch || (options.undo && options.yes && !isatty(0))) {
+  // --undo --yes asks nothing: it needs a terminal neither to read from
+  // nor to write to ("--undo --yes > undo.txt").
+  if (options.dryRun || options.batch ||
+      (options.undo && options.yes && (!isatty(0) || !isatty(1)))) {
     return runWithoutTerminal(options, request);
   }
   std::string reason;

@@ -5,6 +5,7 @@
 #include "files/files.h"
 #include "input/dir_index.h"
 #include "input/input_phase.h"
+#include "output/journal.h"
 #include "output/journal_files.h"
 #include "output/output_phase.h"
 #include "output/pending_moves.h"
@@ -14,6 +15,25 @@
 #include "run/run_start.h"
 
 namespace mg {
+namespace {
+
+struct LockFileMade {
+  bool made = false;
+  LockFileMade() = default;
+  LockFileMade(const LockFileMade&) = delete;
+  LockFileMade& operator=(const LockFileMade&) = delete;
+  ~LockFileMade() {
+    if (!made) return;
+    try {
+      removeIfPresent(lockName);
+    } catch (const StepFailure&) {
+      // A system that cannot remove an open file: it stays, empty, as a
+      // run's lock file would.
+    }
+  }
+};
+
+}  // namespace
 
 RunReport runDryRun(const RunRequest& request) {
   RunReport report;
@@ -26,8 +46,14 @@ RunReport runDryRun(const RunRequest& request) {
       RunRequest dry = request;
       dry.batch = false;  // a dry run without rules shows what keeping everything means
       readHostTables(dry, settings, dirs);
+      // A tree that had no lock file is left without one, however the dry
+      // run ends. Removed while the lock is held (declared after it, so
+      // gone first): a run that opened it meanwhile finds it no longer
+      // named and opens the one it makes (see takeLock).
+      LockFileMade made;
       runStep([&] {
         enterListingDirectory(settings);
+        made.made = statusOf(lockName).kind == EntryKind::missing;
         lock = takeRunLock(settings);
       });
       // An unfinished run is left for a run to resolve: a dry run changes

@@ -198,6 +198,31 @@ class EmulatorHost(unittest.TestCase):
         self.assertIn("another listing directory", result.stdout + result.stderr)
         self.assertEqual(self.places(), moved)
 
+    def test_under_a_drive_map_every_dirdata_path_needs_a_mapped_drive(self):
+        dirdata = os.path.join(self.tree, "Dirdata")
+        original = read(dirdata)
+        cases = {b"C:\\BBS\\GAMES\\": b"\\BBS\\GAMES\\",
+                 b"C:\\BBS\\UTIL\\": b"BBS\\UTIL\\",
+                 b"C:\\BBS\\UPLOADS\\": b"/tmp/UPLOADS/"}
+        for path, bad in cases.items():
+            with self.subTest(path=bad):
+                with open(dirdata, "wb") as f:
+                    f.write(original.replace(path, bad))
+                before = self.places()
+                result = self.run_with("--batch", "--move")
+                self.assertEqual(result.returncode, 1, result.stderr)
+                self.assertIn('"%s" has no drive letter' % bad.decode(), result.stderr)
+                self.assertEqual(self.places(), before)
+                self.assertFalse(os.path.exists(os.path.join(self.files, "copyem.bat")))
+        with open(dirdata, "wb") as f:
+            f.write(original)
+        # A drive mapped to a file is no drive.
+        with open(os.path.join(self.tree, "MGATE.DRV"), "wb") as f:
+            f.write(b"C: " + os.path.join(self.files, "Uploads").encode() + b"\r\n")
+        result = self.run_with("--batch", "--move")
+        self.assertEqual(result.returncode, 2, result.stderr)
+        self.assertIn("is not a directory", result.stderr)
+
     def test_move_needs_a_drive_map(self):
         os.remove(os.path.join(self.tree, "MGATE.DRV"))
         result = self.run_with("--batch", "--move")

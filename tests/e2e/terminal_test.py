@@ -72,7 +72,8 @@ class TerminalTest(unittest.TestCase):
             undo.wait_for(lambda r: r[1].startswith("$"))
             undo.start()
             rows = undo.wait_for(lambda r: "Press Y to undo" in "".join(r))
-            self.assertEqual(rows[5].rstrip(), "Undo the last run: 1 listing(s) go back into Uploads.")
+            self.assertRegex(rows[5].rstrip(), r"^Undo the last run \(20[0-9-]{8} [0-9:]{8}\): "
+                                               r"1 listing\(s\) go back into Uploads\.$")
             self.assertEqual(rows[6].rstrip(), "  DIR3 loses 1 listing(s).")
             undo.type("Y")
             self.assertEqual(undo.wait_status(), 0)

@@ -49,6 +49,8 @@ class UnattendedTest(unittest.TestCase):
         self.assertEqual(lines[-1], "12 listing(s): 7 to 1 DIR(s), 5 kept")
         self.assertEqual(files_of(self.tree), before)
         self.assertFalse(os.path.exists(os.path.join(self.tree, "files", "MGATE.LOG")))
+        # It writes nothing: not even the lock file it had to make.
+        self.assertFalse(os.path.exists(os.path.join(self.tree, "files", "MGATE.LCK")))
         # A rules file with a bad line stops it, naming the file and the line.
         with open(os.path.join(self.tree, "bad.rul"), "wb") as f:
             f.write(b"*.GIF 2\r\n*.ARC nine\r\n")

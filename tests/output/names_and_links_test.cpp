@@ -51,6 +51,20 @@ TEST_F(TreeNames, ADanglingLinkAtADirFileIsRefusedAndNothingIsCreatedThroughIt) 
   EXPECT_EQ(hostFiles(dir), before);
 }
 
+// The host makes "dir3" while the operator sorts: the listing joins it,
+// never a "DIR3" beside it that the host would not read.
+TEST_F(TreeNames, ADirFileTheHostMakesDuringTheSortIsTheOneWrittenTo) {
+  ASSERT_FALSE(dir.exists("files/DIR3"));
+  const std::string theirs = crlf({"OLD.ZIP     old"});
+  RunResult result = runWithKeys(
+      keys({{"x"}, answer("1"), answer("3"), answer("")}), {}, [&](ScriptedConsole& console) {
+        console.whileWaitingFor(0, [&] { dir.write("files/dir3", theirs); });
+      });
+  ASSERT_EQ(result.end, RunEnd::normal);
+  EXPECT_EQ(dir.read("files/dir3"), theirs + crlf({b}));
+  EXPECT_FALSE(fs::exists(at("files/DIR3")));
+}
+
 TEST_F(TreeNames, ADirFileThatIsALinkIsWrittenThroughAndPutBackInPlace) {
   dir.makeDir("host");
   dir.write("host/files.one", crlf({"OLD.ZIP     old"}) + "\x1a");

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <regex>
 
 #include "support/faulty_disk.h"
 #include "support/memory_disk.h"
@@ -40,7 +41,11 @@ TEST_F(Undo, PutsEveryFileBackAsItWasBeforeTheRun) {
   RunResult undo = undoWithKeys({"Y"});
   EXPECT_EQ(undo.end, RunEnd::normal);
   EXPECT_EQ(hostFiles(dir), before);
-  EXPECT_EQ(trimmed(undo.rows[5]), "Undo the last run: 2 listing(s) go back into Uploads.");
+  // The run named by when it began.
+  EXPECT_TRUE(std::regex_match(trimmed(undo.rows[5]),
+                               std::regex("Undo the last run \\(20[0-9-]{8} [0-9:]{8}\\): 2 "
+                                          "listing\\(s\\) go back into Uploads\\.")))
+      << undo.rows[5];
   EXPECT_EQ(trimmed(undo.rows[6]), "  DIR1 loses 1 listing(s).");
   EXPECT_EQ(trimmed(undo.rows[7]), "  DIR2 loses 1 listing(s).");
   EXPECT_EQ(trimmed(undo.rows[8]), "copyem.bat will be removed.");
@@ -119,8 +124,14 @@ TEST_F(Undo, NoRunAfterAnotherLosesAMoveLineAndAnUndoTakesBackItsOwnPart) {
   ASSERT_EQ(second.end, RunEnd::normal);
   EXPECT_EQ(trimmed(introduction),
             "copyem.bat of the last run is still here: its 2 move(s) join copyem.old");
-  EXPECT_NE((second.rows[17] + second.rows[18]).find("copyem.old holds 2 move(s)"),
-            std::string::npos);
+  std::string last;
+  for (const std::string& row : second.rows) last += row;
+  EXPECT_NE(last.find("copyem.old holds 2 move(s)"), std::string::npos) << last;
+  // The first run's undo went with its journal, and the screen says so.
+  EXPECT_TRUE(std::regex_search(
+      last,
+      std::regex("The run of 20[0-9-]{8} [0-9:]{8} \\(2 listings\\) can no longer be undone")))
+      << last;
   const std::string joined = dir.read("files/copyem.old");
   // Three runs that move nothing: their scripts replace each other, and
   // copyem.old keeps its moves.
