@@ -69,12 +69,19 @@ std::string saveAnswers(const ListingTable& table) {
   return {};
 }
 
-std::vector<SavedAnswer> loadAnswers() {
+std::vector<SavedAnswer> loadAnswers(int listings, std::string& refused) {
   try {
     // A save cut short (a kill, a power cut) leaves its temporary file; the
     // answers it held are the ones still in MGATE.ANS or none.
     removeIfPresent(answersTemp);
-    if (statusOf(answersName).kind != EntryKind::file) return {};
+    const FileStatus status = statusOf(answersName);
+    if (status.kind != EntryKind::file) return {};
+    const std::uint64_t largest = 1024 * static_cast<std::uint64_t>(listings) + 64 * 1024;
+    if (status.size > largest) {
+      refused = std::string(answersName) + " is larger than the answers to " +
+                std::to_string(listings) + " listing(s) could be; it was not read";
+      return {};
+    }
     return decodeAnswers(readWholeFile(answersName));
   } catch (const StepFailure&) {
     return {};

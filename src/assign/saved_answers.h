@@ -26,7 +26,9 @@ std::vector<SavedAnswer> decodeAnswers(const std::string& bytes);
 // Returns "" or why it could not be written; nothing of the host's changes.
 std::string saveAnswers(const ListingTable& table);
 // The answers on disk; none when there is no file or it cannot be read.
-std::vector<SavedAnswer> loadAnswers();
+// A file larger than any answers to `listings` listings could make (1 KiB
+// a listing and 64 KiB) is not read at all: `refused` says so.
+std::vector<SavedAnswer> loadAnswers(int listings, std::string& refused);
 // Gives each listing that a saved answer names its answer back (the same
 // checks as at the prompt); returns how many, and the first listing left
 // without one (last + 1 when none is).

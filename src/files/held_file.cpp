@@ -32,6 +32,25 @@ std::string readHeld(const HeldFile& file, std::uint64_t offset) {
   return files::readFrom(held(file), offset, file.name);
 }
 
+void copyHeld(const HeldFile& file, std::uint64_t from, std::uint64_t to,
+              const std::function<void(std::string_view)>& write) {
+  const files::Descriptor& in = held(file);
+  std::string chunk(4 * files::chunkSize, '\0');
+  for (std::uint64_t offset = from; offset < to;) {
+    const auto want = static_cast<std::size_t>(std::min<std::uint64_t>(chunk.size(), to - offset));
+    std::size_t got = 0;
+    if (int error = in.disk().readAt(in.fd(), offset, chunk.data(), want, got)) {
+      files::fail("cannot read", file.name, error);
+    }
+    if (got == 0) {
+      throw StepFailure{"cannot read \"" + file.name +
+                        "\": it is shorter than it was a moment ago"};
+    }
+    write(std::string_view(chunk.data(), got));
+    offset += got;
+  }
+}
+
 std::string hashHeld(const HeldFile& file, std::uint64_t size, Hash kind) {
   const files::Descriptor& in = held(file);
   Digest digest;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,10 @@ HeldFile holdForReading(std::string_view fileName);
 FileStatus heldStatus(const HeldFile& file);
 // The bytes from `offset` to the file's end as it stands now.
 std::string readHeld(const HeldFile& file, std::uint64_t offset);
+// Hands the bytes from `from` to `to` on to `write`, a chunk at a time;
+// fails when the file ends before `to`.
+void copyHeld(const HeldFile& file, std::uint64_t from, std::uint64_t to,
+              const std::function<void(std::string_view)>& write);
 enum class Hash {
   digest,  // for what the journal keeps
   quick,   // for checks within a run

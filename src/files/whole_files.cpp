@@ -61,6 +61,17 @@ std::string readWholeFile(std::string_view fileName) {
   return readFrom(openName(fileName, OpenMode::read, "cannot open"), 0, fileName);
 }
 
+void replaceFile(std::string_view fileName, std::string_view tempName, std::string_view bytes) {
+  removeIfPresent(tempName);
+  createFile(tempName, bytes);
+  syncDirectoryOf(pathForWriting(tempName));
+  renameOver(tempName, fileName);
+}
+
+std::string readFileFrom(std::string_view fileName, std::uint64_t offset) {
+  return readFrom(openName(fileName, OpenMode::read, "cannot open"), offset, fileName);
+}
+
 bool createFile(std::string_view fileName, std::string_view bytes, const FileStatus* like) {
   return createFile(
       fileName, [&](const auto& write) { write(bytes); }, like);

@@ -27,6 +27,8 @@ std::string pathForWriting(std::string_view fileName);
 FileStatus statusOf(std::string_view fileName);
 // The whole of a regular file.
 std::string readWholeFile(std::string_view fileName);
+// Its bytes from `offset` to its end ("" when it is shorter).
+std::string readFileFrom(std::string_view fileName, std::uint64_t offset);
 // Creates the file exclusively (an existing name or a symbolic link there
 // fails), writes `bytes`, gives it the owner, group and permission bits of
 // `like` when one is given, and flushes it to disk. False when the owner
@@ -37,6 +39,11 @@ bool createFile(std::string_view fileName, std::string_view bytes,
 using BytePieces = std::function<void(const std::function<void(std::string_view)>& write)>;
 bool createFile(std::string_view fileName, const BytePieces& pieces,
                 const FileStatus* like = nullptr);
+// Replaces `fileName` with a new file of `bytes`, made under `tempName`
+// beside it first: a stale file of that name goes, the new one is flushed
+// and its name too before the rename that relies on it (a power cut could
+// otherwise bring the stale one back in its place), then the rename.
+void replaceFile(std::string_view fileName, std::string_view tempName, std::string_view bytes);
 // Appends to an existing regular file and flushes it to disk.
 void appendToFile(std::string_view fileName, std::string_view bytes);
 // Cuts an existing regular file back to `size`, appends `bytes`, and

@@ -6,6 +6,7 @@
 
 #include "core/prefetch.h"
 #include "files/files.h"
+#include "files/line_stream.h"
 #include "format/dos_lines.h"
 #include "format/line_kind.h"
 #include "format/safe_name.h"
@@ -126,22 +127,19 @@ void indexDirFiles(RunSettings& settings, const TargetDirTable& dirs, ListingNam
   const NameBlocks listings(names.bits, 4096);
   for (int d = 1; d <= dirs.count; ++d) {
     const std::string name = "DIR" + std::to_string(d);
-    std::string bytes;
+    // Read a chunk at a time: memory for the names kept, not for the files.
     try {
       if (statusOf(name).kind == EntryKind::missing) continue;
-      bytes = readWholeFile(name);
+      forEachFileLine(name, [&](std::string_view line) {
+        if (lineKind(line) == LineKind::first && listings.mayHold(nameHash(line))) {
+          addListedName(settings.listedNames, comparableName(line), d);
+        }
+      });
     } catch (const StepFailure& failure) {
       settings.notes.push_back(
           {StartNote::Kind::notIndexed, "Not checked for duplicates: " + failure.what});
       continue;
     }
-    std::string_view text = bytes;
-    text = text.substr(0, text.find('\x1a'));
-    forEachDosLine(text, [&](std::string_view line) {
-      if (lineKind(line) == LineKind::first && listings.mayHold(nameHash(line))) {
-        addListedName(settings.listedNames, comparableName(line), d);
-      }
-    });
   }
   sortListedNames(settings.listedNames);
   std::vector<std::uint64_t>().swap(names.bits);

@@ -8,6 +8,37 @@
 #include "platform/step_failure.h"
 
 namespace mg {
+namespace {
+
+bool isAsRead(const Journal& journal, std::string_view bytes) {
+  return bytes.size() == journal.begin.asReadSize && digestOf(bytes) == journal.begin.asReadDigest;
+}
+
+// The upload listing file as the run read it, which its listings in the DIR
+// files are made from: uploads.bac, or, where that was edited or removed
+// since, the upload listing file itself while it still begins with those
+// bytes (before the run's commit, and again once an undo has put it back).
+// Format 4 checked each file's bytes once made instead.
+std::string asRead(const Journal& journal) {
+  std::string backup;
+  if (statusOf("uploads.bac").kind == EntryKind::file) backup = readWholeFile("uploads.bac");
+  if (journal.version < journalFormat || isAsRead(journal, backup)) return backup;
+  try {
+    const std::string target = uploadsTarget(journal);
+    if (statusOf(target).size >= journal.begin.asReadSize) {
+      std::string head = readWholeFile(target);
+      head.resize(static_cast<std::size_t>(journal.begin.asReadSize));
+      if (isAsRead(journal, head)) return head;
+    }
+  } catch (const StepFailure&) {
+    // Neither holds the bytes: said below, as for uploads.bac.
+  }
+  throw StepFailure{
+      "uploads.bac is not the copy of the upload listing file that the run "
+      "made, from which its listings in the DIR files are known"};
+}
+
+}  // namespace
 
 std::vector<std::string> appendedBytes(const Journal& journal) {
   std::vector<std::string> bytes;
@@ -19,15 +50,7 @@ std::vector<std::string> appendedBytes(const Journal& journal) {
   for (const JournalDir& dir : journal.dirs) needed = needed || !dir.slots.empty();
   ListingTable table;
   if (needed) {
-    auto copy = std::make_unique<std::string>(readWholeFile("uploads.bac"));
-    // The run's bytes are made from it, so it must be the file as the run
-    // read it; format 4 checked each file's bytes once made instead.
-    if (journal.version >= journalFormat && (copy->size() != journal.begin.asReadSize ||
-                                             digestOf(*copy) != journal.begin.asReadDigest)) {
-      throw StepFailure{
-          "uploads.bac is not the copy of the upload listing file that the run "
-          "made, from which its listings in the DIR files are known"};
-    }
+    auto copy = std::make_unique<std::string>(asRead(journal));
     fillTable(std::move(copy), table);
   }
   for (const JournalDir& dir : journal.dirs) {

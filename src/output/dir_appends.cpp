@@ -58,12 +58,16 @@ void appendToDirFiles(const ListingTable& table, const DistributionPlan& plan,
     if (record.existed && record.ctrlZDropped) {
       // Cutting the Ctrl-Z off in place would cut off whatever the host
       // appended behind it in the same moment.
-      spliceFile(record.name, Splice{record.sizeBefore - 1, 1, target.spliced, target.spliced},
-                 [&](std::string_view old) {
-                   return old[static_cast<std::size_t>(record.sizeBefore - 1)] == ctrlZ
-                              ? std::string()
-                              : "was changed by another program during the run";
-                 });
+      // The file up to the Ctrl-Z is copied, never held: only the bytes
+      // from the Ctrl-Z on are looked at.
+      spliceFile(
+          record.name,
+          Splice{record.sizeBefore - 1, 1, target.spliced, target.spliced, record.sizeBefore - 1},
+          [&](std::string_view fromCtrlZ) {
+            return !fromCtrlZ.empty() && fromCtrlZ[0] == ctrlZ
+                       ? std::string()
+                       : "was changed by another program during the run";
+          });
       std::string().swap(target.spliced);
       continue;
     }

@@ -206,9 +206,7 @@ MovesMade finishMoves(Journal& journal) {
   if (left.empty()) {
     removeIfPresent(scriptName);
   } else if (!present(scriptName) || !fileMatches(scriptName, digestOf(left))) {
-    removeIfPresent(scriptTempName);
-    createFile(scriptTempName, left);
-    renameOver(scriptTempName, scriptName);
+    replaceFile(scriptName, scriptTempName, left);
   }
   syncDirectoryOf(pathForWriting(scriptName));
   appendJournal(encodeMovesDone(journal.movesLeft));

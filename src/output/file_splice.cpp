@@ -1,5 +1,7 @@
 #include "output/file_splice.h"
 
+#include <algorithm>
+
 #include "files/files.h"
 #include "output/journal.h"
 #include "platform/step_failure.h"
@@ -27,26 +29,48 @@ void spliceFile(const std::string& name, const Splice& splice,
   const std::string temp = besideTarget(target);
   const HeldFile old = holdForReading(target);
   const FileStatus status = heldStatus(old);
-  const std::string bytes = readHeld(old, 0);
-  if (bytes.size() < splice.from + splice.size) {
+  const std::uint64_t checkFrom = std::min(splice.checkFrom, splice.from);
+  const std::string tail = status.size >= checkFrom ? readHeld(old, checkFrom) : std::string();
+  const std::uint64_t seen = checkFrom + tail.size();
+  if (status.size < checkFrom || seen < splice.from + splice.size) {
     throw StepFailure{"\"" + name + "\" is shorter than it was a moment ago; it is left as it is"};
   }
   if (mismatch) {
-    std::string why = mismatch(bytes);
+    std::string why = mismatch(tail);
     if (!why.empty()) throw StepFailure{"\"" + name + "\" " + why + "; it is left as it is"};
   }
-  const auto from = static_cast<std::size_t>(splice.from);
-  const auto after = static_cast<std::size_t>(splice.from + splice.size);
-  std::string rebuilt = bytes.substr(0, from);
-  rebuilt += after == bytes.size() ? splice.insertAtEnd : splice.insert;
-  rebuilt.append(bytes, after);
+  const auto kept = static_cast<std::size_t>(splice.from - checkFrom);
+  const auto after = static_cast<std::size_t>(splice.from + splice.size - checkFrom);
   removeIfPresent(temp);
-  createFile(temp, rebuilt, &status);
+  createFile(
+      temp,
+      [&](const auto& write) {
+        // Gathered into writes of a megabyte: a file of a few lines is one
+        // write, as any other file the run makes.
+        std::string gathered;
+        auto piece = [&](std::string_view bytes) {
+          gathered.append(bytes);
+          if (gathered.size() < 1024 * 1024) return;
+          write(gathered);
+          gathered.clear();
+        };
+        copyHeld(old, 0, checkFrom, piece);
+        piece(std::string_view(tail).substr(0, kept));
+        piece(after == tail.size() ? splice.insertAtEnd : splice.insert);
+        piece(std::string_view(tail).substr(after));
+        if (!gathered.empty()) write(gathered);
+      },
+      &status);
+  // The name the rename takes must be this file's on disk first: a stale
+  // temporary file removed just now, and its name made again, could
+  // otherwise come back after a power cut in the new one's place, and the
+  // rename would put the stale file over the host's.
+  syncDirectoryOf(temp);
   renameOver(temp, target);
   syncDirectoryOf(target);
   // Whatever the other program appended since the read went to the old
   // file, which is still open here: it follows in the new one.
-  carryLateBytes(old, bytes.size(), target);
+  carryLateBytes(old, seen, target);
 }
 
 void removeCreatedFile(const std::string& name, std::uint64_t runBytes) {

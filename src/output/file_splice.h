@@ -17,6 +17,10 @@ struct Splice {
   std::string insert;      // what stands in their place
   // What stands there instead when nothing follows the bytes that go.
   std::string insertAtEnd;
+  // Where the bytes that `mismatch` looks at begin (at most `from`): the
+  // file before them is copied, never held, so that a file of any size is
+  // rebuilt in memory for its last part alone.
+  std::uint64_t checkFrom = UINT64_MAX;
 };
 
 // Rebuilds the named file (through a symbolic link: beside its target,
@@ -24,8 +28,8 @@ struct Splice {
 // byte after the replaced ones, and flushes it and its directory. What the
 // other program appends meanwhile reaches the old file, which stays open:
 // once the new one has its name, those bytes follow at its end.
-// Fails, changing nothing, when `mismatch` (given the whole file as read)
-// says why the bytes no longer fit.
+// Fails, changing nothing, when `mismatch` (given the file's bytes from
+// `checkFrom` on, as read) says why the bytes no longer fit.
 void spliceFile(const std::string& name, const Splice& splice,
                 const std::function<std::string(std::string_view)>& mismatch = {});
 

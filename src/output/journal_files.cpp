@@ -27,16 +27,12 @@ std::uint64_t baseOf(const JournalDir& dir) {
 
 // With `whole`, only the run's bytes in full count (an undo of a finished
 // run); otherwise a write cut short counts too (a rollback).
-DirCheck checkBytes(const JournalDir& dir, std::string_view run, std::string_view bytes,
+// `after` is the file's bytes from where the run's began (baseOf): the
+// file before them is never read, however large.
+DirCheck checkBytes(const JournalDir& dir, std::string_view run, std::string_view after,
                     bool whole) {
   DirCheck result;
   const std::uint64_t base = baseOf(dir);
-  if (bytes.size() < base) {
-    result.verdict = DirCheck::Verdict::mismatch;
-    result.why = "is shorter than before the run";
-    return result;
-  }
-  std::string_view after = bytes.substr(static_cast<std::size_t>(base));
   result.runAt = base;
   if (after.substr(0, run.size()) == run) {
     result.runBytes = run.size();
@@ -84,7 +80,12 @@ DirCheck check(const JournalDir& dir, std::string_view run, bool whole) {
     result.why = "is a symbolic link, which the run did not create";
     return result;
   }
-  return checkBytes(dir, run, readWholeFile(dir.name), whole);
+  if (status.size < baseOf(dir)) {
+    result.verdict = DirCheck::Verdict::mismatch;
+    result.why = "is shorter than before the run";
+    return result;
+  }
+  return checkBytes(dir, run, readFileFrom(dir.name, baseOf(dir)), whole);
 }
 
 void restore(const JournalDir& dir, std::string_view run, const DirCheck& state) {
@@ -94,7 +95,7 @@ void restore(const JournalDir& dir, std::string_view run, const DirCheck& state)
   }
   // The dropped Ctrl-Z comes back only where nothing follows: in front of
   // another writer's bytes it would hide them from the host's readers.
-  Splice splice{state.runAt, state.runBytes, {}, {}};
+  Splice splice{state.runAt, state.runBytes, {}, {}, baseOf(dir)};
   if (dir.ctrlZDropped && state.runAt == baseOf(dir)) splice.insertAtEnd = std::string(1, ctrlZ);
   spliceFile(dir.name, splice, [&](std::string_view bytes) {
     DirCheck again = checkBytes(dir, run, bytes, false);
@@ -224,9 +225,7 @@ void finishUndo(const Journal& journal, const HeldFile* old) {
   giveBackKeptScripts(journal);
   // The last run's moves that this run carried over are still to do.
   if (!begin.carriedScript.empty() && !exists(scriptName)) {
-    removeIfPresent(scriptTempName);
-    createFile(scriptTempName, begin.carriedScript);
-    renameOver(scriptTempName, scriptName);
+    replaceFile(scriptName, scriptTempName, begin.carriedScript);
   }
   syncListingDirectory();
   rollBack(journal);

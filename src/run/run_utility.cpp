@@ -85,7 +85,9 @@ RunEnd runUtility(const RunRequest& request, RunReport* report) {
         output = unattendedReport(decisions, settings, dirs, listings);
       } else {
         // The answers of a run that ended early, offered as the first note.
-        const std::vector<SavedAnswer> saved = loadAnswers();
+        std::string refused;
+        const std::vector<SavedAnswer> saved = loadAnswers(last(listings), refused);
+        if (!refused.empty()) settings.notes.push_back({StartNote::Kind::other, refused});
         const int offered = answersFor(saved, listings);
         if (offered > 0) {
           settings.notes.push_back(

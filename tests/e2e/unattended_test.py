@@ -186,6 +186,47 @@ class UnattendedTest(unittest.TestCase):
                 self.assertIn("MGATE.LOG could not be written: cannot open", result.stderr)
                 self.assertIn("listing(s):", result.stdout)
 
+    def peak_of(self, *args):
+        """Runs the binary; its exit status and peak memory in MiB, read from the process."""
+        process = subprocess.Popen([BINARY, *args], cwd=self.tree, stdin=subprocess.DEVNULL,
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+        _, status, usage = os.wait4(process.pid, 0)
+        process.stderr.close()
+        return os.waitstatus_to_exitcode(status), usage.ru_maxrss / 1024
+
+    def test_hostile_files_are_refused_by_their_size_or_read_in_bounded_memory(self):
+        # Peak memory stays within 1.5 x Uploads + 64 MiB whatever the sizes
+        # of the DIR files and the program's own files (sparse here: their
+        # size is what counts).
+        uploads = os.path.getsize(os.path.join(self.tree, "files", "Uploads"))
+        bound = 1.5 * uploads / 2**20 + 64
+        files = os.path.join(self.tree, "files")
+
+        def sparse(path, size):
+            with open(path, "wb") as f:
+                f.truncate(size)
+
+        cases = [
+            ("a 2 GiB rules file", lambda: sparse(os.path.join(self.tree, "big.rul"), 2 << 30),
+             ("-n", "--rules=big.rul"), 2),
+            ("a 1 GiB drive map", lambda: sparse(os.path.join(self.tree, "MGATE.DRV"), 1 << 30),
+             ("-n",), 2),
+            ("a 500 MB DIR file, a dry run", lambda: sparse(os.path.join(files, "DIR2"), 500 << 20),
+             ("-n",), 0),
+            ("a 500 MB DIR file, a batch run", lambda: None, ("--batch",), 0),
+            ("a 500 MB DIR file, its undo", lambda: None, ("--undo", "--yes"), 0),
+        ]
+        for what, make, args, status in cases:
+            with self.subTest(what):
+                make()
+                code, peak = self.peak_of(*args)
+                self.assertEqual(code, status)
+                print("%s: peak %.1f MiB (bound %.1f)" % (what, peak, bound))
+                self.assertLess(peak, bound)
+                if what == "a 1 GiB drive map":
+                    os.remove(os.path.join(self.tree, "MGATE.DRV"))
+        self.assertEqual(os.path.getsize(os.path.join(files, "DIR2")), 500 << 20)
+
     def test_a_batch_run_needs_rules(self):
         os.remove(os.path.join(self.tree, "MGATE.RUL"))
         result = self.run_with("--batch")

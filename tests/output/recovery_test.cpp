@@ -51,6 +51,26 @@ TEST_F(Recovery, RollsBackAndKeepsWhatAnotherWriterAppendedAfterTheRun) {
   EXPECT_FALSE(dir.exists("files/MGATE-CO.TMP"));
 }
 
+// uploads.bac edited or removed after the crash: the old Uploads, still in
+// place before the commit, gives the run's bytes, and nothing blocks the
+// rollback.
+TEST_F(Recovery, AnEditedOrMissingBackupDoesNotBlockTheRollback) {
+  for (bool removed : {false, true}) {
+    if (removed) {
+      SetUp();
+      dir.remove("files/uploads.bac");
+    } else {
+      dir.write("files/uploads.bac", "edited by hand\r\n");
+    }
+    RunResult run = nextStart();
+    EXPECT_EQ(run.end, RunEnd::quit) << removed;
+    EXPECT_EQ(dir.read("files/DIR1"), crlf({"OLD.ZIP     old"}) + "\x1a");
+    EXPECT_FALSE(dir.exists("files/DIR2"));
+    EXPECT_EQ(dir.read("files/Uploads"), tree.uploads);
+    EXPECT_FALSE(dir.exists("files/MGATE.JNL"));
+  }
+}
+
 TEST_F(Recovery, ARunWithNothingAfterItGetsItsCtrlZBack) {
   ASSERT_EQ(nextStart().end, RunEnd::quit);
   EXPECT_EQ(dir.read("files/DIR1"), crlf({"OLD.ZIP     old"}) + "\x1a");
