@@ -80,6 +80,7 @@ std::string nowLine(const Listing& listing, bool answered, const TargetDirTable&
 // Row 14: where the board has this file already.
 std::string duplicateLine(const RunSettings& settings, const Listing& listing, bool above,
                           const TargetDirTable& dirs) {
+  if (!listing.namesFile) return "Not a file entry: a heading or banner line of Uploads";
   const std::vector<int> listed = dirsListed(settings, listing);
   if (!listed.empty()) {
     std::string line = "Already in";

@@ -86,13 +86,15 @@ std::string duplicateOf(const RunSettings& settings, const Listing& listing, boo
 }
 
 std::vector<int> dirsListed(const RunSettings& settings, const Listing& listing) {
-  if (settings.listedNames.entries.empty()) return {};
+  // A banner or heading line is no file: no DIR has it.
+  if (settings.listedNames.entries.empty() || !listing.namesFile) return {};
   return dirsListing(settings.listedNames, listedName(listing));
 }
 
 Suggestion suggestFor(const Listing& listing, const RunSettings& settings, bool earlier) {
   Suggestion suggestion;
-  if (settings.rules.empty()) return suggestion;
+  // A catch-all rule would move banner lines into a DIR file.
+  if (settings.rules.empty() || !listing.namesFile) return suggestion;
   for (const SortRule& rule : settings.rules) {
     if (!matches(rule, listing)) continue;
     suggestion.rule = &rule;

@@ -21,7 +21,10 @@ std::vector<std::string> decideByRules(const RunSettings& settings, const Target
     std::string line = trimmedFileName(firstLineOf(listing));
     std::string why = suggestion.notTaken;
     // A listing whose upload failed or was deleted stays for the operator.
-    if (notUploaded(settings, listing)) {
+    if (!listing.namesFile) {
+      suggestion.kind = Suggestion::Kind::keep;
+      why = "not a file entry";
+    } else if (notUploaded(settings, listing)) {
       suggestion.kind = Suggestion::Kind::keep;
       why = "not in the upload directory";
     }

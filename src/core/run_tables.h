@@ -101,9 +101,10 @@ struct TargetDirTable {
 // 24 bytes each, and no line is copied.
 //
 // Within the body, a line the format does not take (an inner line) goes
-// wherever the listing goes, in its place; the non-blank trailing lines
-// belong to no listing and stay in the upload listing file, in this place.
-// Blank lines are separators: the writer puts its own.
+// wherever the listing goes, in its place; the trailing lines belong to no
+// listing and stay in the upload listing file, in this place, blank lines
+// included (those right after a listing that goes, go with it). A DIR file
+// gets the listing's lines without blank lines, as the writer makes them.
 struct Listing {
   const char* at = nullptr;  // the first line, after a kept mark
   std::uint32_t firstLength = 0;
@@ -120,6 +121,9 @@ struct Listing {
   // at when asked (hasSafeName).
   bool nameLookedAt : 1 = false;
   bool nameSafe : 1 = false;
+  // The first line names a file (namesAFile): a banner, separator or
+  // heading line of Uploads does not, and is never handled as a file.
+  bool namesFile : 1 = false;
 };
 static_assert(sizeof(Listing) <= 24, "a million listings are held at once");
 
@@ -136,16 +140,33 @@ inline bool isBlankLine(std::string_view line) {
   return line.find_first_not_of(' ') == std::string_view::npos;
 }
 
+// Whether a line continues the listing: "|" in column 33 wherever it
+// stands, or, for a listing that names a file, a description carried on
+// (carriesDescription) right under the listing's own lines. The reader and
+// every look at a body ask this one rule.
+inline bool continuesListing(std::string_view line, bool namesFile, bool rightUnder) {
+  return lineKind(line) == LineKind::continuation ||
+         (namesFile && rightUnder && carriesDescription(line));
+}
+
 // Calls `line(text, continuation)` with each line of the body after the
 // first line, in order: the continuation lines and the inner lines among
 // them.
 template <class Line>
 void forEachBodyLine(const Listing& listing, Line&& line) {
   if (listing.bodyLength == listing.firstLength) return;
-  const std::string_view rest(listing.at + listing.firstLength,
-                              listing.bodyLength - listing.firstLength);
+  std::string_view rest(listing.at + listing.firstLength, listing.bodyLength - listing.firstLength);
+  // Past the first line's own end: it ends no line of the body.
+  if (rest.substr(0, 2) == "\r\n") {
+    rest.remove_prefix(2);
+  } else if (!rest.empty() && (rest.front() == '\r' || rest.front() == '\n')) {
+    rest.remove_prefix(1);
+  }
+  bool rightUnder = true;  // the line before is the listing's own
   forEachDosLine(rest, [&](std::string_view text) {
-    if (!isBlankLine(text)) line(text, lineKind(text) == LineKind::continuation);
+    const bool continuation = continuesListing(text, listing.namesFile, rightUnder);
+    rightUnder = continuation;
+    if (!isBlankLine(text)) line(text, continuation);
   });
 }
 
@@ -185,6 +206,7 @@ inline Listing listingOf(std::string_view firstLine) {
   Listing listing;
   listing.at = firstLine.data();
   listing.firstLength = listing.bodyLength = static_cast<std::uint32_t>(firstLine.size());
+  listing.namesFile = namesAFile(firstLine);
   return listing;
 }
 

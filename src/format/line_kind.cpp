@@ -1,5 +1,7 @@
 #include "format/line_kind.h"
 
+#include "format/safe_name.h"
+
 namespace mg {
 
 LineKind lineKind(std::string_view line) {
@@ -10,6 +12,19 @@ LineKind lineKind(std::string_view line) {
   if (!line.empty() && code(0) > ' ') return LineKind::first;
   if (line.size() >= 2 && code(0) == ' ' && code(1) > ' ') return LineKind::first;
   return LineKind::ignored;
+}
+
+bool namesAFile(std::string_view firstLine) {
+  if (firstLine.empty() || firstLine[0] == ' ') return false;
+  if (!isDosNameForm(trimmedFileNameView(firstLine))) return false;
+  const std::size_t text = firstLine.find_first_not_of(' ', 12);
+  return text != std::string_view::npos && firstLine.size() > 12 && firstLine[text] >= '0' &&
+         firstLine[text] <= '9';
+}
+
+bool carriesDescription(std::string_view line) {
+  const std::size_t first = line.find_first_not_of(' ');
+  return first != std::string_view::npos && (line[first] == '|' || first >= 19);
 }
 
 }  // namespace mg

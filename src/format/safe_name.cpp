@@ -1,5 +1,6 @@
 #include "format/safe_name.h"
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -83,10 +84,29 @@ std::string trimmedFileName(std::string_view firstLine) {
   return std::string(trimmedFileNameView(firstLine));
 }
 
+bool isDosNameForm(std::string_view name) {
+  const std::size_t dot = name.find('.');
+  const std::size_t base = std::min(dot, name.size());
+  if (base < 1 || base > 8) return false;
+  if (dot != std::string_view::npos) {
+    const std::size_t extension = name.size() - dot - 1;
+    if (extension < 1 || extension > 3 || name.find('.', dot + 1) != std::string_view::npos) {
+      return false;
+    }
+  }
+  for (char c : name) {
+    if (!nameCharacters.allowed[static_cast<unsigned char>(c)]) return false;
+  }
+  return true;
+}
+
 bool isSafeFileName(std::string_view firstLine) {
   std::string_view name = fileNameField(firstLine);
   while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
   if (name.empty() || name.back() == '.') return false;
+  // The host's DOS takes no other form: "ABCDEFGHI" or twelve box-drawing
+  // bytes are no file name it could move.
+  if (!isDosNameForm(name)) return false;
   // Twelve looks, no branch among them: mostly every character is allowed,
   // and a fixed count the compiler lays out in a row.
   bool allowed = true;

@@ -20,12 +20,17 @@ std::string trimmedFileName(std::string_view firstLine);
 // The same, as a view into the line.
 std::string_view trimmedFileNameView(std::string_view firstLine);
 
-// True when the file-name field, trailing blanks aside, is not empty, holds
+// True when the file-name field, trailing blanks aside, is a DOS name of
+// the 8.3 form (isDosNameForm), holds
 // only letters, digits, . _ - ! # $ ' ( ) @ { } ~ and codes 128 to 255, does
 // not end with a dot (the command interpreter drops trailing dots, so
 // "X.ZIP." would move X.ZIP), and is no DOS device name (CON, PRN, AUX,
 // NUL, CLOCK$, COM1 to COM9, LPT1 to LPT9, with or without an extension).
 bool isSafeFileName(std::string_view firstLine);
+
+// A DOS file name in its 8.3 form: 1 to 8 characters of the set above,
+// optionally a dot and 1 to 3 more; no blank, no second dot.
+bool isDosNameForm(std::string_view name);
 
 // True when a path from Dirdata makes a sound part of a move line: it ends
 // with "\", is not empty once that is dropped, and holds no blank, control

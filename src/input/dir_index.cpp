@@ -131,7 +131,10 @@ void indexDirFiles(RunSettings& settings, const TargetDirTable& dirs, ListingNam
     try {
       if (statusOf(name).kind == EntryKind::missing) continue;
       forEachFileLine(name, [&](std::string_view line) {
-        if (lineKind(line) == LineKind::first && listings.mayHold(nameHash(line))) {
+        // Only lines that name a file: the DIR files' own separators and
+        // headings are no one's duplicate.
+        if (lineKind(line) == LineKind::first && listings.mayHold(nameHash(line)) &&
+            namesAFile(line)) {
           addListedName(settings.listedNames, comparableName(line), d);
         }
       });
@@ -188,7 +191,9 @@ ListingNames indexNamesAbove(ListingTable& table) {
   bool any = false;
   forEachNameHash(
       table, [&](std::uint64_t hash) { return seen.block(hash); },
-      [&](int, std::uint64_t hash) {
+      [&](int p, std::uint64_t hash) {
+        // A banner or heading line takes no part in the check.
+        if (!table.slots[static_cast<std::size_t>(p)].namesFile) return;
         if (seen.add(hash)) {
           twice.word(hash) |= NameBitmap::bit(hash);
           any = true;
@@ -199,6 +204,7 @@ ListingNames indexNamesAbove(ListingTable& table) {
   forEachNameHash(
       table, [&](std::uint64_t hash) { return &twice.word(hash); },
       [&](int p, std::uint64_t hash) {
+        if (!table.slots[static_cast<std::size_t>(p)].namesFile) return;
         if (twice.word(hash) & NameBitmap::bit(hash)) byName.emplace_back(hash, p);
       });
   std::sort(byName.begin(), byName.end());

@@ -60,7 +60,10 @@ class TableBuilder {
   void add(std::string_view line) {
     Listing& current = table_.slots.back();
     const bool blank = isBlankLine(line);
-    if (!blank && lineKind(line) == LineKind::first) {
+    const bool continuation = !blank && continuesListing(line, current.namesFile, rightUnder_);
+    rightUnder_ = continuation;
+    if (!blank && !continuation && lineKind(line) == LineKind::first) {
+      rightUnder_ = true;
       finish(line.data());
       // A "/" in front is the kept mark an earlier run's screen showed.
       const bool kept = line.front() == keptMark;
@@ -70,6 +73,7 @@ class TableBuilder {
       listing.kept = kept;
       listing.nameLookedAt = true;
       listing.nameSafe = isSafeFileName(firstLineOf(listing));
+      listing.namesFile = namesAFile(firstLineOf(listing));
       table_.slots.push_back(listing);
       plainEnd_ = line.data() + line.size();
       plain_ = true;
@@ -80,7 +84,7 @@ class TableBuilder {
     plain_ = plain_ && !blank && line.data() == plainEnd_ + 2 && plainEnd_[0] == '\r' &&
              plainEnd_[1] == '\n';
     plainEnd_ = line.data() + line.size();
-    if (!blank && lineKind(line) == LineKind::continuation) {
+    if (continuation) {
       current.bodyLength = static_cast<std::uint32_t>(plainEnd_ - current.at);
       bodyPlain_ = plain_;
     }
@@ -106,6 +110,7 @@ class TableBuilder {
   const char* plainEnd_ = nullptr;  // where the last line seen ended
   bool plain_ = false;              // the body so far, to the last line seen
   bool bodyPlain_ = false;          // the body, to its last continuation line
+  bool rightUnder_ = false;         // the last line seen was the listing's own
 };
 
 }  // namespace

@@ -11,14 +11,6 @@
 #include "output/text_rules.h"
 
 namespace mg {
-namespace {
-
-// The lines that trail a listing are written as they stand, each with a CR
-// LF: a line of one character and a one-byte end grows by half.
-std::uint64_t trailBound(std::uint64_t length) { return length == 0 ? 0 : length + length / 2 + 2; }
-
-}  // namespace
-
 DistributionPlan planDistribution(const RunSettings& settings, const ListingTable& table) {
   DistributionPlan plan;
   // The last run's moves still to do, unless this run moves the same file
@@ -36,13 +28,11 @@ DistributionPlan planDistribution(const RunSettings& settings, const ListingTabl
   // By DIR number while the table is walked: a look-up in the map for each
   // of a million listings would cost more than the walk.
   std::vector<DirAppend> byDir;
-  const Listing& before = table.slots[0];
-  plan.ownPartBound = trailBound(std::uint64_t{before.bodyLength} + before.trailLength);
+  // The own part is the read bytes less what goes: never more.
+  plan.ownPartBound = table.text ? table.text->size() : 0;
   for (int k = 1; k <= last(table); ++k) {
     const Listing& listing = table.slots[static_cast<std::size_t>(k)];
-    plan.ownPartBound += trailBound(listing.trailLength);
     if (isKept(listing)) {
-      plan.ownPartBound += listingSize(listing);
       ++plan.kept;
       continue;
     }
@@ -94,15 +84,48 @@ void makeMoveScript(const RunSettings& settings, const TargetDirTable& dirs,
 }
 
 void startOwnPart(const ListingTable& table, ChunkedText& out) {
-  // Slot 0 has no first line, so no blank line ends its lines either.
   const Listing& before = table.slots[0];
-  addContinuationLines(out, before);
-  forEachTrailingLine(before, [&](std::string_view line) { out.line(line); });
+  out.add(std::string_view(before.at, std::uint64_t{before.bodyLength} + before.trailLength));
 }
 
+namespace {
+
+// The end of the line that begins at `at` (its line end included), as
+// forEachDosLine ends lines.
+const char* pastLineEnd(const char* at, const char* end) {
+  while (at < end && *at != '\r' && *at != '\n') ++at;
+  if (at < end && *at == '\r') {
+    ++at;
+    if (at < end && *at == '\n') ++at;
+  } else if (at < end) {
+    ++at;
+  }
+  return at;
+}
+
+}  // namespace
+
 void addToOwnPart(const Listing& listing, ChunkedText& out) {
-  if (isKept(listing)) addListingLines(out, listing);
-  forEachTrailingLine(listing, [&](std::string_view line) { out.line(line); });
+  const char* const bodyEnd = listing.at + listing.bodyLength;
+  const char* const trailEnd = bodyEnd + listing.trailLength;
+  if (isKept(listing)) {
+    // The host's own bytes, its line ends and blank lines as they stand;
+    // only a kept mark in front, which is the program's, is not among
+    // them (`at` is past it).
+    out.add(std::string_view(listing.at, static_cast<std::size_t>(trailEnd - listing.at)));
+    return;
+  }
+  // Cut out with its line end and the blank lines right after it: the
+  // lines that stand on after them are the host's and stay in their place.
+  const char* rest = pastLineEnd(bodyEnd, trailEnd);
+  while (rest < trailEnd) {
+    const char* next = pastLineEnd(rest, trailEnd);
+    std::string_view line(rest, static_cast<std::size_t>(next - rest));
+    while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.remove_suffix(1);
+    if (!isBlankLine(line)) break;
+    rest = next;
+  }
+  out.add(std::string_view(rest, static_cast<std::size_t>(trailEnd - rest)));
 }
 
 std::uint64_t moveScriptBound(const RunSettings& settings, const TargetDirTable& dirs,

@@ -101,10 +101,12 @@ TEST(SafeName, OnlyPlainFileNamesGoIntoTheMoveScript) {
       {"A", true},
       {"DOOM-FAQ.TXT", true},
       {"~$!#'(){}@_.", false},  // a trailing dot
-      {"~$!#'(){}@.X", true},
+      {"~$!#'()@.X", true},
+      {"{}.X", true},
+      {"~$!#'(){}@.X", false},  // ten before the dot
       {"_-.X", true},
       {"\x80\xff.ZIP", true},
-      {"VERYLONGNAME.ZIP", true},  // the first 12 count
+      {"VERYLONGNAME.ZIP", false},  // the first 12 count: no 8.3 name
       {"", false},
       {"            text", false},
       {" LEAD.ZIP", false},
@@ -140,7 +142,13 @@ TEST(SafeName, OnlyPlainFileNamesGoIntoTheMoveScript) {
       {"X.ZIP.      x", false},
       {"A..", false},
       {"NUL.", false},
-      {"A.B.C", true},
+      // Only the host's 8.3 form: nine letters, a second dot, a long base.
+      {"A.B.C", false},
+      {"ABCDEFGHI", false},
+      {"ABCDEFGH.ZIP", true},
+      {"ABCDEFGH.ZIPX", true},  // the field is 12 columns: "ABCDEFGH.ZIP"
+      {".ZIP", false},
+      {"\xC9\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBB", false},
   };
   for (const auto& [line, safe] : cases) EXPECT_EQ(isSafeFileName(line), safe) << line;
 }

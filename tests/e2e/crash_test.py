@@ -53,7 +53,8 @@ def make_tree(seed):
             script.append(b"move UP\\" + listing[:12] + b" \\D%d" % d)
     script.append(b"delete.bat")
     expected_dirs["copyem.bat"] = b"".join(line + b"\r\n" for line in script)
-    kept_bytes = b"".join(k + (b" \r\n" if k.count(b"\r\n") > 1 else b"") for k in kept)
+    # The kept listings stay exactly as the host wrote them.
+    kept_bytes = b"".join(kept)
     keys = b"ax" + b"".join(b"\x1b" + (str(d).encode() if d else b"") + b"\r" for d in entries)
     return root, keys, uploads, kept_bytes, expected_dirs
 

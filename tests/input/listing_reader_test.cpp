@@ -35,6 +35,28 @@ TEST(LineKind, ColumnThirtyThreeThenTheFirstTwoCharacters) {
   for (const auto& [line, kind] : cases) EXPECT_EQ(lineKind(line), kind) << '"' << line << '"';
 }
 
+// Which first lines name a file: the host's file lines, and none of the
+// banners, separators, headings and total lines around them.
+TEST(LineKind, AFirstLineNamesAFileByItsNameAndItsSize) {
+  const std::pair<std::string, bool> cases[] = {
+      {"PKZ204G.EXE   202574 02-01-93 PKZip", true},
+      {"STARTREK.TXT    7,307 02-05-93 guide", true},
+      {"A             1 x", true},
+      {"ABCDEFGH.ZIP1234 no blank before the size", true},
+      {"README        see the notes below", false},
+      {"Filename      Size    Date    Description", false},
+      {std::string(78, '='), false},
+      {std::string(78, '-'), false},
+      {"\xC9" + std::string(40, '\xCD') + "\xBB", false},
+      {"Total: 5 files, 656,833 bytes", false},
+      {" LEADING.ZIP  1234 a leading blank", false},
+      {"ABCDEFGHI.ZIP 1234 nine before the dot", false},
+      {"A.B.C         1234 a second dot", false},
+      {"NOSIZE.ZIP", false},
+  };
+  for (const auto& [line, names] : cases) EXPECT_EQ(namesAFile(line), names) << line;
+}
+
 ListingTable readFrom(const std::string& uploads) {
   test::ScratchDir dir;
   dir.write("Uploads", uploads);
@@ -93,6 +115,54 @@ TEST(ReadListings, AnEmptyFileOrOneOfContinuationLinesHoldsNoListing) {
   ListingTable only = readFrom(crlf({continuationLine("x"), continuationLine("y")}));
   EXPECT_EQ(last(only), 0);
   EXPECT_EQ(continuationCount(only.slots[0]), 2);
+}
+
+// Description lines as hosts write them: "|" in column 32 (the host's own)
+// or 24, or carried on without one from column 20 on, right under the
+// listing's lines; after a blank line, under a banner, or indented less,
+// a line is the host's text as before. Each case: the lines, then for each
+// listing its first line and how many continuation lines it holds.
+TEST(ReadListings, TakesDescriptionLinesAsHostsWriteThem) {
+  const std::string a = firstLine("A.ZIP"), b = firstLine("B.ZIP");
+  auto bar = [](int column, const std::string& text) {
+    return std::string(static_cast<std::size_t>(column - 1), ' ') + "| " + text;
+  };
+  auto under = [](int column, const std::string& text) {
+    return std::string(static_cast<std::size_t>(column - 1), ' ') + text;
+  };
+  const std::string banner(40, '=');
+  struct Case {
+    const char* name;
+    std::vector<std::string> lines;
+    std::vector<std::pair<std::string, int>> listings;
+  };
+  const Case cases[] = {
+      {"column 32, the host's own",
+       {a, bar(32, "one"), bar(32, "Uploaded by: X"), b},
+       {{a, 2}, {b, 0}}},
+      {"column 24", {a, bar(24, "one"), b}, {{a, 1}, {b, 0}}},
+      {"column 33 as ever", {a, continuationLine("one"), b}, {{a, 1}, {b, 0}}},
+      {"carried on without a bar", {a, under(34, "more"), under(20, "more"), b}, {{a, 2}, {b, 0}}},
+      {"indented less is not a description", {a, under(19, "x"), b}, {{a, 0}, {b, 0}}},
+      {"after a blank line it is the host's text", {a, "", bar(32, "x"), b}, {{a, 0}, {b, 0}}},
+      {"after an ignored line too", {a, "\ttab", bar(32, "x"), b}, {{a, 0}, {b, 0}}},
+      {"a column-33 line still joins after a blank line",
+       {a, bar(32, "x"), "", continuationLine("y")},
+       {{a, 2}}},
+      {"under a banner nothing is a description",
+       {banner, bar(32, "x"), under(30, "y")},
+       {{banner, 0}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ListingTable table = readFrom(crlf(c.lines));
+    ASSERT_EQ(last(table), static_cast<int>(c.listings.size()));
+    for (std::size_t i = 0; i < c.listings.size(); ++i) {
+      const Listing& listing = table.slots[i + 1];
+      EXPECT_EQ(firstLineOf(listing), c.listings[i].first);
+      EXPECT_EQ(static_cast<int>(continuationLines(listing).size()), c.listings[i].second);
+    }
+  }
 }
 
 }  // namespace

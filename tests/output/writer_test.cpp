@@ -34,13 +34,14 @@ TEST(Writer, WritesEveryFileByteForByte) {
        crlf({"echo on", "CD\\C:\\UP", "delete.bat"}),
        {},
        crlf({a, b})},
+      // A kept listing stays exactly the host's lines: no separator added.
       {"kept with two continuation lines",
        {a, c1, c2},
        {""},
        "C:\\UP\\",
        crlf({"echo on", "CD\\C:\\UP", "delete.bat"}),
        {},
-       crlf({a, c1, c2, " "})},
+       crlf({a, c1, c2})},
       {"three listings for DIR 2",
        {a, b, c1, c2, c},
        {"2", "2", "2"},
@@ -134,7 +135,7 @@ TEST_F(WriterRun, AppendsToTheDirectoryFileAsFoundAndKeepsTheUploadsName) {
   EXPECT_EQ(result.end, RunEnd::normal);
   EXPECT_EQ(dir.read("files/dir2"), crlf({"OLD.ZIP     old", firstLine("A.ZIP")}));
   EXPECT_FALSE(dir.exists("files/DIR2"));
-  EXPECT_EQ(dir.read("files/uploads"), crlf({firstLine("B.ZIP"), continuationLine("b1"), " "}));
+  EXPECT_EQ(dir.read("files/uploads"), crlf({firstLine("B.ZIP"), continuationLine("b1")}));
   EXPECT_FALSE(dir.exists("files/Uploads"));
   EXPECT_EQ(trimmed(result.rows[5]),
             std::string(9, ' ') + "Moving all files as directed. Please wait");
