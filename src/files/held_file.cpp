@@ -1,6 +1,7 @@
 #include "files/held_file.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "platform/hashes.h"
 #include "platform/step_failure.h"
@@ -35,18 +36,19 @@ std::string readHeld(const HeldFile& file, std::uint64_t offset) {
 void copyHeld(const HeldFile& file, std::uint64_t from, std::uint64_t to,
               const std::function<void(std::string_view)>& write) {
   const files::Descriptor& in = held(file);
-  std::string chunk(4 * files::chunkSize, '\0');
+  const std::unique_ptr<char[]> chunk(new char[files::chunkSize]);
   for (std::uint64_t offset = from; offset < to;) {
-    const auto want = static_cast<std::size_t>(std::min<std::uint64_t>(chunk.size(), to - offset));
+    const auto want =
+        static_cast<std::size_t>(std::min<std::uint64_t>(files::chunkSize, to - offset));
     std::size_t got = 0;
-    if (int error = in.disk().readAt(in.fd(), offset, chunk.data(), want, got)) {
+    if (int error = in.disk().readAt(in.fd(), offset, chunk.get(), want, got)) {
       files::fail("cannot read", file.name, error);
     }
     if (got == 0) {
       throw StepFailure{"cannot read \"" + file.name +
                         "\": it is shorter than it was a moment ago"};
     }
-    write(std::string_view(chunk.data(), got));
+    write(std::string_view(chunk.get(), got));
     offset += got;
   }
 }

@@ -1,5 +1,6 @@
 #include "files/line_stream.h"
 
+#include <memory>
 #include <string>
 
 #include "files/descriptor.h"
@@ -9,18 +10,20 @@ namespace mg {
 
 void forEachFileLine(std::string_view fileName, const std::function<void(std::string_view)>& line) {
   const files::Descriptor file = files::openName(fileName, OpenMode::read, "cannot open");
-  std::string chunk(16 * files::chunkSize, '\0');
+  // The usual piece, and not cleared first: a start reads every DIR file
+  // through it, and the fault tables start thousands of runs.
+  const std::unique_ptr<char[]> chunk(new char[files::chunkSize]);
   // The lines not handed on yet: what the last chunk left of a line it cut.
   std::string buffer;
   bool skipping = false;  // the rest of an overlong line, dropped
   std::uint64_t offset = 0;
   for (;;) {
     std::size_t got = 0;
-    if (int error = file.disk().readAt(file.fd(), offset, chunk.data(), chunk.size(), got)) {
+    if (int error = file.disk().readAt(file.fd(), offset, chunk.get(), files::chunkSize, got)) {
       files::fail("cannot read", fileName, error);
     }
     offset += got;
-    std::string_view text(chunk.data(), got);
+    std::string_view text(chunk.get(), got);
     const std::size_t ctrlZAt = text.find(ctrlZ);
     const bool last = got == 0 || ctrlZAt != std::string_view::npos;
     text = text.substr(0, ctrlZAt);

@@ -1,8 +1,7 @@
 #include "output/run_log.h"
 
-#include <ctime>
-
 #include "files/files.h"
+#include "platform/clock.h"
 #include "platform/step_failure.h"
 
 #ifndef MARROWGATE_VERSION
@@ -11,18 +10,7 @@
 
 namespace mg {
 
-std::string localTimeNow() {
-  std::time_t seconds = std::time(nullptr);
-  std::tm local{};
-#ifdef _WIN32
-  localtime_s(&local, &seconds);
-#else
-  localtime_r(&seconds, &local);
-#endif
-  char text[32];
-  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
-  return text;
-}
+std::string localTimeNow() { return localTimeText(); }
 
 std::string logEscaped(std::string_view text) {
   std::string escaped;

@@ -5,11 +5,23 @@
 
 #include "files/files.h"
 #include "input/input_phase.h"
+#include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/disk.h"
 #include "support/memory_disk.h"
 
 namespace mg::test {
+namespace {
+
+// Every run of the tests writes the same journal and log bytes whenever it
+// runs: the fault tables tell the states a kill leaves apart by their bytes,
+// and a clock that ticks on would make each state new (2027-01-01 00:00 UTC).
+[[maybe_unused]] const bool clockFixed = [] {
+  fixWallClock(1798761600);
+  return true;
+}();
+
+}  // namespace
 
 std::vector<std::string> answer(const std::string& entry) {
   std::vector<std::string> result{esc};
