@@ -13,7 +13,7 @@
 #include "assign/suggestion.h"
 #include "core/failure_policy.h"
 #include "core/prefetch.h"
-#include "input/dir_index.h"
+#include "core/upload_directory.h"
 #include "platform/console.h"
 
 namespace mg {
@@ -112,6 +112,7 @@ bool assignListings(const RunSettings& settings, const TargetDirTable& dirs, Lis
   table.answered.resize(table.slots.size(), false);
   std::vector<bool>& answered = table.answered;
   const EntryChoices choices = entryChoices(settings.uploadPath, dirs);
+  DirPrompt prompt = dirPrompt(choices);
   int p = std::max(1, start);
   while (p <= last(table)) {
     Listing& listing = table.slots[static_cast<std::size_t>(p)];
@@ -182,7 +183,7 @@ bool assignListings(const RunSettings& settings, const TargetDirTable& dirs, Lis
       if (isKey(lastKey, escKey) || digit) {
         bool entered = true;
         runStep([&] {
-          entered = promptDirNumber(choices, listing,
+          entered = promptDirNumber(prompt, choices, listing,
                                     digit ? std::string_view(lastKey) : std::string_view(),
                                     CallBack(showListing));
         });

@@ -38,17 +38,16 @@ void blankRowBeforeAMove(int row, int width) {
 // blanked again before anyone saw it. Only where the screen then stands as
 // the prompt would leave it: its rows blank, the echo within the columns
 // blanked after it, no scroll at its line break.
-bool takenAhead(const EntryChoices& choices, Listing& listing, std::string_view initial,
-                const std::string& prompt) {
-  const std::size_t echoed = prompt.size() + initial.size();
+bool takenAhead(DirPrompt& prompt, const EntryChoices& choices, Listing& listing,
+                std::string_view initial) {
+  const std::size_t echoed = prompt.text.size() + initial.size();
   const auto width = static_cast<std::size_t>(promptWidth);
   if (echoed >= width || consoleScreen().bottom == promptRow) return false;
   // Mostly nothing is drawn from one listing answered ahead to the next:
   // the rows found blank are blank still.
-  static unsigned long blankSince = ~0ul;
-  if (blankSince != consoleScreen().changes) {
+  if (prompt.blankSince != consoleScreen().changes) {
     if (!isBlank(promptRow, screenColumns - 1) || !isBlank(hintRow, screenColumns)) return false;
-    blankSince = consoleScreen().changes;
+    prompt.blankSince = consoleScreen().changes;
   }
   std::string_view line;
   if (!typedLineAhead(width - echoed, line)) return false;
@@ -64,24 +63,19 @@ bool takenAhead(const EntryChoices& choices, Listing& listing, std::string_view 
   return true;
 }
 
-// Made once: a million listings answered ahead each ask for it.
-const std::string& promptText(int count) {
-  static int madeFor = -1;
-  static std::string text;
-  if (text.empty() || madeFor != count) {
-    madeFor = count;
-    // A count below 1 offers no DIR: "(1-0)", never "(1--3)".
-    text = "Choose DIR# to move this entry to (1-" + std::to_string(count < 0 ? 0 : count) + "):";
-  }
-  return text;
-}
-
 }  // namespace
 
-bool promptDirNumber(const EntryChoices& choices, Listing& listing, std::string_view initial,
-                     CallBack showListing) {
-  const std::string& prompt = promptText(choices.dirs.count);
-  if (takenAhead(choices, listing, initial, prompt)) return true;
+DirPrompt dirPrompt(const EntryChoices& choices) {
+  const int count = choices.dirs.count;
+  // A count below 1 offers no DIR: "(1-0)", never "(1--3)".
+  return DirPrompt{"Choose DIR# to move this entry to (1-" + std::to_string(count < 0 ? 0 : count) +
+                   "):"};
+}
+
+bool promptDirNumber(DirPrompt& state, const EntryChoices& choices, Listing& listing,
+                     std::string_view initial, CallBack showListing) {
+  const std::string& prompt = state.text;
+  if (takenAhead(state, choices, listing, initial)) return true;
   if (showListing) showListing();
   // The whole row first: no tail of an earlier text may stand after the echo.
   runStep([] { blankRowBeforeAMove(promptRow, screenColumns - 1); });

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "assign/dir_entry.h"
@@ -30,7 +31,16 @@ class CallBack {
 // `showListing`, when given, draws what the key loop shows of the listing:
 // called before the prompt is drawn, as answers typed ahead leave the
 // screen of an earlier listing until one has to wait.
-bool promptDirNumber(const EntryChoices& choices, Listing& listing, std::string_view initial = {},
-                     CallBack showListing = {});
+// What one key loop's prompts share: its text, made once (a million
+// listings answered ahead each ask for it), and the screen's change count
+// when its rows were last seen blank.
+struct DirPrompt {
+  std::string text;
+  unsigned long blankSince = ~0ul;
+};
+DirPrompt dirPrompt(const EntryChoices& choices);
+
+bool promptDirNumber(DirPrompt& prompt, const EntryChoices& choices, Listing& listing,
+                     std::string_view initial = {}, CallBack showListing = {});
 
 }  // namespace mg

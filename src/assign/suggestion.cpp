@@ -3,8 +3,7 @@
 #include <algorithm>
 
 #include "format/safe_name.h"
-#include "input/dir_index.h"
-#include "input/rules_reader.h"
+#include "format/words.h"
 #include "platform/names.h"
 
 namespace mg {

@@ -4,8 +4,8 @@
 
 #include "assign/dir_entry.h"
 #include "assign/suggestion.h"
+#include "core/upload_directory.h"
 #include "format/safe_name.h"
-#include "input/dir_index.h"
 
 namespace mg {
 namespace {}  // namespace

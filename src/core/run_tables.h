@@ -195,21 +195,6 @@ inline std::vector<std::string_view> continuationLines(const Listing& listing) {
   return lines;
 }
 
-inline int continuationCount(const Listing& listing) {
-  int count = 0;
-  forEachBodyLine(listing, [&](std::string_view, bool continuation) { count += continuation; });
-  return count;
-}
-
-// A listing of a first line alone, for a line held elsewhere.
-inline Listing listingOf(std::string_view firstLine) {
-  Listing listing;
-  listing.at = firstLine.data();
-  listing.firstLength = listing.bodyLength = static_cast<std::uint32_t>(firstLine.size());
-  listing.namesFile = namesAFile(firstLine);
-  return listing;
-}
-
 // The upload listing file as the reader found it. It stays open to the end
 // of the run: the host may append to it meanwhile, and what it appends is
 // read through the same open file.

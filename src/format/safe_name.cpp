@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/names.h"
+
 namespace mg {
 namespace {
 
@@ -82,6 +84,10 @@ std::string_view trimmedFileNameView(std::string_view firstLine) {
 
 std::string trimmedFileName(std::string_view firstLine) {
   return std::string(trimmedFileNameView(firstLine));
+}
+
+std::string comparableName(std::string_view firstLine) {
+  return upperCase(trimmedFileName(firstLine));
 }
 
 bool isDosNameForm(std::string_view name) {

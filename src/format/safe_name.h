@@ -15,6 +15,10 @@ namespace mg {
 // The first 12 characters of a first line: the file name with its trailing
 // blanks, as the move script takes it.
 std::string_view fileNameField(std::string_view firstLine);
+// A listing's file name as the checks compare names (duplicates, the
+// upload directory, the moves): the file-name field, its trailing blanks
+// dropped, in upper case.
+std::string comparableName(std::string_view firstLine);
 // The file-name field without its trailing blanks.
 std::string trimmedFileName(std::string_view firstLine);
 // The same, as a view into the line.

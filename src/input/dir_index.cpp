@@ -117,10 +117,6 @@ struct NameBlocks {
 
 }  // namespace
 
-std::string comparableName(std::string_view firstLine) {
-  return upperCase(trimmedFileName(firstLine));
-}
-
 void indexDirFiles(RunSettings& settings, const TargetDirTable& dirs, ListingNames& names) {
   settings.listedNames = {};
   // Without the listings' names (none were hashed) no name is kept.
@@ -230,12 +226,6 @@ ListingNames indexNamesAbove(ListingTable& table) {
 void indexNames(RunSettings& settings, const TargetDirTable& dirs, ListingTable& table) {
   ListingNames names = indexNamesAbove(table);
   indexDirFiles(settings, dirs, names);
-}
-
-bool notUploaded(const RunSettings& settings, const Listing& listing) {
-  if (!settings.uploadsChecked) return false;
-  return !std::binary_search(settings.uploadedNames.begin(), settings.uploadedNames.end(),
-                             comparableName(firstLineOf(listing)));
 }
 
 }  // namespace mg

@@ -11,10 +11,6 @@
 
 namespace mg {
 
-// A listing's file name as these checks compare it: the file-name field,
-// its trailing blanks dropped, in upper case.
-std::string comparableName(std::string_view firstLine);
-
 // The names a table's listings have, as indexNamesAbove found them: only
 // they are ever looked up in the index of the DIR files' names, and a
 // board's DIR files may list millions.
@@ -40,9 +36,5 @@ void indexUploadDirectory(RunSettings& settings, const TargetDirTable& dirs);
 // Fills table.namedAbove: which listings name a file that a listing above
 // them names too. Returns the listings' names, for indexDirFiles.
 ListingNames indexNamesAbove(ListingTable& table);
-
-// Whether the listing's file is missing from the upload directory (false
-// when that could not be looked at).
-bool notUploaded(const RunSettings& settings, const Listing& listing);
 
 }  // namespace mg

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "core/listing_table.h"
 #include "core/run_tables.h"
 
 namespace mg {
@@ -22,8 +23,5 @@ void checkListingDirectory(RunSettings& settings);
 void checkMappedPaths(const RunSettings& settings, const TargetDirTable& dirs);
 void enterListingDirectory(RunSettings& settings);
 void readListings(RunSettings& settings, ListingTable& table);
-// The table the reader makes of the bytes of an upload listing file (the
-// run's own, or uploads.bac when a recovery needs the run's listings again).
-void fillTable(std::unique_ptr<std::string> bytes, ListingTable& table);
 
 }  // namespace mg

@@ -6,6 +6,7 @@
 #include "format/dos_lines.h"
 #include "format/own_files.h"
 #include "format/safe_name.h"
+#include "format/words.h"
 #include "platform/names.h"
 #include "platform/shown_text.h"
 #include "platform/step_failure.h"
@@ -73,12 +74,6 @@ std::string parseLine(std::string_view line, const TargetDirTable& dirs, SortRul
 }
 
 }  // namespace
-
-bool isWordCharacter(char c) {
-  const auto code = static_cast<unsigned char>(c);
-  return (code >= '0' && code <= '9') || (code >= 'A' && code <= 'Z') ||
-         (code >= 'a' && code <= 'z') || code >= 128;
-}
 
 RulesRead parseRules(const std::string& text, const std::string& fileName,
                      const TargetDirTable& dirs) {

@@ -31,10 +31,6 @@ struct RulesRead {
   std::string error;  // the file, the line and what is wrong; "" when read
 };
 
-// Words of a description ("desc:" rules): runs of letters, digits and
-// bytes 128 to 255.
-bool isWordCharacter(char c);
-
 // The rules of the text, checked against the DIR table: a DIR number from 1
 // to the count whose path a move line can use, or "keep".
 RulesRead parseRules(const std::string& text, const std::string& fileName,

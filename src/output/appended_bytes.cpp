@@ -1,7 +1,7 @@
 // The bytes a run appended to each directory file, made again from
 // uploads.bac as the journal names them.
+#include "core/listing_table.h"
 #include "files/files.h"
-#include "input/input_phase.h"
 #include "output/distribution_plan.h"
 #include "output/journal_files.h"
 #include "platform/hashes.h"

@@ -6,7 +6,7 @@
 #include "core/prefetch.h"
 #include "format/dos_lines.h"
 #include "format/line_kind.h"
-#include "input/dir_index.h"
+#include "format/safe_name.h"
 #include "output/pending_moves.h"
 #include "output/text_rules.h"
 

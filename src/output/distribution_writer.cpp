@@ -155,7 +155,6 @@ class Transaction {
       journal_.movesHomeInode = home.inode;
       appendJournal(encodeMoves(journal_.moveLines, journal_.leftScript, home));
     }
-    journal_.committing = true;
     journal_.carried = later.size();
     appendJournal(encodeCommit(journal_.carried));
     renameOver(uploadsTemp, target);

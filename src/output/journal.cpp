@@ -261,7 +261,6 @@ Journal decodeJournal(const std::string& bytes) {
       understood = decodeDir(payload, journal.version, dir);
       journal.dirs.push_back(std::move(dir));
     } else if (kind == "commit") {
-      journal.committing = true;
       understood = decodeSize(payload, journal.carried);
     } else if (kind == "rollback") {
       journal.rollingBack = true;

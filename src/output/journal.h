@@ -127,7 +127,6 @@ struct Journal {
   JournalBegin begin;
   bool ready = false;
   std::vector<JournalDir> dirs;
-  bool committing = false;
   std::uint64_t carried = 0;  // host bytes in the new upload listing file
   bool rollingBack = false;
   std::vector<std::string> restored;  // names of directory files put back

@@ -34,6 +34,6 @@ WritingReport writeDistribution(const RunSettings& settings, const TargetDirTabl
 // when it was undone or there was nothing to undo, `quit` when the operator
 // said no; raises RunStopped when it cannot.
 // With `askFirst`, it shows what it will do and waits for Y.
-RunEnd undoLastRun(const RunSettings& settings, bool askFirst = true);
+RunEnd undoLastRun(bool askFirst = true);
 
 }  // namespace mg

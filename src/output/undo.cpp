@@ -133,7 +133,7 @@ void showPlan(const Journal& journal, bool askFirst) {
 
 }  // namespace
 
-RunEnd undoLastRun(const RunSettings&, bool askFirst) {
+RunEnd undoLastRun(bool askFirst) {
   moveCursor(5, 1);
   Journal journal;
   UploadSource uploads;

@@ -32,6 +32,9 @@ struct ConsoleOptions {
 // Windows, where a closed stream has no number to take.
 void openClosedStandardStreams();
 
+// Whether the standard stream (0 input, 1 output, 2 error) is a terminal.
+bool isTerminal(int stream);
+
 std::unique_ptr<SystemConsole> openSystemConsole(const ConsoleOptions& options,
                                                  std::string& whyNot);
 

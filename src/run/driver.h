@@ -38,10 +38,8 @@ struct RunReport {
 };
 
 // The whole run. Returns how it ended; never throws RunStopped.
-RunEnd runUtility();
 RunEnd runUtility(const RunRequest& request, RunReport* report = nullptr);
 // marrowgate --undo: the last run undone, started where a run is started.
-RunEnd runUndo();
 RunEnd runUndo(const RunRequest& request, RunReport* report = nullptr);
 // marrowgate --dry-run: what a run with the rules would do; nothing written.
 RunReport runDryRun(const RunRequest& request);

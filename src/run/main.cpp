@@ -3,13 +3,6 @@
 #include <cstring>
 #include <exception>
 
-#ifdef _WIN32
-#include <io.h>
-#define isatty _isatty
-#else
-#include <unistd.h>
-#endif
-
 #include "files/files.h"
 #include "input/drive_map.h"
 #include "platform/console.h"
@@ -157,7 +150,7 @@ int main(int argc, char** argv) {
   // --undo --yes asks nothing: it needs a terminal neither to read from
   // nor to write to ("--undo --yes > undo.txt").
   if (options.dryRun || options.batch ||
-      (options.undo && options.yes && (!isatty(0) || !isatty(1)))) {
+      (options.undo && options.yes && (!mg::isTerminal(0) || !mg::isTerminal(1)))) {
     return runWithoutTerminal(options, request);
   }
   std::string reason;

@@ -9,8 +9,6 @@
 
 namespace mg {
 
-RunEnd runUndo() { return runUndo(RunRequest{}); }
-
 RunEnd runUndo(const RunRequest& request, RunReport* report) {
   RunSettings settings;
   RunEnd end = RunEnd::normal;
@@ -27,7 +25,7 @@ RunEnd runUndo(const RunRequest& request, RunReport* report) {
               lock = takeRunLock(settings);
               resolveUnfinishedRun(settings);
             });
-            if (undoLastRun(settings, !request.yes) == RunEnd::quit) endRun(RunEnd::quit);
+            if (undoLastRun(!request.yes) == RunEnd::quit) endRun(RunEnd::quit);
           }).how;
   } catch (const RunInterrupted&) {
     end = RunEnd::quit;

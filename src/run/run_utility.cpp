@@ -48,8 +48,6 @@ void keepAnswers(const ListingTable& table) {
 
 }  // namespace
 
-RunEnd runUtility() { return runUtility(RunRequest{}); }
-
 RunEnd runUtility(const RunRequest& request, RunReport* report) {
   RunSettings settings;
   TargetDirTable dirs;

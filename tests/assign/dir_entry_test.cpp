@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "format/safe_name.h"
+#include "support/run_harness.h"
 
 namespace mg {
 namespace {
@@ -10,6 +11,7 @@ namespace {
 constexpr std::string_view up = "C:\\UP\\";
 
 using Verdict = EntryDecision::Verdict;
+using test::listingOf;
 
 TargetDirTable twelveDirs() {
   TargetDirTable dirs;

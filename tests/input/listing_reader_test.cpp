@@ -8,6 +8,7 @@
 namespace mg {
 namespace {
 
+using test::continuationCount;
 using test::continuationLine;
 using test::crlf;
 using test::firstLine;

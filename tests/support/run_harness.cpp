@@ -74,7 +74,8 @@ class StartDirectory {
 
 RunResult runWithKeys(const std::vector<std::string>& keys,
                       const std::vector<std::string>& typedAhead,
-                      const std::function<void(ScriptedConsole&)>& setUp, RunEnd (*entry)()) {
+                      const std::function<void(ScriptedConsole&)>& setUp,
+                      RunEnd (*entry)(const RunRequest&, RunReport*)) {
   StartDirectory start;
   ScriptedConsole console(keys);
   if (setUp) setUp(console);
@@ -83,8 +84,7 @@ RunResult runWithKeys(const std::vector<std::string>& keys,
   RunEnd end = RunEnd::failure;
   RunReport report;
   try {
-    end = entry == static_cast<RunEnd (*)()>(runUtility) ? runUtility(RunRequest{}, &report)
-                                                         : entry();
+    end = entry(RunRequest{}, &report);
   } catch (...) {
     // As the program's entry does: whatever ends the run, its files (and
     // so its lock) are let go.

@@ -14,6 +14,19 @@
 
 namespace mg::test {
 
+inline int continuationCount(const Listing& listing) {
+  return static_cast<int>(continuationLines(listing).size());
+}
+
+// A listing of a first line alone, for a line held elsewhere.
+inline Listing listingOf(std::string_view firstLine) {
+  Listing listing;
+  listing.at = firstLine.data();
+  listing.firstLength = listing.bodyLength = static_cast<std::uint32_t>(firstLine.size());
+  listing.namesFile = namesAFile(firstLine);
+  return listing;
+}
+
 // The keys that answer one listing: Esc, the entry, Enter.
 std::vector<std::string> answer(const std::string& entry);
 std::vector<std::string> keys(std::initializer_list<std::vector<std::string>> groups);
@@ -38,7 +51,7 @@ struct RunResult {
 RunResult runWithKeys(const std::vector<std::string>& keys,
                       const std::vector<std::string>& typedAhead = {},
                       const std::function<void(ScriptedConsole&)>& setUp = {},
-                      RunEnd (*entry)() = runUtility);
+                      RunEnd (*entry)(const RunRequest&, RunReport*) = runUtility);
 // marrowgate --undo, as runWithKeys runs a run.
 RunResult undoWithKeys(const std::vector<std::string>& keys);
 

@@ -12,6 +12,8 @@
 
 namespace mg {
 
+bool isTerminal(int stream) { return isatty(stream) == 1; }
+
 void openClosedStandardStreams() {
   for (int fd = 0; fd <= 2; ++fd) {
     if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;

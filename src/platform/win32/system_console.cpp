@@ -1,10 +1,14 @@
 #include "platform/system_console.h"
 
+#include <io.h>
+
 #include "platform/win32/win32_console.h"
 
 namespace mg {
 
 void openClosedStandardStreams() {}
+
+bool isTerminal(int stream) { return _isatty(stream) != 0; }
 
 std::unique_ptr<SystemConsole> openSystemConsole(const ConsoleOptions& options,
                                                  std::string& whyNot) {
