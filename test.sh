@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
-# Builds and runs every test: the unit, whole-run and end-to-end tests, the
+# Checks the format, then builds and runs every test: the unit, whole-run
+# and end-to-end tests, the
 # same under AddressSanitizer and UndefinedBehaviorSanitizer, the fuzzers,
 # the Debian package, and the Windows program under Wine. Installs the
 # Debian packages they need first, when missing.
 set -euo pipefail
 cd "$(dirname "$0")"
 tools/need-packages.sh build-essential cmake pkg-config libgtest-dev libncurses-dev libxxhash-dev \
-  python3 tmux strace clang lintian groff debhelper dpkg-dev g++-mingw-w64-x86-64-posix wine64
+  python3 tmux strace clang clang-format lintian groff debhelper dpkg-dev g++-mingw-w64-x86-64-posix \
+  wine64
 # The sanitizers' runtime for the clang that is installed, whichever it is.
 clang_major=$(clang -dumpversion | cut -d. -f1)
 tools/need-packages.sh "libclang-rt-$clang_major-dev"
@@ -23,6 +25,7 @@ step() {
   echo "== $* took $((SECONDS - started)) s"
 }
 
+step bash tools/check-format.sh
 step cmake --workflow --preset default
 step cmake --workflow --preset sanitize
 step bash fuzz/run.sh "${FUZZ_SECONDS:-5}"

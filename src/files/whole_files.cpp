@@ -73,8 +73,8 @@ std::string readFileFrom(std::string_view fileName, std::uint64_t offset) {
 }
 
 bool createFile(std::string_view fileName, std::string_view bytes, const FileStatus* like) {
-  return createFile(
-      fileName, [&](const auto& write) { write(bytes); }, like);
+  const auto whole = [&](const auto& write) { write(bytes); };
+  return createFile(fileName, whole, like);
 }
 
 bool createFile(std::string_view fileName, const BytePieces& pieces, const FileStatus* like) {

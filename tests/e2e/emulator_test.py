@@ -7,7 +7,7 @@ import subprocess
 import sys
 import unittest
 
-STRACE = shutil.which("strace")
+from needed_tools import STRACE, needs_strace
 
 import scratch  # noqa: F401  (one temporary folder for the script)
 from tmux_session import fresh_sample
@@ -143,7 +143,7 @@ class EmulatorHost(unittest.TestCase):
             self.assertEqual(after[name], before[name], name)
         self.assertNotIn("copyem.bat", after)
 
-    @unittest.skipIf(STRACE is None, "strace is not installed")
+    @needs_strace
     def test_an_undo_of_move_killed_anywhere_ends_with_every_file_in_one_place(self):
         listed = read(os.path.join(self.files, "Uploads"))
         self.assertEqual(self.run_with("--batch", "--move").returncode, 0)
@@ -229,7 +229,7 @@ class EmulatorHost(unittest.TestCase):
         self.assertEqual(result.returncode, 2)
         self.assertIn("--move needs a drive map", result.stderr)
 
-    @unittest.skipIf(STRACE is None, "strace is not installed")
+    @needs_strace
     def test_move_killed_anywhere_is_finished_by_the_next_start(self):
         # Counted once: the link, unlink and rename calls of a whole run.
         trace = os.path.join(self.tree, "calls")
@@ -277,7 +277,7 @@ class EmulatorHost(unittest.TestCase):
         return {line[len(b"move C:\\BBS\\UPLOADS\\"):].split(b" ")[0].decode()
                 for line in self.script() or [] if line.startswith(b"move ")}
 
-    @unittest.skipIf(STRACE is None, "strace is not installed")
+    @needs_strace
     def test_a_name_taken_at_any_move_leaves_that_move_to_copyem_bat(self):
         # One name in another letter case already there, and at each link
         # of the run in turn, the new name taken in the moment before it.

@@ -13,7 +13,7 @@ from crash_test import differences, make_tree, new_state, state
 from pty_run import drive
 
 BINARY = None  # the binary under test: the first argument
-STRACE = shutil.which("strace")
+from needed_tools import STRACE, needs_strace
 
 
 def wrapper(root, syscall, nth):
@@ -40,8 +40,8 @@ def count_calls(root, keys, syscall):
     return status, calls
 
 
-@unittest.skipIf(STRACE is None, "strace is not installed")
 class InjectedFaultTest(unittest.TestCase):
+    @needs_strace
     def test_each_call_failing_in_turn_leaves_every_file_old_or_new(self):
         import crash_test
         crash_test.LISTINGS = 60

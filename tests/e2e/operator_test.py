@@ -12,7 +12,7 @@ from pty_run import drive
 from tmux_session import Tmux
 
 BINARY = None  # the binary under test: the first argument
-STRACE = shutil.which("strace")
+from needed_tools import STRACE, needs_strace
 DIRS = 30
 
 
@@ -171,7 +171,7 @@ class OperatorTest(unittest.TestCase):
                 os.environ["TERM"] = old
             shutil.rmtree(tree)
 
-    @unittest.skipIf(STRACE is None, "strace is not installed")
+    @needs_strace
     def test_the_waiting_message_shows_while_a_slow_disk_writes(self):
         t = self.tmux
         t.start(before="%s -f -o /dev/null -e trace=fsync -e inject=fsync:delay_enter=400000 "

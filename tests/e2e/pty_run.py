@@ -12,10 +12,17 @@ import scratch  # noqa: F401  every temporary file of the run under one folder
 
 
 def spawn(binary, cwd, args=()):
+    # The pseudo-terminal understands the VT sequences whatever terminal the
+    # tests were started from: a TERM of "dumb" (an editor's shell, a CI
+    # runner) is not passed on, and the program takes the VT forms, as with
+    # none. A test that wants a TERM sets it itself.
+    env = dict(os.environ)
+    if env.get("TERM") == "dumb":
+        del env["TERM"]
     pid, master = pty.fork()
     if pid == 0:
         os.chdir(cwd)
-        os.execv(binary, [binary, *args])
+        os.execve(binary, [binary, *args], env)
     fcntl.ioctl(master, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
     return pid, master
 

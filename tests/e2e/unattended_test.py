@@ -10,7 +10,7 @@ from pty_run import drive
 from tmux_session import Tmux, fresh_sample
 
 BINARY = None  # the binary under test: the first argument
-STRACE = shutil.which("strace")
+from needed_tools import STRACE, needs_strace
 RULES = b"# the sample's uploads\r\n*.ZIP 2\r\ndesc:viewer 4\r\n*.TXT keep\r\n"
 
 
@@ -286,7 +286,7 @@ class UnattendedTest(unittest.TestCase):
                 self.assertEqual(files, original)
                 self.assertFalse(os.path.exists(os.path.join(tree, "files", "MGATE.JNL")))
 
-    @unittest.skipIf(STRACE is None, "strace is not installed")
+    @needs_strace
     def test_a_recovery_is_logged(self):
         # Killed at its first rename (the backup's), after its journal began.
         subprocess.run([STRACE, "-f", "-o", "/dev/null", "-e", "trace=rename",

@@ -57,19 +57,16 @@ TEST_F(LiveHost, BytesThatReachTheOldFileRightBeforeTheRenameAreCarriedOver) {
 }
 
 TEST_F(LiveHost, AFileChangedAnyOtherWayIsLeftAsItIs) {
+  // One case a line, as a table reads (the formatter would break some).
+  // clang-format off
   const std::pair<const char*, std::function<void()>> changes[] = {
-      {"rewritten",
-       [&] {
-         dir.write("files/Uploads", crlf({b, a}));
-       }},
+      {"rewritten", [&] { dir.write("files/Uploads", crlf({b, a})); }},
       {"cut short", [&] { dir.write("files/Uploads", crlf({a})); }},
-      {"replaced by another file",
-       [&] {
-         dir.write("files/other", tree.uploads);
+      {"replaced by another file", [&] { dir.write("files/other", tree.uploads);
          std::rename((dir.path() + "/files/other").c_str(),
-                     (dir.path() + "/files/Uploads").c_str());
-       }},
+                     (dir.path() + "/files/Uploads").c_str()); }},
   };
+  // clang-format on
   for (const auto& [how, changeOfCase] : changes) {
     SCOPED_TRACE(how);
     const std::function<void()>& change = changeOfCase;  // a lambda may not capture a binding
@@ -117,8 +114,8 @@ TEST_F(LiveHost, TheNewFileKeepsTheOwnerModeAndLinkOfTheOld) {
   ASSERT_EQ(symlink("../victim", (dir.path() + "/files/uploads.bac").c_str()), 0);
 
   ASSERT_EQ(runWithKeys(typed).end, RunEnd::normal);
-  struct stat link {
-  }, file{};
+  struct stat link = {};
+  struct stat file = {};
   ASSERT_EQ(lstat((dir.path() + "/files/Uploads").c_str(), &link), 0);
   EXPECT_TRUE(S_ISLNK(link.st_mode));
   EXPECT_EQ(dir.read("files/host/Uploads.real"), crlf({b}));

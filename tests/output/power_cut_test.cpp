@@ -125,9 +125,8 @@ TEST_P(PowerCut, ACutAnywhereInARunThatKeepsTheLastScriptLeavesNoBadState) {
   ASSERT_EQ(run().end, RunEnd::normal);
   dir.write("files/copyem.old", "echo on\r\nmove C:\\UP\\X.ZIP C:\\D1\r\ndelete.bat\r\n");
   const Files first = hostState(dir);
-  auto [start, changes] = record([] {
-    ASSERT_EQ(runWithKeys(keys({{"x"}, answer("")})).end, RunEnd::normal);
-  });
+  auto keepingRun = [] { ASSERT_EQ(runWithKeys(keys({{"x"}, answer("")})).end, RunEnd::normal); };
+  auto [start, changes] = record(keepingRun);
   const Files after = hostState(dir);
   ASSERT_NE(after.at("copyem.old"), first.at("copyem.old"));
   int tried = 0;

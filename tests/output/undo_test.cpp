@@ -72,16 +72,16 @@ TEST_F(Undo, KeepsWhatTheHostAppendedDuringAndAfterTheRun) {
 }
 
 TEST_F(Undo, IsRefusedWithNothingChangedWhenAFileDoesNotMatch) {
+  // One case a line, as a table reads (the formatter would break some).
+  // clang-format off
   const std::pair<const char*, std::function<void()>> changes[] = {
-      {"DIR1 does not hold",
-       [&] {
-         dir.write("files/DIR1", crlf({"OLD.ZIP     old", "X"}));
-       }},
+      {"DIR1 does not hold", [&] { dir.write("files/DIR1", crlf({"OLD.ZIP     old", "X"})); }},
       {"copyem.bat is missing or changed", [&] { dir.write("files/copyem.bat", "echo on\r\n"); }},
       {"copyem.bat is missing or changed", [&] { dir.remove("files/copyem.bat"); }},
       {"Uploads no longer begins", [&] { dir.write("files/Uploads", crlf({b})); }},
       {"uploads.bac is not the copy", [&] { dir.write("files/uploads.bac", "x"); }},
   };
+  // clang-format on
   runOnce();
   const std::string backup = dir.read("files/uploads.bac");
   for (const auto& [why, change] : changes) {

@@ -106,7 +106,7 @@ Snapshot takeSnapshot(const std::string& directory) {
   std::map<std::pair<std::uint64_t, std::uint64_t>, int> seen;
   for (const auto& entry : fs::recursive_directory_iterator(directory)) {
     if (!entry.is_regular_file() || entry.is_symlink()) continue;
-    struct stat info {};
+    struct stat info = {};
     if (::stat(entry.path().c_str(), &info) != 0) continue;
     auto [it, added] = seen.emplace(inodeOf(info), static_cast<int>(seen.size()) + 1);
     snapshot.names[entry.path().string()] = it->second;
@@ -130,7 +130,7 @@ void restoreSnapshot(const Snapshot& snapshot, const std::string& directory) {
 
 RecordingDisk::RecordingDisk(const Snapshot& start) : disk_(systemDisk()) {
   for (const auto& [name, file] : start.names) {
-    struct stat info {};
+    struct stat info = {};
     if (::stat(name.c_str(), &info) == 0) byInode_[inodeOf(info)] = file;
     nextFile_ = std::max(nextFile_, file + 1);
   }
@@ -149,7 +149,7 @@ std::string RecordingDisk::absolute(std::string_view path) {
 }
 
 int RecordingDisk::fileOf(int fd) {
-  struct stat info {};
+  struct stat info = {};
   FileStatus status;
   if (disk_.status(fd, status) != 0) return 0;
   info.st_dev = static_cast<dev_t>(status.device);

@@ -32,7 +32,7 @@ void fill(const struct stat& info, FileStatus& status) {
 int openRegular(const std::string& path, int flags, int& fd) {
   fd = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0644);
   if (fd < 0) return errno;
-  struct stat info {};
+  struct stat info = {};
   const int error = ::fstat(fd, &info) != 0 ? errno : S_ISREG(info.st_mode) ? 0 : notRegularFile;
   if (error != 0) {
     ::close(fd);
@@ -53,7 +53,7 @@ Disk& systemDisk() {
 bool PosixDisk::takesDriveLetters() const { return false; }
 
 int PosixDisk::doKind(const std::string& path, EntryKind& kind) {
-  struct stat info {};
+  struct stat info = {};
   if (::stat(path.c_str(), &info) != 0) {
     if (errno == ENOENT || errno == ENOTDIR) {
       kind = EntryKind::missing;
@@ -162,14 +162,14 @@ int PosixDisk::doClose(int fd) {
 }
 
 int PosixDisk::doStatus(int fd, FileStatus& status) {
-  struct stat info {};
+  struct stat info = {};
   if (::fstat(fd, &info) != 0) return errno;
   fill(info, status);
   return 0;
 }
 
 int PosixDisk::doStatPath(const std::string& path, FileStatus& status) {
-  struct stat info {};
+  struct stat info = {};
   status = FileStatus{};
   if (::lstat(path.c_str(), &info) != 0) {
     return errno == ENOENT || errno == ENOTDIR ? 0 : errno;
@@ -195,7 +195,7 @@ int PosixDisk::doSetMode(int fd, unsigned mode) {
 int PosixDisk::doLock(int fd) {
   // An open-file-description lock: dropped when the last descriptor of this
   // open goes, so with the process, and never shared with a child.
-  struct flock region {};
+  struct flock region = {};
   region.l_type = F_WRLCK;
   region.l_whence = SEEK_SET;
 #ifdef F_OFD_SETLK
@@ -239,7 +239,7 @@ int PosixDisk::doRealPath(const std::string& path, std::string& real) {
 }
 
 int PosixDisk::doFreeSpace(const std::string& directory, std::uint64_t& bytes) {
-  struct statvfs info {};
+  struct statvfs info = {};
   if (::statvfs(directory.c_str(), &info) != 0) return errno;
   bytes = static_cast<std::uint64_t>(info.f_bavail) * info.f_frsize;
   return 0;

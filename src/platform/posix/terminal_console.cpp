@@ -52,7 +52,7 @@ void onSignal(int sig) {
 }
 
 void catchSignals() {
-  struct sigaction action {};
+  struct sigaction action = {};
   action.sa_handler = onSignal;
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART;
