@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Checks the format, then builds and runs every test: the unit, whole-run
-# and end-to-end tests, the
-# same under AddressSanitizer and UndefinedBehaviorSanitizer, the fuzzers,
-# the Debian package, and the Windows program under Wine. Installs the
-# Debian packages they need first, when missing.
+# and end-to-end tests, the same under AddressSanitizer and
+# UndefinedBehaviorSanitizer, the fuzzers, the Debian package, and the
+# Windows program under Wine. Installs the Debian packages they need first,
+# when missing.
 set -euo pipefail
 cd "$(dirname "$0")"
 tools/need-packages.sh build-essential cmake pkg-config libgtest-dev libncurses-dev libxxhash-dev \
