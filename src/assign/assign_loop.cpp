@@ -205,6 +205,12 @@ bool assignListings(const RunSettings& settings, const TargetDirTable& dirs, Lis
       }
       const auto code = lastKey.empty() ? 0 : static_cast<unsigned char>(lastKey.back());
       const bool extended = lastKey.size() == 2 && lastKey[0] == '\0';
+      // Shown again by "-": Enter before the browser moves keeps the answer
+      // the listing has (its "Now:" row), and goes on.
+      if (isKey(lastKey, enterKey) && !moved && answered[slot]) {
+        ++p;
+        break;
+      }
       if (isKey(lastKey, enterKey) && (moved || suggestion.kind != Suggestion::Kind::none)) {
         const bool toDir = moved || suggestion.kind == Suggestion::Kind::dir;
         if (take(toDir ? std::to_string(k) : std::string())) {

@@ -61,6 +61,27 @@ void clearListingPanel(const ListingTable& table) {
   runStep([&] { showListingPanel(std::string(70, ' '), table.slots[0], false); });
 }
 
+bool askToTakeUpAnswers(int answers) {
+  runStep([] {
+    setViewport(3, 25);
+    clearViewport();
+  });
+  runStep([&] {
+    moveCursor(10, 10);
+    printLine("Take up the answers of the run that ended early? (Y/N)");
+    moveCursor(12, 10);
+    printLine(std::to_string(answers) + " answer(s) were given before it ended: Y takes them up,");
+    moveCursor(13, 10);
+    printLine("N starts afresh (this run's answers replace them once it keeps any).");
+  });
+  for (;;) {
+    std::string key;
+    runStep([&] { key = waitKey(); });
+    if (key == "Y" || key == "y") return true;
+    if (key == "N" || key == "n") return false;
+  }
+}
+
 std::string showIntroduction(int dirCount, int listingCount,
                              const std::vector<std::string>& notes) {
   std::string key;

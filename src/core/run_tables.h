@@ -35,7 +35,7 @@ struct SortRule {
 // What the start found that the operator should know before beginning: one
 // line each on the introduction page, in the order of their kinds.
 struct StartNote {
-  enum class Kind { resume, recovery, notIndexed, scriptKept, noDirdata, directoryUsed, other };
+  enum class Kind { recovery, notIndexed, scriptKept, noDirdata, directoryUsed, other };
   Kind kind = Kind::other;
   std::string text;
 };

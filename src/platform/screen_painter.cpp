@@ -127,10 +127,13 @@ std::string ScreenPainter::paint(const Screen& screen) {
       const std::string& glyph = strings_.glyphs[want[c]];
       out += glyph;
       // A run of the same glyph: sent once and repeated, where that is
-      // shorter than sending each.
+      // shorter than sending each. Only a glyph that goes out as one ASCII
+      // byte: tmux (and others) repeat nothing else, and a box line of
+      // "=" glyphs would shrink to its first.
       int run = c + 1;
       while (run < screenColumns && want[run] == want[c]) ++run;
-      if (run - c > 1 && strings_.repeatLast) {
+      const bool ascii = glyph.size() == 1 && static_cast<unsigned char>(glyph[0]) < 128;
+      if (run - c > 1 && strings_.repeatLast && ascii) {
         const std::string repeat = strings_.repeatLast(run - c - 1);
         if (repeat.size() < glyph.size() * static_cast<std::size_t>(run - c - 1)) {
           out += repeat;

@@ -22,9 +22,9 @@ namespace {
 
 bool escWaiting() { return pollKey() == std::string(1, escKey); }
 
-// The notes of the start as the introduction page gives them: the resume
-// question, a recovery, a DIR file not indexed, copyem.bat kept, a missing
-// Dirdata, the directory used, then anything else.
+// The notes of the start as the introduction page gives them: a recovery,
+// a DIR file not indexed, copyem.bat kept, a missing Dirdata, the directory
+// used, then anything else.
 std::vector<std::string> orderedNotes(std::vector<StartNote> notes) {
   std::stable_sort(notes.begin(), notes.end(),
                    [](const StartNote& a, const StartNote& b) { return a.kind < b.kind; });
@@ -87,18 +87,13 @@ RunEnd runUtility(const RunRequest& request, RunReport* report) {
         const std::vector<SavedAnswer> saved = loadAnswers(last(listings), refused);
         if (!refused.empty()) settings.notes.push_back({StartNote::Kind::other, refused});
         const int offered = answersFor(saved, listings);
-        if (offered > 0) {
-          settings.notes.push_back(
-              {StartNote::Kind::resume, "Take up the answers of the run that ended early? (Y/N) " +
-                                            std::to_string(offered) + " answer(s)"});
-        }
+        bool takeUp = false;
+        if (offered > 0) runStep([&] { takeUp = askToTakeUpAnswers(offered); });
         runStep([&] { clearListingPanel(listings); });
-        std::string key;
-        runStep([&] {
-          key = showIntroduction(dirs.count, last(listings), orderedNotes(settings.notes));
-        });
+        runStep(
+            [&] { showIntroduction(dirs.count, last(listings), orderedNotes(settings.notes)); });
         int start = 1;
-        if (offered > 0 && (key == "Y" || key == "y")) {
+        if (takeUp) {
           applyAnswers(saved, settings, dirs, listings, start);
           start = std::min(start, std::max(1, last(listings)));
         }

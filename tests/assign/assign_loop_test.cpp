@@ -177,6 +177,20 @@ TEST_F(AssignLoop, KeepGoBackThenGiveADirDistributesTheListing) {
   EXPECT_EQ(uploadsNow(), crlf({firstLine("B.ZIP"), firstLine("C.ZIP")}));
 }
 
+// Shown again by "-", a listing's answer stands on Enter; once the browser
+// has moved, Enter takes the browsed DIR as ever.
+TEST_F(AssignLoop, EnterAfterGoingBackKeepsTheAnswerUnlessTheBrowserMoved) {
+  RunResult kept = runWithKeys(keys({{"x"}, answer("2"), {"-"}, {enter}, answer(""), answer("")}));
+  EXPECT_EQ(kept.end, RunEnd::normal);
+  EXPECT_EQ(dir.read("files/DIR2"), crlf({firstLine("A.ZIP")}));
+  EXPECT_FALSE(dir.exists("files/DIR3"));
+
+  RunResult moved =
+      runWithKeys(keys({{"x"}, answer("2"), {"-"}, {down, down, enter}, answer(""), answer("")}));
+  EXPECT_EQ(moved.end, RunEnd::normal);
+  EXPECT_EQ(dir.read("files/DIR3"), crlf({firstLine("B.ZIP")}));
+}
+
 TEST_F(AssignLoop, KeepingTwiceKeepsTheNameUnchanged) {
   RunResult run =
       runWithKeys(keys({{"x"}, answer(""), {"-"}, answer("0"), answer(""), answer("")}));
@@ -198,6 +212,9 @@ TEST_F(AssignLoop, QuitClearsRowsSixToTwentyFiveAndWritesNothing) {
          {"files/DIR2", "files/copyem.bat", "files/uploads.bac", "files/Uploads.tmp"}) {
       EXPECT_FALSE(dir.exists(f)) << f;
     }
+    // The answer given is kept for the next start, which would ask about it.
+    ASSERT_TRUE(dir.exists("files/MGATE.ANS"));
+    dir.remove("files/MGATE.ANS");
   }
 }
 

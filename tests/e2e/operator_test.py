@@ -6,6 +6,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 
 from pty_run import drive
@@ -131,20 +132,29 @@ class OperatorTest(unittest.TestCase):
         self.assertEqual(t.wait_status(), 3)
         self.assertTrue(os.path.exists(os.path.join(self.root, "files", "MGATE.ANS")))
         self.assertEqual(self.dir_file(3), "")  # nothing of the host's written
-        # N: begins without them, and keeps the file.
+        # The question comes on a page of its own, and only Y or N answers
+        # it: Space (the key that begins a run) does nothing there.
         t.start()
-        rows = t.wait_for(lambda r: "Press a key to Begin" in r[12])
-        self.assertEqual(rows[14].rstrip(),
-                         "Take up the answers of the run that ended early? (Y/N) 2 answer(s)")
+        rows = t.wait_for(lambda r: "Take up the answers" in r[10])
+        self.assertEqual(rows[10].strip(), "Take up the answers of the run that ended early? (Y/N)")
+        self.assertTrue(rows[12].strip().startswith("2 answer(s) were given before it ended"))
+        t.type("Space")
+        time.sleep(0.3)
+        self.assertIn("Take up the answers", t.screen()[10])
+        # N: begins without them, and keeps the file.
         t.type("n")
+        t.wait_for(lambda r: "Press a key to Begin" in r[12])
+        t.type("x")
         rows = t.wait_for(lambda r: r[18].startswith("ONE.ZIP"))
         self.assertEqual(rows[13].rstrip(), "")
         t.type("q")
         self.assertEqual(t.wait_status(), 3)
         # Y: the answers back, from the first listing without one.
         t.start()
-        t.wait_for(lambda r: "Press a key to Begin" in r[12])
+        t.wait_for(lambda r: "Take up the answers" in r[10])
         t.type("y")
+        t.wait_for(lambda r: "Press a key to Begin" in r[12])
+        t.type("x")
         rows = t.wait_for(lambda r: r[18].startswith("oldgame.zip"))
         t.type("-")
         rows = t.wait_for(lambda r: r[18].startswith("/TWO.ZIP"))

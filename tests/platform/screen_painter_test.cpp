@@ -243,6 +243,22 @@ class TerminalModel {
   unsigned char last_ = ' ';
 };
 
+// A repeat only of a glyph sent as one ASCII byte: tmux repeats nothing
+// else, and a box line of "═" would show as its first glyph alone.
+TEST(ScreenPainter, RepeatsOnlyWhatGoesOutAsOneAsciiByte) {
+  TerminalStrings strings = vtStrings();
+  strings.repeatLast = [](int count) { return "\x1b[" + std::to_string(count) + "b"; };
+  for (const auto& [fill, repeated] : {std::pair{'\xcd', false}, std::pair{'=', true}}) {
+    ScreenPainter painter(strings);
+    Screen screen;
+    clearViewport(screen);
+    moveCursor(screen, 3, 1);
+    putText(screen, std::string(40, fill));
+    const std::string out = painter.paint(screen);
+    EXPECT_EQ(out.find("\x1b[39b") != std::string::npos, repeated) << fill;
+  }
+}
+
 // Whatever changes, the bytes sent bring the terminal to the screen model:
 // random texts, runs of one character, blanked rows and ends of rows, the
 // cursor shown and hidden, with every shorter form the terminal offers and
