@@ -24,7 +24,6 @@ constexpr int browserRow = 11;
 // Rows 12 to 15: whether its file is there, what the listing got, where the
 // board has it already, its rule.
 constexpr int fileRow = 12;
-constexpr int hintRow = 25;
 constexpr unsigned char scanHome = 71, scanPageUp = 73, scanEnd = 79, scanPageDown = 81;
 
 // The last two characters of the number with a blank in front (" 7", "12",
@@ -131,12 +130,12 @@ bool assignListings(const RunSettings& settings, const TargetDirTable& dirs, Lis
     auto take = [&](const std::string& entry) {
       EntryDecision decision = judgeEntry(entry, choices, listing);
       if (decision.verdict == EntryDecision::Verdict::refused) {
-        runStep([&] { showRow(hintRow, 1, decision.hint); });
+        runStep([&] { showRow(hintRow(), 1, decision.hint); });
         return false;
       }
       applyEntry(decision, listing);
       answered[slot] = true;
-      runStep([] { showRow(hintRow, 1, {}); });
+      runStep([] { showRow(hintRow(), 1, {}); });
       return true;
     };
     // What the key loop shows of the listing: drawn whole once, the rest

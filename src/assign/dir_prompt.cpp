@@ -4,6 +4,7 @@
 #include <string>
 
 #include "assign/dir_entry.h"
+#include "assign/screens.h"
 #include "core/failure_policy.h"
 #include "platform/console.h"
 
@@ -11,7 +12,6 @@ namespace mg {
 namespace {
 
 constexpr int promptRow = 24;
-constexpr int hintRow = 25;
 // The columns blanked when the prompt goes: the prompt and the entry.
 constexpr int promptWidth = 78;
 
@@ -46,7 +46,7 @@ bool takenAhead(DirPrompt& prompt, const EntryChoices& choices, Listing& listing
   // Mostly nothing is drawn from one listing answered ahead to the next:
   // the rows found blank are blank still.
   if (prompt.blankSince != consoleScreen().changes) {
-    if (!isBlank(promptRow, screenColumns - 1) || !isBlank(hintRow, screenColumns)) return false;
+    if (!isBlank(promptRow, screenColumns - 1) || !isBlank(hintRow(), screenColumns)) return false;
     prompt.blankSince = consoleScreen().changes;
   }
   std::string_view line;
@@ -91,7 +91,7 @@ bool promptDirNumber(DirPrompt& state, const EntryChoices& choices, Listing& lis
       // loop goes on, so that a stray Esc costs nothing.
       runStep([] {
         blankRow(promptRow, promptWidth);
-        blankRow(hintRow, screenColumns);
+        blankRow(hintRow(), screenColumns);
       });
       return false;
     }
@@ -99,14 +99,14 @@ bool promptDirNumber(DirPrompt& state, const EntryChoices& choices, Listing& lis
     EntryDecision decision = judgeEntry(entry, choices, listing);
     if (decision.verdict != EntryDecision::Verdict::refused) {
       applyEntry(decision, listing);
-      runStep([] { blankRowBeforeAMove(hintRow, screenColumns); });
+      runStep([] { blankRowBeforeAMove(hintRow(), screenColumns); });
       break;
     }
     // The listing stays as it was; the operator is asked again.
     runStep([&] {
       blankRow(promptRow, screenColumns);
-      blankRow(hintRow, screenColumns);
-      moveCursor(hintRow, 1);
+      blankRow(hintRow(), screenColumns);
+      moveCursor(hintRow(), 1);
       print(decision.hint);
       moveCursor(promptRow, 1);
     });

@@ -28,7 +28,9 @@ void showListingPanel(std::string_view text, const Listing& slot, bool promptOnl
     // never scrolls, so the key hints above stay. What does not fit is
     // counted on the last row, and a line wider than the screen is cut
     // with a "»" in column 80 (the files keep it whole).
-    constexpr int firstRow = 18, rows = screenRows - firstRow + 1;
+    // At 24 rows the panel is one row shorter.
+    constexpr int firstRow = 18;
+    const int rows = shownRows() - firstRow + 1;
     const std::vector<std::string_view> continuation = continuationLines(slot);
     const std::size_t count = continuation.size() + 1;
     // The rows follow each other: one print fills them all.

@@ -3,14 +3,19 @@
 #include <string_view>
 
 #include "core/run_tables.h"
+#include "platform/console.h"
 
 namespace mg {
 
 // Code page 437's "»", in column 80 of a line cut to the screen's width.
 constexpr char cutMark = static_cast<char>(175);
 
-// Row 16, the prompt line, and in full mode rows 18 to 25: `text`, then the
-// listing's continuation lines, as many as fit.
+// Row 16, the prompt line, and in full mode rows 18 to 25 (24 on a terminal
+// of 24 rows): `text`, then the listing's continuation lines, as many as fit.
 void showListingPanel(std::string_view text, const Listing& slot, bool promptOnly);
+
+// The row of a hint under the DIR prompt (row 24): row 25, or on a terminal
+// of 24 rows the one above the prompt.
+inline int hintRow() { return shownRows() == screenRows ? screenRows : smallestRows - 1; }
 
 }  // namespace mg

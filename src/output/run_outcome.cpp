@@ -119,7 +119,7 @@ WritingReport showOutcome(const RunSettings& settings, const TargetDirTable& dir
     report.lines.push_back(moves);
     for (std::size_t i = 0; i < outcome.left.size(); ++i) {
       report.lines.push_back("  " + outcome.left[i]);
-      if (row >= screenRows) continue;
+      if (row >= shownRows()) continue;
       moveCursor(row++, 12);
       print(outcome.left[i].substr(0, screenColumns - 12));
     }

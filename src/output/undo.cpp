@@ -117,10 +117,10 @@ void showPlan(const Journal& journal, bool askFirst) {
   lines.push_back("");
   // A summary longer than the screen goes page by page, so that its first
   // lines are read before the question: "more" on row 25 and any key.
-  constexpr int lastRow = screenRows - 1;
+  const int lastRow = shownRows() - 1;
   for (const std::string& line : lines) {
     if (askFirst && consoleScreen().row >= lastRow) {
-      moveCursor(screenRows, 1);
+      moveCursor(shownRows(), 1);
       print("more");
       waitKey();
       clearViewport();

@@ -41,6 +41,8 @@ void installConsole(ConsoleBackend& newBackend) {
 
 const Screen& consoleScreen() { return screen; }
 
+int shownRows() { return current().shownRows(); }
+
 void setViewport(int top, int bottom) { mg::setViewport(screen, top, bottom); }
 
 void clearViewport() {

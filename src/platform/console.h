@@ -51,11 +51,16 @@ class ConsoleBackend {
   virtual void screenChanged(const Screen& screen) = 0;
   // Shows the screen now: slow work (a slow disk) is about to start.
   virtual void present(const Screen& screen) { screenChanged(screen); }
+  // The rows of the screen the terminal shows: all of them, or 24 on a
+  // terminal of 24 rows (the most common size), where row 25 is not shown.
+  virtual int shownRows() const { return screenRows; }
 };
 
 // Makes the backend current and blanks the screen model (no viewport set).
 void installConsole(ConsoleBackend& backend);
 const Screen& consoleScreen();
+// The rows the terminal shows (24 or 25): what the screens lay out for.
+int shownRows();
 
 void setViewport(int top, int bottom);
 void clearViewport();

@@ -31,13 +31,15 @@ void PaintedConsole::redraw(const Screen& screen) {
 }
 
 void PaintedConsole::windowSizeIs(int columns, int rows, bool say) {
-  const bool small = columns < screenColumns || rows < screenRows;
+  const bool small = columns < screenColumns || rows < smallestRows;
   if (small && say) {
     // Short, so that it fits on one line of a small window too.
     send(strings_.clearAll + "Window too small: " + std::to_string(columns) + "x" +
-         std::to_string(rows) + ", needs 80x25");
+         std::to_string(rows) + ", needs 80x24");
   }
   small_ = small;
+  rows_ = rows >= screenRows ? screenRows : smallestRows;
+  painter_.showRows(rows_);
   painter_.invalidate();
 }
 

@@ -20,6 +20,7 @@ class PaintedConsole : public SystemConsole {
   // draws at once.
   void screenChanged(const Screen& screen) override;
   void present(const Screen& screen) override { flush(screen); }
+  int shownRows() const override { return rows_; }
 
  protected:
   explicit PaintedConsole(TerminalStrings strings);
@@ -46,8 +47,9 @@ class PaintedConsole : public SystemConsole {
   virtual void redraw(const Screen& screen);
 
   void flush(const Screen& screen);
-  // The window's size now: below 80x25 nothing is drawn and keys wait, and
-  // (with `say`) the window says why.
+  // The window's size now: below 80x24 nothing is drawn and keys wait, and
+  // (with `say`) the window says why. At 24 rows the screen's last row is
+  // not shown, and the screens lay out for 24.
   void windowSizeIs(int columns, int rows, bool say = true);
   // The last screen shown and the painter's end sent.
   void finishPainting(const Screen& screen);
@@ -55,6 +57,7 @@ class PaintedConsole : public SystemConsole {
   TerminalStrings strings_;
   ScreenPainter painter_;
   bool small_ = false;
+  int rows_ = screenRows;
 
  private:
   std::chrono::steady_clock::time_point lastFlush_ = std::chrono::steady_clock::now();

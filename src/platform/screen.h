@@ -10,6 +10,8 @@
 namespace mg {
 
 constexpr int screenRows = 25;
+// A terminal of 24 rows shows all but the last: the screens lay out for it.
+constexpr int smallestRows = 24;
 constexpr int screenColumns = 80;
 
 unsigned long nextScreenChange();

@@ -1,5 +1,7 @@
 #include "platform/screen_painter.h"
 
+#include <algorithm>
+
 namespace mg {
 namespace {
 
@@ -13,7 +15,7 @@ bool isBlankRow(const std::array<unsigned char, screenColumns>& cells) {
 }  // namespace
 
 bool ScreenPainter::anyShownBelow(int r) const {
-  for (int below = r + 1; below < screenRows; ++below) {
+  for (int below = r + 1; below < rows_; ++below) {
     if (!isBlankRow(shown_.cells[below])) return true;
   }
   return false;
@@ -64,10 +66,10 @@ std::string ScreenPainter::paint(const Screen& screen) {
   }
   // The last row with anything but blanks: below it, one erase of the rest
   // of the screen stands for every row's.
-  int lastUsed = screenRows - 1;
+  int lastUsed = rows_ - 1;
   while (lastUsed >= 0 && isBlankRow(screen.cells[static_cast<std::size_t>(lastUsed)])) --lastUsed;
   bool done = false;
-  for (int r = 0; r < screenRows && !done; ++r) {
+  for (int r = 0; r < rows_ && !done; ++r) {
     const auto& want = screen.cells[r];
     auto& have = shown_.cells[r];
     // Mostly a frame changes a few rows: the others are passed over whole.
@@ -87,7 +89,7 @@ std::string ScreenPainter::paint(const Screen& screen) {
           goTo(column);
           out += strings_.eraseBelow;
           for (int k = c; k < screenColumns; ++k) have[k] = ' ';
-          for (int below = r + 1; below < screenRows; ++below) shown_.cells[below].fill(' ');
+          for (int below = r + 1; below < rows_; ++below) shown_.cells[below].fill(' ');
           row_ = row;
           column_ = column;
           done = true;
@@ -156,7 +158,8 @@ std::string ScreenPainter::paint(const Screen& screen) {
     return out;
   }
   // A hidden cursor may stay wherever the last cell left it.
-  if (screen.cursorShown && (row_ != screen.row || column_ != screen.column)) {
+  if (screen.cursorShown && screen.row <= rows_ &&
+      (row_ != screen.row || column_ != screen.column)) {
     out += movement(screen.row, screen.column, screen.cells[screen.row - 1]);
     row_ = screen.row;
     column_ = screen.column;
@@ -173,7 +176,7 @@ std::string ScreenPainter::leave(const Screen& screen) {
   if (!drawn_) return "";
   row_ = 0;
   cursorShown_ = true;
-  return strings_.moveTo(lastUsedRow(screen), 1) + "\r\n" + strings_.showCursor;
+  return strings_.moveTo(std::min(lastUsedRow(screen), rows_), 1) + "\r\n" + strings_.showCursor;
 }
 
 }  // namespace mg

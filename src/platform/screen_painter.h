@@ -26,6 +26,9 @@ class ScreenPainter {
   // row the screen uses, at its start, so that what comes next (the shell's
   // prompt) stands under the screen and never over its text.
   std::string leave(const Screen& screen);
+  // The rows the terminal has (24 or 25): a row below them is never sent,
+  // as a move there would land on the last row the terminal has.
+  void showRows(int rows) { rows_ = rows; }
 
  private:
   std::string movement(int row, int column,
@@ -40,6 +43,7 @@ class ScreenPainter {
   int column_ = 0;
   bool drawn_ = false;
   bool cursorShown_ = true;  // as the terminal was found
+  int rows_ = screenRows;
 };
 
 }  // namespace mg

@@ -137,7 +137,7 @@ class TerminalTest(unittest.TestCase):
         self.tmux.type("x")
         self.tmux.wait_for(lambda r: r[18].startswith("PKZ204G.EXE"))
         self.tmux.resize(60, 15)
-        rows = self.tmux.wait_for(lambda r: r[1] == "Window too small: 60x15, needs 80x25")
+        rows = self.tmux.wait_for(lambda r: r[1] == "Window too small: 60x15, needs 80x24")
         self.tmux.type("Down")  # held until the window is large enough
         self.tmux.resize(80, 25)
         rows = self.tmux.wait_for(lambda r: r[11].rstrip() == "          2: Games and Puzzles")
@@ -196,15 +196,46 @@ class TerminalTest(unittest.TestCase):
         finally:
             tall.close()
 
-    def test_a_small_terminal_or_no_terminal_is_refused(self):
-        small = Tmux(BINARY, self.tree, width=79, height=25)
+    def test_a_terminal_of_24_rows_shows_every_screen(self):
+        # The most common size: the listing panel one row shorter, the DIR
+        # prompt on row 24 as ever, a hint above it.
+        with open(os.path.join(self.files, "Uploads"), "wb") as f:
+            f.write(b"LONG.ZIP       1234 01-01-93 ten lines of description\r\n" +
+                    b"".join(b" " * 32 + b"| line %d\r\n" % n for n in range(1, 11)) +
+                    b"NEXT.ZIP       5678 01-01-93 the next\r\n")
+        term = Tmux(BINARY, self.tree, height=24)
         try:
-            small.wait_for(lambda rows: rows[1].startswith("$"))
-            small.start(after="")
-            self.assertEqual(small.wait_status(), 2)
-            self.assertIn("at least 80 columns by 25 rows", "".join(small.screen()))
+            term.wait_for(lambda r: r[1].startswith("$"))
+            term.start()
+            rows = term.wait_for(lambda r: "Press a key to Begin" in r[12])
+            self.assertEqual(rows[1], " " * 19 + "Marrowgate Fast File Directory Manager")
+            term.type("x")
+            rows = term.wait_for(lambda r: r[18].startswith("LONG.ZIP"))
+            self.assertEqual(rows[19].strip(), "| line 1")
+            self.assertEqual(rows[23].strip(), "| line 5")
+            self.assertEqual(rows[24].strip(), "... 5 more lines")
+            term.type("Escape")
+            rows = term.wait_for(lambda r: r[24].startswith("Choose DIR#"))
+            term.type("9", "Enter")  # no DIR 9: refused, with a hint above the prompt
+            rows = term.wait_for(lambda r: r[23].strip() != "" and not r[23].strip().startswith("|"))
+            self.assertTrue(rows[24].startswith("Choose DIR#"))
+            term.type("q")
+            term.type("Escape", "Enter")
+            term.type("q")
+            self.assertEqual(term.wait_status(), 3)
         finally:
-            small.close()
+            term.close()
+
+    def test_a_small_terminal_or_no_terminal_is_refused(self):
+        for width, height in ((79, 25), (80, 23)):
+            small = Tmux(BINARY, self.tree, width=width, height=height)
+            try:
+                small.wait_for(lambda rows: rows[1].startswith("$"))
+                small.start(after="")
+                self.assertEqual(small.wait_status(), 2)
+                self.assertIn("at least 80 columns by 24 rows", "".join(small.screen(height)))
+            finally:
+                small.close()
         result = subprocess.run([BINARY], cwd=self.tree, stdin=subprocess.DEVNULL,
                                 capture_output=True, text=True)
         self.assertEqual(result.returncode, 2)

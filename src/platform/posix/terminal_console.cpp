@@ -86,8 +86,8 @@ std::string TerminalConsole::unusableReason() {
     return "marrowgate needs a terminal: standard input and output must both be one.";
   }
   int columns = 0, rows = 0;
-  if (windowSize(columns, rows) && (columns < screenColumns || rows < screenRows)) {
-    return "marrowgate needs a terminal of at least 80 columns by 25 rows; this one has " +
+  if (windowSize(columns, rows) && (columns < screenColumns || rows < smallestRows)) {
+    return "marrowgate needs a terminal of at least 80 columns by 24 rows; this one has " +
            std::to_string(columns) + " by " + std::to_string(rows) + ".";
   }
   return "";
@@ -119,6 +119,9 @@ void TerminalConsole::start() {
     fcntl(wakePipe[1], F_SETFL, O_NONBLOCK);
   }
   catchSignals();
+  // The rows the screens lay out for, before the first is drawn.
+  int columns = 0, rows = 0;
+  if (windowSize(columns, rows)) windowSizeIs(columns, rows, false);
 }
 
 void TerminalConsole::finish(const Screen& screen) {
