@@ -14,6 +14,12 @@ cp -R "$root/sample/." "$scratch/"
 cd "$scratch"
 status=0
 "$root/build/marrowgate" || status=$?
+# A run that wrote nothing (a quit, a terminal too small) has said why last:
+# nothing is printed after its message.
+if [ "$status" -ne 0 ]; then
+  printf '\nmarrowgate ended with status %s; the sample host tree is in %s\n' "$status" "$scratch" >&2
+  exit "$status"
+fi
 printf '\n\nmarrowgate ended with status %s. The sample host tree is in %s\n' "$status" "$scratch"
 cd files
 for f in copyem.bat DIR1 DIR2 DIR3 DIR4 Uploads uploads.bac; do
@@ -21,8 +27,6 @@ for f in copyem.bat DIR1 DIR2 DIR3 DIR4 Uploads uploads.bac; do
   printf '\n== %s ==\n' "$f"
   tr -d '\r' < "$f"
 done
-# Only a run that wrote has a move script to carry out and a run to undo.
-[ "$status" -eq 0 ] || exit "$status"
 cat <<EOF
 
 What next: on the host, carry out copyem.bat in
