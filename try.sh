@@ -16,10 +16,7 @@ status=0
 "$root/build/marrowgate" || status=$?
 # A run that wrote nothing (a quit, a terminal too small) has said why last:
 # nothing is printed after its message.
-if [ "$status" -ne 0 ]; then
-  printf '\nmarrowgate ended with status %s; the sample host tree is in %s\n' "$status" "$scratch" >&2
-  exit "$status"
-fi
+[ "$status" -eq 0 ] || exit "$status"
 printf '\n\nmarrowgate ended with status %s. The sample host tree is in %s\n' "$status" "$scratch"
 cd files
 for f in copyem.bat DIR1 DIR2 DIR3 DIR4 Uploads uploads.bac; do
