@@ -122,6 +122,60 @@ class WineTest(unittest.TestCase):
             shutil.rmtree(tree, ignore_errors=True)
             shutil.rmtree(reference, ignore_errors=True)
 
+    def carry_out(self, tree, script):
+        """Wine's cmd runs `script` (a file of files/) with drive M: on the tree."""
+        prefix = os.environ.get("WINEPREFIX", os.path.expanduser("~/.wine"))
+        for word in WINE:
+            if word.startswith("WINEPREFIX="):
+                prefix = word.split("=", 1)[1]
+        link = os.path.join(prefix, "dosdevices", DRIVE + ":")
+        if os.path.lexists(link):
+            os.remove(link)
+        os.symlink(tree, link)
+        try:
+            with open(os.path.join(tree, "files", "delete.bat"), "w") as f:
+                f.write("@echo off\r\n")
+            return subprocess.run(WINE + ["cmd", "/c", script], cwd=os.path.join(tree, "files"),
+                                  capture_output=True, timeout=120)
+        finally:
+            os.remove(link)
+
+    def test_copyem_old_of_runs_joined_is_one_script_that_moves_each_file_once(self):
+        # Three runs, none of whose scripts is carried out: the first two's
+        # moves end up joined in copyem.old, which DOS carries out whole.
+        tree, names = lay_tree()
+        try:
+            def batch(rules):
+                with open(os.path.join(tree, "MGATE.RUL"), "w") as f:
+                    f.write(rules)
+                result = subprocess.run([LINUX, "--batch"], cwd=tree, capture_output=True,
+                                        stdin=subprocess.DEVNULL, timeout=60)
+                self.assertEqual(result.returncode, 0, result.stderr)
+
+            batch("*.ZIP 2\r\n")
+            with open(os.path.join(tree, "files", "Uploads"), "ab") as f:
+                f.write(b"LATE.ARC         12 01-01-93 arrived after the first run\r\n")
+            with open(os.path.join(tree, "BBS", "UPLOADS", "LATE.ARC"), "w") as f:
+                f.write("the file LATE.ARC\n")
+            batch("*.ARC 4\r\n")
+            batch("*.EXE 1\r\n")
+            old = read(os.path.join(tree, "files", "copyem.old"))
+            shutil.copy(os.path.join(tree, "files", "copyem.old"),
+                        os.path.join(tree, "files", "joined.bat"))
+            self.carry_out(tree, "joined.bat")
+            moved = {line.split(b"\\")[3].split(b" ")[0].decode(): line.split(b"\\")[-1].decode()
+                     for line in old.split(b"\r\n") if line.startswith(b"move ")}
+            self.assertIn("LATE.ARC", moved)
+            self.assertTrue(any(name.endswith(".ZIP") for name in moved))
+            for name in names + ["LATE.ARC"]:
+                target = moved.get(name, "UPLOADS")
+                self.assertTrue(os.path.exists(os.path.join(tree, "BBS", target, name)),
+                                "%s is not in %s" % (name, target))
+                if name in moved:
+                    self.assertFalse(os.path.exists(os.path.join(tree, "BBS", "UPLOADS", name)))
+        finally:
+            shutil.rmtree(tree, ignore_errors=True)
+
 
 if __name__ == "__main__":
     EXE = os.path.abspath(sys.argv.pop(1))
