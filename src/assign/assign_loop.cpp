@@ -80,6 +80,8 @@ std::string nowLine(const Listing& listing, bool answered, const TargetDirTable&
 std::string duplicateLine(const RunSettings& settings, const Listing& listing, bool above,
                           const TargetDirTable& dirs) {
   if (!listing.namesFile) return "Not a file entry: a heading or banner line of Uploads";
+  // Said before any key: a DIR number would only be refused.
+  if (!hasSafeName(listing)) return "Its name cannot go into the move script: it can only be kept";
   const std::vector<int> listed = dirsListed(settings, listing);
   if (!listed.empty()) {
     std::string line = "Already in";

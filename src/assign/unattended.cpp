@@ -24,6 +24,9 @@ std::vector<std::string> decideByRules(const RunSettings& settings, const Target
     if (!listing.namesFile) {
       suggestion.kind = Suggestion::Kind::keep;
       why = "not a file entry";
+    } else if (!hasSafeName(listing)) {
+      suggestion.kind = Suggestion::Kind::keep;
+      why = "its name cannot go into the move script";
     } else if (notUploaded(settings, listing)) {
       suggestion.kind = Suggestion::Kind::keep;
       why = "not in the upload directory";

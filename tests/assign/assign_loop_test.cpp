@@ -261,6 +261,18 @@ TEST_F(AssignLoop, AnUnsafeFileNameCanOnlyBeKept) {
   EXPECT_EQ(run.end, RunEnd::normal);
   EXPECT_EQ(uploadsNow(), tree.uploads);
   EXPECT_EQ(dir.read("files/copyem.bat"), crlf({"echo on", "CD\\C:\\UP", "delete.bat"}));
+
+  // Said on row 14 before any key: a device name, and a name that is no
+  // file entry at all.
+  const std::pair<std::string, std::string> cases[] = {
+      {firstLine("CON.ZIP"), "Its name cannot go into the move script: it can only be kept"},
+      {firstLine("A&B.ZIP"), "Not a file entry: a heading or banner line of Uploads"},
+  };
+  for (const auto& [line, note] : cases) {
+    tree.uploads = crlf({line});
+    tree.lay(dir);
+    EXPECT_EQ(trimmed(rowText(waitingAfter({}), 14)), note) << line;
+  }
 }
 
 }  // namespace

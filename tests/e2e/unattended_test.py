@@ -49,6 +49,13 @@ class UnattendedTest(unittest.TestCase):
         self.assertEqual(lines[-1], "12 listing(s): 7 to 1 DIR(s), 5 kept")
         self.assertEqual(files_of(self.tree), before)
         self.assertFalse(os.path.exists(os.path.join(self.tree, "files", "MGATE.LOG")))
+        # A name the move script cannot take is said as such.
+        with open(os.path.join(self.tree, "files", "Uploads"), "ab") as f:
+            f.write(b"CON.ZIP         12 01-01-93 a device name\r\n")
+        self.assertIn("CON.ZIP kept (its name cannot go into the move script)",
+                      self.run_with("--dry-run").stdout)
+        with open(os.path.join(self.tree, "files", "Uploads"), "wb") as f:
+            f.write(before["Uploads"])
         # It writes nothing: not even the lock file it had to make.
         self.assertFalse(os.path.exists(os.path.join(self.tree, "files", "MGATE.LCK")))
         # A rules file with a bad line stops it, naming the file and the line.
