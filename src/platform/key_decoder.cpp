@@ -41,6 +41,33 @@ unsigned char letterScan(char final) {
   }
 }
 
+// ESC O and a letter from a keypad in application mode (xterm, vt100 and
+// those like them, after smkx): the key it stands for on the main
+// keyboard; 0 for none. Sysops type DIR numbers there.
+char keypadKey(char final) {
+  if (final >= 'p' && final <= 'y') return static_cast<char>('0' + (final - 'p'));
+  switch (final) {
+    case 'M':
+      return enterKey;
+    case 'm':
+      return '-';
+    case 'k':
+      return '+';
+    case 'l':
+      return ',';
+    case 'n':
+      return '.';
+    case 'o':
+      return '/';
+    case 'j':
+      return '*';
+    case 'X':
+      return '=';
+    default:
+      return 0;
+  }
+}
+
 // The number of ESC [ n ~ to its PC scan code; 0 for none.
 unsigned char tildeScan(int n) {
   switch (n) {
@@ -132,6 +159,8 @@ DecodedKey decodeKey(std::string_view bytes, bool final) {
   } else if (bytes[1] == 'O') {
     if (bytes.size() < 3) {
       result = {Status::needMore, {}, 0};
+    } else if (char typed = keypadKey(bytes[2])) {
+      result = key(std::string(1, typed), 3);
     } else {
       result = scan(letterScan(bytes[2]), 3);
     }

@@ -54,6 +54,11 @@ void ScreenPainter::invalidate() {
 
 std::string ScreenPainter::paint(const Screen& screen) {
   std::string out = drawn_ ? "" : strings_.reset;
+  // On from the first frame, and again after a suspend turned it off.
+  if (!keypadOn_) {
+    out += strings_.keypadOn;
+    keypadOn_ = true;
+  }
   bool changed = false;
   if (screen.wholeClears != shownWholeClears_ || fresh_) {
     changed = true;
@@ -152,7 +157,10 @@ std::string ScreenPainter::paint(const Screen& screen) {
       c = run - 1;
     }
   }
-  if (!drawn_ && !changed) return "";
+  if (!drawn_ && !changed) {
+    keypadOn_ = false;  // nothing sent
+    return "";
+  }
   if (!changed && screen.cursorShown == cursorShown_ &&
       (!screen.cursorShown || (row_ == screen.row && column_ == screen.column))) {
     return out;
@@ -176,7 +184,9 @@ std::string ScreenPainter::leave(const Screen& screen) {
   if (!drawn_) return "";
   row_ = 0;
   cursorShown_ = true;
-  return strings_.moveTo(std::min(lastUsedRow(screen), rows_), 1) + "\r\n" + strings_.showCursor;
+  keypadOn_ = false;
+  return strings_.keypadOff + strings_.moveTo(std::min(lastUsedRow(screen), rows_), 1) + "\r\n" +
+         strings_.showCursor;
 }
 
 }  // namespace mg

@@ -44,6 +44,7 @@ class ScreenPainter {
   bool drawn_ = false;
   bool cursorShown_ = true;  // as the terminal was found
   int rows_ = screenRows;
+  bool keypadOn_ = false;  // smkx sent and not yet taken back
 };
 
 }  // namespace mg

@@ -16,7 +16,12 @@ struct TerminalStrings {
   std::string reset;                    // all attributes off
   std::string clearAll;                 // home, then clear all of the terminal
   std::string showCursor;
-  std::string hideCursor;                                  // "" when the terminal cannot hide it
+  std::string hideCursor;  // "" when the terminal cannot hide it
+  // The keypad's transmit mode on and off (smkx, rmkx): on while the run
+  // draws, so that the keys come in the forms the description names (and
+  // the keypad's, which the decoder takes too); "" where there is none.
+  std::string keypadOn;
+  std::string keypadOff;
   std::function<std::string(int row, int column)> moveTo;  // from 1
   // Erases from the cursor to the end of its row, the cursor staying; ""
   // when the terminal cannot.

@@ -226,6 +226,25 @@ class TerminalTest(unittest.TestCase):
         finally:
             term.close()
 
+    def test_the_keypad_types_dir_numbers(self):
+        # The run turns the keypad's transmit mode on: tmux then sends the
+        # keypad's own sequences (ESC O r, ESC O M), which act as 2 and Enter.
+        self.tmux.start()
+        self.tmux.wait_for(lambda r: "Press a key to Begin" in r[12])
+        self.tmux.type("x")
+        self.tmux.wait_for(lambda r: r[18].startswith("PKZ204G.EXE"))
+        self.tmux.type("Escape")
+        self.tmux.wait_for(lambda r: r[24].startswith("Choose DIR#"))
+        self.tmux.type("KP2")
+        self.tmux.wait_for(lambda r: r[24].rstrip().endswith("(1-4):2"))
+        self.tmux.type("KPEnter")
+        self.tmux.wait_for(lambda r: r[18].startswith("TETRIX.ZIP"))
+        self.tmux.type("-")
+        rows = self.tmux.wait_for(lambda r: r[18].startswith("PKZ204G.EXE"))
+        self.assertEqual(rows[13].rstrip(), "Now: DIR 2 Games and Puzzles")
+        self.tmux.type("q")
+        self.assertEqual(self.tmux.wait_status(), 3)
+
     def test_a_small_terminal_or_no_terminal_is_refused(self):
         for width, height in ((79, 25), (80, 23)):
             small = Tmux(BINARY, self.tree, width=width, height=height)

@@ -146,6 +146,8 @@ std::string loadTerminfo(TerminalStrings& strings) {
   strings.reset = sendable(capability("sgr0").c_str());
   strings.showCursor = sendable(capability("cnorm").c_str());
   strings.hideCursor = sendable(capability("civis").c_str());
+  strings.keypadOn = sendable(capability("smkx").c_str());
+  strings.keypadOff = sendable(capability("rmkx").c_str());
   return "";
 }
 
