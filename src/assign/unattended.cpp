@@ -40,11 +40,20 @@ std::vector<std::string> decideByRules(const RunSettings& settings, const Target
       decision = judgeEntry("", choices, listing);
     }
     applyEntry(decision, listing);
+    // Which rule decided, so that a rules file can be put right: its line
+    // in the file and the rule as written.
+    const std::string rule =
+        suggestion.rule == nullptr
+            ? std::string()
+            : "rule " + std::to_string(suggestion.rule->line) + ": " + suggestion.rule->text;
     if (!isKept(listing)) {
       const auto d = static_cast<std::size_t>(decision.dirNumber);
       line += " -> DIR " + std::to_string(decision.dirNumber) + " " + dirs.dirs[d].name;
+      if (!rule.empty()) line += " (" + rule + ")";
+    } else if (!why.empty()) {
+      line += " kept (" + why + ")";
     } else {
-      line += why.empty() ? " kept" : " kept (" + why + ")";
+      line += rule.empty() ? " kept (no rule)" : " kept (" + rule + " keep)";
     }
     lines.push_back(std::move(line));
   }

@@ -31,7 +31,8 @@ std::string parseLine(std::string_view line, const TargetDirTable& dirs, SortRul
   std::size_t rest = end;
   while (rest < line.size() && isBlank(line[rest])) ++rest;
   if (target.empty()) return "a pattern without a target (a DIR number or keep)";
-  if (rest < line.size()) return "more than a pattern and a target";
+  // A "#" after the target and blanks begins a comment.
+  if (rest < line.size() && line[rest] != '#') return "more than a pattern and a target";
 
   if (pattern.size() > longestPattern) {
     return "a pattern of " + std::to_string(pattern.size()) + " characters (at most " +
@@ -84,10 +85,11 @@ RulesRead parseRules(const std::string& text, const std::string& fileName,
     read.error = fileName + ", line " + std::to_string(nul) + ": a NUL byte; this is no text file";
     return read;
   }
-  int number = 0;
+  int number = 0, bad = 0;
+  // Every bad line is said, up to twenty, so that one look puts them right.
+  constexpr int mostSaid = 20;
   forEachDosLine(lines, [&](std::string_view line) {
     ++number;
-    if (!read.error.empty()) return;
     std::size_t first = 0;
     while (first < line.size() && isBlank(line[first])) ++first;
     if (first == line.size() || line[first] == '#') return;
@@ -95,11 +97,18 @@ RulesRead parseRules(const std::string& text, const std::string& fileName,
     rule.line = number;
     std::string why = parseLine(line, dirs, rule);
     if (!why.empty()) {
-      read.error = fileName + ", line " + std::to_string(number) + ": " + why;
+      if (++bad <= mostSaid) {
+        read.error += (read.error.empty() ? "" : "\n") + fileName + ", line " +
+                      std::to_string(number) + ": " + why;
+      }
       return;
     }
     read.rules.push_back(std::move(rule));
   });
+  if (bad > mostSaid) {
+    read.error += "\n... and " + std::to_string(bad - mostSaid) + " more bad line(s)";
+  }
+  if (!read.error.empty()) read.rules.clear();
   return read;
 }
 

@@ -42,9 +42,10 @@ class UnattendedTest(unittest.TestCase):
         result = self.run_with("--dry-run")
         self.assertEqual(result.returncode, 0, result.stderr)
         lines = result.stdout.splitlines()
-        self.assertEqual(lines[0], "PKZ204G.EXE kept")
-        self.assertEqual(lines[1], "TETRIX.ZIP -> DIR 2 Games and Puzzles")
-        self.assertEqual(lines[3], "STARTREK.TXT kept")
+        # Each line names the rule that decided it, by its line in the file.
+        self.assertEqual(lines[0], "PKZ204G.EXE kept (no rule)")
+        self.assertEqual(lines[1], "TETRIX.ZIP -> DIR 2 Games and Puzzles (rule 2: *.ZIP)")
+        self.assertEqual(lines[3], "STARTREK.TXT kept (rule 4: *.TXT keep)")
         self.assertIn("move C:\\BBS\\UPLOADS\\TETRIX.ZIP   C:\\BBS\\GAMES", lines)
         self.assertEqual(lines[-1], "12 listing(s): 7 to 1 DIR(s), 5 kept")
         self.assertEqual(files_of(self.tree), before)
@@ -58,12 +59,15 @@ class UnattendedTest(unittest.TestCase):
             f.write(before["Uploads"])
         # It writes nothing: not even the lock file it had to make.
         self.assertFalse(os.path.exists(os.path.join(self.tree, "files", "MGATE.LCK")))
-        # A rules file with a bad line stops it, naming the file and the line.
+        # A rules file with bad lines stops it, naming the file and each line;
+        # a "#" after a rule is a comment.
         with open(os.path.join(self.tree, "bad.rul"), "wb") as f:
-            f.write(b"*.GIF 2\r\n*.ARC nine\r\n")
+            f.write(b"*.GIF 2  # pictures\r\n*.ARC nine\r\n*.ZIP 2 3\r\n")
         result = self.run_with("-n", "--rules=bad.rul")
         self.assertEqual(result.returncode, 2)
-        self.assertIn("bad.rul, line 2", result.stderr)
+        self.assertNotIn("bad.rul, line 1", result.stderr)
+        self.assertIn("bad.rul, line 2: the target \"nine\"", result.stderr)
+        self.assertIn("bad.rul, line 3: more than a pattern and a target", result.stderr)
         self.assertEqual(result.stdout, "")
 
     def test_a_batch_run_writes_what_an_operator_would_and_undo_yes_takes_it_back(self):

@@ -58,6 +58,18 @@ TEST(Rules, BadLinesAreRefusedWithTheirLineNumber) {
   EXPECT_EQ(good.rules[1].pattern, "A#B.ZIP");  // "#" inside a line is no comment
   EXPECT_EQ(good.rules[1].target, 0);
   EXPECT_EQ(good.rules[2].line, 5);
+  // A "#" after the target and blanks is a comment; every bad line is
+  // said, up to twenty.
+  RulesRead commented = parseRules("*.GIF 4   # pictures\r\n", "MGATE.RUL", fourDirs());
+  EXPECT_EQ(commented.error, "");
+  ASSERT_EQ(commented.rules.size(), 1u);
+  std::string many;
+  for (int i = 0; i < 25; ++i) many += "*.X" + std::to_string(i) + "\r\n";
+  RulesRead bad = parseRules(many, "MGATE.RUL", fourDirs());
+  EXPECT_NE(bad.error.find("MGATE.RUL, line 20: a pattern without a target"), std::string::npos);
+  EXPECT_EQ(bad.error.find("line 21:"), std::string::npos);
+  EXPECT_NE(bad.error.find("... and 5 more bad line(s)"), std::string::npos);
+  EXPECT_TRUE(bad.rules.empty());
   // A byte-order mark does not kill the first rule.
   RulesRead marked = parseRules("\xEF\xBB\xBF*.GIF 4\r\n", "MGATE.RUL", fourDirs());
   ASSERT_EQ(marked.rules.size(), 1u);
