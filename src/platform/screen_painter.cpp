@@ -185,8 +185,10 @@ std::string ScreenPainter::leave(const Screen& screen) {
   row_ = 0;
   cursorShown_ = true;
   keypadOn_ = false;
-  return strings_.keypadOff + strings_.moveTo(std::min(lastUsedRow(screen), rows_), 1) + "\r\n" +
-         strings_.showCursor;
+  (void)screen;
+  // Below the screen's last row: the shell, and the lines the program
+  // prints after it, go on under the whole screen, never over its text.
+  return strings_.keypadOff + strings_.moveTo(rows_, 1) + "\r\n" + strings_.showCursor;
 }
 
 }  // namespace mg

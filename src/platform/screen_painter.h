@@ -22,9 +22,10 @@ class ScreenPainter {
   // The terminal no longer shows what was sent (a resize, a return from a
   // suspend, Ctrl-L): the next paint draws everything afresh.
   void invalidate();
-  // The bytes that end the session: the cursor on the row under the last
-  // row the screen uses, at its start, so that what comes next (the shell's
-  // prompt) stands under the screen and never over its text.
+  // The bytes that end the session: the cursor on the row under the
+  // screen's last row, at its start, so that what comes next (the lines
+  // the program prints, the shell's prompt) stands under the screen and
+  // never over its text.
   std::string leave(const Screen& screen);
   // The rows the terminal has (24 or 25): a row below them is never sent,
   // as a move there would land on the last row the terminal has.

@@ -185,5 +185,7 @@ int main(int argc, char** argv) {
   if (!report.message.empty()) {
     std::fprintf(stderr, "%s\n", mg::safeForTerminal(report.message).c_str());
   }
+  // Under the last screen, once the terminal is the shell's again.
+  if (!report.output.empty()) std::fputs(mg::safeForTerminal(report.output).c_str(), stdout);
   return static_cast<int>(how);
 }

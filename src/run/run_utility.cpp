@@ -35,15 +35,45 @@ std::vector<std::string> orderedNotes(std::vector<StartNote> notes) {
 
 // A quit keeps the answers given so far in MGATE.ANS, a file of the
 // program's own: nothing of the host's is written.
-void keepAnswers(const ListingTable& table) {
-  bool any = false;
-  for (bool answered : table.answered) any = any || answered;
-  if (!any) return;
+// Returns the line a quit leaves on standard output.
+std::string keepAnswers(const ListingTable& table) {
+  int given = 0;
+  for (bool answered : table.answered) given += answered ? 1 : 0;
+  if (given == 0) return "Nothing was written.";
   std::string unsaved = saveAnswers(table);
   if (!unsaved.empty()) {
     moveCursor(24, 1);
     print("The answers could not be kept: " + unsaved);
+    return "Nothing was written; the answers could not be kept: " + unsaved;
   }
+  return "Nothing was written; " + std::to_string(given) + " answer(s) wait in MGATE.ANS for the " +
+         "next start.";
+}
+
+// What a run that wrote leaves on standard output, under its last screen:
+// what went where, and what is left to do on the host.
+std::string afterTheRun(const RunSettings& settings, const ListingTable& table) {
+  int kept = 0;
+  std::vector<bool> dirs;
+  for (int p = 1; p <= last(table); ++p) {
+    const Listing& listing = table.slots[static_cast<std::size_t>(p)];
+    if (isKept(listing)) {
+      ++kept;
+      continue;
+    }
+    const auto d = static_cast<std::size_t>(std::max<int>(0, listing.dirNumber));
+    if (d >= dirs.size()) dirs.resize(d + 1, false);
+    dirs[d] = true;
+  }
+  const int distributed = last(table) - kept;
+  std::string text = std::to_string(distributed) + " listing(s) went to " +
+                     std::to_string(std::count(dirs.begin(), dirs.end(), true)) + " DIR(s), " +
+                     std::to_string(kept) + " kept.";
+  if (distributed > 0 && !settings.move) {
+    text += "\nCarry out copyem.bat on the host (" + settings.listingDirectoryPath +
+            "/copyem.bat);\nuntil then, marrowgate --undo puts everything back.";
+  }
+  return text;
 }
 
 }  // namespace
@@ -102,7 +132,7 @@ RunEnd runUtility(const RunRequest& request, RunReport* report) {
         runStep([&] { quit = assignListings(settings, dirs, listings, start); });
         assigning = false;
         if (quit) {
-          keepAnswers(listings);
+          output = keepAnswers(listings) + "\n";
           endRun(RunEnd::quit);
         }
       }
@@ -118,12 +148,17 @@ RunEnd runUtility(const RunRequest& request, RunReport* report) {
       }
       // The answers are in the files now; a batch run leaves an interactive
       // run's saved answers alone.
-      if (!request.batch) removeAnswers();
+      if (!request.batch) {
+        removeAnswers();
+        output = afterTheRun(settings, listings) + "\n";
+      }
     });
     if (report != nullptr) {
       report->end = end.how;
       report->message = end.message;
-      if (end.how == RunEnd::normal) {
+      if (end.how == RunEnd::quit && !request.batch) {
+        report->output = output;
+      } else if (end.how == RunEnd::normal) {
         report->output = output;
         for (const std::string& line : written.lines) report->output += line + "\n";
         // The run succeeded; its log did not: said, with the run's status.
@@ -140,9 +175,12 @@ RunEnd runUtility(const RunRequest& request, RunReport* report) {
     // Ctrl-C, SIGTERM or SIGHUP while waiting for a key: the run ends as a
     // quit does. The writing phase never waits, so it is never cut short.
     // The answers given so far are not thrown away.
-    if (assigning) keepAnswers(listings);
+    const std::string left = assigning ? keepAnswers(listings) : "Nothing was written.";
     if (drawn) clearViewport();
-    if (report != nullptr) report->end = RunEnd::quit;
+    if (report != nullptr) {
+      report->end = RunEnd::quit;
+      report->output = left + "\n";
+    }
     return RunEnd::quit;
   }
 }

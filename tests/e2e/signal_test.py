@@ -24,7 +24,9 @@ class SignalTest(unittest.TestCase):
                 self.assertEqual(status, 3, sig)
                 self.assertEqual(sorted(os.listdir(os.path.join(tree, "files"))),
                                  sorted(before + ["MGATE.LCK"]))
-                self.assertTrue(screen.endswith(b"\x1b[?25h"), screen[-40:])
+                # The terminal given back, then a line under the screen.
+                self.assertTrue(screen.endswith(b"\x1b[?25hNothing was written.\r\n"),
+                                screen[-60:])
             finally:
                 shutil.rmtree(tree)
 

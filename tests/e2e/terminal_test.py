@@ -52,8 +52,13 @@ class TerminalTest(unittest.TestCase):
             if listing % 2:
                 self.tmux.type("Enter")
         self.assertEqual(self.tmux.wait_status(), 0)
-        rows = self.tmux.screen()
-        self.assertEqual(rows[5].rstrip(), "         Moving all files as directed. Please wait")
+        lines = [line.rstrip() for line in self.tmux.history()]
+        self.assertIn("         Moving all files as directed. Please wait", lines)
+        # Under the last screen: what went where, and what is left to do.
+        self.assertIn("1 listing(s) went to 1 DIR(s), 11 kept.", lines)
+        self.assertTrue(any(line.startswith("Carry out copyem.bat on the host (")
+                            for line in lines), lines[-8:])
+        self.assertIn("until then, marrowgate --undo puts everything back.", lines)
         self.assertEqual(read(os.path.join(self.files, "uploads.bac")), uploads)
         self.assertIn(b"move C:\\BBS\\UPLOADS\\PKZ204G.EXE  C:\\BBS\\TEXT\r\n",
                       read(os.path.join(self.files, "copyem.bat")))
@@ -108,8 +113,12 @@ class TerminalTest(unittest.TestCase):
             self.tmux.wait_for(lambda r: r[18].startswith("PKZ204G.EXE"))
             self.tmux.type(quit_key)
             self.assertEqual(self.tmux.wait_status(), 3)
-            rows = self.tmux.wait_for(lambda r: os.path.exists(os.path.join(self.tree, ".after")))
-            self.assertEqual(rows[1], " " * 19 + "Marrowgate Fast File Directory Manager")
+            self.tmux.wait_for(lambda r: os.path.exists(os.path.join(self.tree, ".after")))
+            # The screen stays above the shell, and a line under it says
+            # what the quit left.
+            lines = self.tmux.history()
+            self.assertIn(" " * 19 + "Marrowgate Fast File Directory Manager", lines)
+            self.assertIn("Nothing was written.", lines)
             self.assertEqual(read(os.path.join(self.tree, ".before")),
                              read(os.path.join(self.tree, ".after")))
             # The run lock's file stays (removing it would race with a
@@ -186,13 +195,13 @@ class TerminalTest(unittest.TestCase):
             os.remove(os.path.join(self.files, "Uploads"))
             tall.start(after="")
             self.assertEqual(tall.wait_status(), 1)
-            rows = tall.wait_for(lambda r: any(row.startswith("$") for row in r[2:]), )
+            wait_until(lambda: tall.screen(height=32)[26].startswith("$"))
             rows = tall.screen(height=32)
             self.assertEqual(rows[15].rstrip(), "Nothing has been written.")
             self.assertEqual(rows[14].rstrip()[-25:], "No such file or directory")
             for row in range(16, 33):  # the loading screen's row 16 line is gone too
                 self.assertNotIn("Press <ESC>", rows[row])
-            self.assertTrue(rows[16].startswith("$"), rows[16])
+            self.assertTrue(rows[26].startswith("$"), rows[26])  # under the whole screen
         finally:
             tall.close()
 

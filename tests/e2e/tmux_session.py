@@ -67,6 +67,13 @@ class Tmux:
         rows += [""] * (height - len(rows))
         return [""] + rows  # rows[1] .. rows[height]
 
+    def history(self):
+        """Every line the pane holds, those scrolled above it included: what
+        a run left once the shell's lines came under its screen."""
+        out = self.tmux("capture-pane", "-p", "-S", "-", "-t", self.name, capture_output=True,
+                        text=True).stdout
+        return out.split("\n")
+
     def resize(self, width, height):
         self.tmux("resize-window", "-t", self.name, "-x", str(width), "-y", str(height))
 
