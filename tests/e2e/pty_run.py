@@ -27,12 +27,17 @@ def spawn(binary, cwd, args=()):
     return pid, master
 
 
+RESUME_QUESTION = b"Take up the answers of the run that ended early?"
+
+
 def drive(binary, cwd, keys, kill_after=None, ready=b"Press a key to Begin", timeout=120,
-          sig=signal.SIGKILL, args=()):
+          sig=signal.SIGKILL, args=(), resume=b"n"):
     """Starts the binary, waits until it shows `ready` (it is in raw mode by
     then), types `keys`, sends `sig` `kill_after` seconds after the last key,
     and returns (exit status or None when killed, seconds from the last key
-    written to the end, bytes it wrote)."""
+    written to the end, bytes it wrote). Answers an earlier run left (a run
+    cut short keeps them) are declined with `resume` when the question comes
+    before `ready`."""
     pid, master = spawn(binary, cwd, args)
     os.set_blocking(master, False)
     output = bytearray()
@@ -63,6 +68,9 @@ def drive(binary, cwd, keys, kill_after=None, ready=b"Press a key to Begin", tim
                 output += os.read(master, 65536)
             except OSError:
                 pass
+            if not typing and resume and RESUME_QUESTION in output:
+                os.write(master, resume)
+                resume = None
             if not typing and ready in output:
                 typing = True
         if writable and pending:
