@@ -38,8 +38,7 @@ warnings=$(zcat "$scratch/root/usr/share/man/man1/marrowgate.1.gz" |
 if [ -n "$warnings" ]; then echo "the manual page renders with warnings:"; echo "$warnings"; exit 1; fi
 
 echo "== lintian"
-# No licence is chosen yet, so the package has no copyright file; every
-# other error or warning counts.
-found=$(lintian --suppress-tags no-copyright-file "$deb" 2>/dev/null | grep -E '^(E|W):' || true)
+# Every error or warning counts.
+found=$(lintian "$deb" 2>/dev/null | grep -E '^(E|W):' || true)
 if [ -n "$found" ]; then echo "lintian:"; echo "$found"; exit 1; fi
 echo "packaging: all checks passed"
