@@ -114,6 +114,8 @@ bool assignListings(const RunSettings& settings, const TargetDirTable& dirs, Lis
   std::vector<bool>& answered = table.answered;
   const EntryChoices choices = entryChoices(settings.uploadPath, dirs);
   DirPrompt prompt = dirPrompt(choices);
+  // Counted once, then as answers come: shown on row 7 of every listing.
+  int answeredCount = static_cast<int>(std::count(answered.begin(), answered.end(), true));
   int p = std::max(1, start);
   while (p <= last(table)) {
     Listing& listing = table.slots[static_cast<std::size_t>(p)];
@@ -136,6 +138,7 @@ bool assignListings(const RunSettings& settings, const TargetDirTable& dirs, Lis
         return false;
       }
       applyEntry(decision, listing);
+      answeredCount += answered[slot] ? 0 : 1;
       answered[slot] = true;
       runStep([] { showRow(hintRow(), 1, {}); });
       return true;
@@ -145,6 +148,13 @@ bool assignListings(const RunSettings& settings, const TargetDirTable& dirs, Lis
     auto showListing = [&] {
       if (redraw) {
         runStep([&] { showListingPanel(markedFirstLine(listing), listing, false); });
+        // Where the operator is, and the keys beyond the hints above.
+        runStep([&] {
+          showRow(6, 10, "Digits: a DIR #   ?: the DIR table   PgUp PgDn Home End: browse");
+          showRow(7, 10,
+                  "Listing " + std::to_string(p) + " of " + std::to_string(last(table)) + ", " +
+                      std::to_string(answeredCount) + " answered");
+        });
         runStep([&] {
           // Rows 13 to 15 follow each other: one print fills them, and
           // none is needed while they stay as they are (mostly blank).
@@ -189,6 +199,7 @@ bool assignListings(const RunSettings& settings, const TargetDirTable& dirs, Lis
                                     CallBack(showListing));
         });
         if (entered) {
+          answeredCount += answered[slot] ? 0 : 1;
           answered[slot] = true;
           ++p;
           break;

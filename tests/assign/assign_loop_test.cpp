@@ -159,6 +159,16 @@ TEST_F(AssignLoop, ARefusedEntryIsAskedForAgainWithAHint) {
   EXPECT_EQ(trimmed(rowText(consoleScreen(), 18)), firstLine("B.ZIP"));
 }
 
+// Row 7 says where the operator is and how far the answers have come.
+TEST_F(AssignLoop, RowSevenSaysWhichListingAndHowManyAreAnswered) {
+  EXPECT_EQ(trimmed(rowText(waitingAfter({}), 7)),
+            std::string(9, ' ') + "Listing 1 of 3, 0 answered");
+  EXPECT_EQ(trimmed(rowText(waitingAfter(answer("2")), 7)),
+            std::string(9, ' ') + "Listing 2 of 3, 1 answered");
+  EXPECT_EQ(trimmed(rowText(waitingAfter(keys({answer("2"), {"-"}})), 7)),
+            std::string(9, ' ') + "Listing 1 of 3, 1 answered");
+}
+
 TEST_F(AssignLoop, MinusGoesBackOneListingButNotBeforeTheFirst) {
   waitingAfter({down, "-"});
   EXPECT_EQ(trimmed(rowText(consoleScreen(), 18)), firstLine("A.ZIP"));
