@@ -9,6 +9,7 @@
 #include "assign/dir_entry.h"
 #include "assign/dir_prompt.h"
 #include "assign/dir_table_screen.h"
+#include "assign/key_help.h"
 #include "assign/screens.h"
 #include "assign/suggestion.h"
 #include "core/failure_policy.h"
@@ -150,7 +151,7 @@ bool assignListings(const RunSettings& settings, const TargetDirTable& dirs, Lis
         runStep([&] { showListingPanel(markedFirstLine(listing), listing, false); });
         // Where the operator is, and the keys beyond the hints above.
         runStep([&] {
-          showRow(6, 10, "Digits: a DIR #   ?: the DIR table   PgUp PgDn Home End: browse");
+          showRow(6, 10, "Digits: a DIR #   ?: the DIR table   PgUp PgDn Home End   F1: keys");
           showRow(7, 10,
                   "Listing " + std::to_string(p) + " of " + std::to_string(last(table)) + ", " +
                       std::to_string(answeredCount) + " answered");
@@ -244,6 +245,11 @@ bool assignListings(const RunSettings& settings, const TargetDirTable& dirs, Lis
             break;
           }
         }
+        continue;
+      }
+      if (extended && code == scanF1) {
+        runStep([] { showKeyHelp(); });
+        redraw = true;
         continue;
       }
       if (isKey(lastKey, '-') && p > 1) {

@@ -20,6 +20,7 @@ constexpr char enterKey = 13;
 constexpr char backspaceKey = 8;
 constexpr unsigned char scanUp = 72;
 constexpr unsigned char scanDown = 80;
+constexpr unsigned char scanF1 = 59;
 
 inline std::string extendedKey(unsigned char scanCode) {
   return std::string(1, '\0') + static_cast<char>(scanCode);

@@ -169,6 +169,16 @@ TEST_F(AssignLoop, RowSevenSaysWhichListingAndHowManyAreAnswered) {
             std::string(9, ' ') + "Listing 1 of 3, 1 answered");
 }
 
+// F1 lists every key of the listing's screen; Esc brings the listing back.
+TEST_F(AssignLoop, FOneShowsEveryKeyAndEscGoesBack) {
+  const Screen& help = waitingAfter({extendedKey(scanF1)});
+  EXPECT_EQ(trimmed(rowText(help, 6)), std::string(9, ' ') + "Keys at a listing:");
+  EXPECT_NE(trimmed(rowText(help, 18)), firstLine("A.ZIP"));  // the listing gives way
+  const Screen& back = waitingAfter({extendedKey(scanF1), esc});
+  EXPECT_EQ(trimmed(rowText(back, 18)), firstLine("A.ZIP"));
+  EXPECT_EQ(trimmed(rowText(back, 7)), std::string(9, ' ') + "Listing 1 of 3, 0 answered");
+}
+
 TEST_F(AssignLoop, MinusGoesBackOneListingButNotBeforeTheFirst) {
   waitingAfter({down, "-"});
   EXPECT_EQ(trimmed(rowText(consoleScreen(), 18)), firstLine("A.ZIP"));

@@ -1,0 +1,44 @@
+#include "assign/key_help.h"
+
+#include <string>
+
+#include "core/failure_policy.h"
+#include "platform/console.h"
+
+namespace mg {
+
+void showKeyHelp() {
+  static constexpr const char* lines[] = {
+      "Keys at a listing:",
+      "  Up, Down          browse the DIRs (the browser line)",
+      "  PgUp, PgDn        ten DIRs up or down",
+      "  Home, End         the first or the last DIR",
+      "  Enter             take the browsed DIR, or the rule's suggestion",
+      "                    (a listing shown again: its answer stands)",
+      "  Esc, a digit      the DIR prompt: type a DIR number, 0 or Enter keeps",
+      "  ?                 the DIR table: every DIR, pick one with Enter",
+      "  -                 back one listing",
+      "  Q, Ctrl-C         quit: nothing written, the answers kept for the",
+      "                    next start",
+      "  Ctrl-L            draw the screen again",
+      "  F1                these lines",
+      "",
+      "Press Esc to go back to the listing.",
+  };
+  runStep([] { clearViewport(); });
+  runStep([] {
+    int row = 6;
+    for (const char* line : lines) {
+      moveCursor(row++, 10);
+      print(line);
+    }
+  });
+  for (;;) {
+    std::string key;
+    runStep([&] { key = waitKey(); });
+    if (key.size() == 1 && key[0] == escKey) break;
+  }
+  runStep([] { clearViewport(); });
+}
+
+}  // namespace mg
