@@ -60,20 +60,26 @@ std::vector<std::string> decideByRules(const RunSettings& settings, const Target
   return lines;
 }
 
-std::string decisionSummary(const ListingTable& table) {
-  int kept = 0;
+DecisionCounts decisionCounts(const ListingTable& table) {
+  DecisionCounts counts;
   std::set<int> targets;
   for (int p = 1; p <= last(table); ++p) {
     const Listing& listing = table.slots[static_cast<std::size_t>(p)];
     if (isKept(listing)) {
-      ++kept;
+      ++counts.kept;
     } else {
       targets.insert(listing.dirNumber);
     }
   }
-  const int listings = last(table);
-  return std::to_string(listings) + " listing(s): " + std::to_string(listings - kept) + " to " +
-         std::to_string(targets.size()) + " DIR(s), " + std::to_string(kept) + " kept";
+  counts.distributed = last(table) - counts.kept;
+  counts.dirs = static_cast<int>(targets.size());
+  return counts;
+}
+
+std::string decisionSummary(const ListingTable& table) {
+  const DecisionCounts counts = decisionCounts(table);
+  return std::to_string(last(table)) + " listing(s): " + std::to_string(counts.distributed) +
+         " to " + std::to_string(counts.dirs) + " DIR(s), " + std::to_string(counts.kept) + " kept";
 }
 
 }  // namespace mg

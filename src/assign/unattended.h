@@ -16,6 +16,14 @@ namespace mg {
 std::vector<std::string> decideByRules(const RunSettings& settings, const TargetDirTable& dirs,
                                        ListingTable& table);
 
+// What the answers decided: listings that go, the DIRs they go to, kept.
+struct DecisionCounts {
+  int distributed = 0;
+  int dirs = 0;
+  int kept = 0;
+};
+DecisionCounts decisionCounts(const ListingTable& table);
+
 // "12 listings: 5 to 3 DIRs, 7 kept".
 std::string decisionSummary(const ListingTable& table);
 

@@ -69,12 +69,14 @@ class Transaction {
     // copyem.bat still as the last run wrote it (the start looked): kept
     // rather than thrown away, as whether it was carried out cannot be seen.
     begin.oldScriptDigest = pendingScript(settings_.pendingScriptDigest);
+    // One without a move line has nothing to keep, and replaces nothing.
+    // Read once: its moves are counted here and joined to copyem.old below.
+    const std::string lastScript =
+        begin.oldScriptDigest.empty() || settings_.scriptCarried ? "" : readWholeFile(scriptName);
+    begin.oldScriptKept = countMoveLines(lastScript) > 0;
+    begin.startedAt = localTimeNow();
     // Where the upload directory showed which of its moves are still to do,
     // they are in the new one instead; an undo writes them back.
-    // One without a move line has nothing to keep, and replaces nothing.
-    begin.oldScriptKept = !begin.oldScriptDigest.empty() && !settings_.scriptCarried &&
-                          countMoveLines(readWholeFile(scriptName)) > 0;
-    begin.startedAt = localTimeNow();
     if (settings_.scriptCarried && !begin.oldScriptDigest.empty()) {
       begin.carriedScript = carriedScript(settings_);
     }
@@ -97,7 +99,7 @@ class Transaction {
     begin.runPartSize = temps.runPart.size;
     begin.runPartDigest = temps.runPart.digest;
     begin.scriptDigest = temps.script.digest;
-    if (begin.oldScriptKept) begin.joinedOldDigest = writeJoinedScript();
+    if (begin.oldScriptKept) begin.joinedOldDigest = writeJoinedScript(lastScript);
     syncDirectoriesOf(uploadsTemp, pathForWriting(scriptTempName));
     appendJournal(encodeReady(begin));
     journal_.valid = journal_.ready = true;
@@ -166,11 +168,10 @@ class Transaction {
 
   // copyem.old with the last run's moves joined to it, under its temporary
   // name: renamed into place once the run is committed.
-  std::string writeJoinedScript() const {
+  std::string writeJoinedScript(const std::string& lastScript) const {
     const std::string older =
         statusOf(oldScriptName).kind == EntryKind::file ? readWholeFile(oldScriptName) : "";
-    const std::string joined =
-        joinedScripts(older, readWholeFile(scriptName), settings_.pendingScriptRun);
+    const std::string joined = joinedScripts(older, lastScript, settings_.pendingScriptRun);
     removeIfPresent(joinedTempName);
     createFile(joinedTempName, joined);
     return digestOf(joined);

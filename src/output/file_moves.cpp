@@ -119,7 +119,6 @@ MovesMade makeMoves(const Journal& journal, MoveDirection direction) {
     throw StepFailure{"cannot make the moves of " + std::string(journalName) + ": " + elsewhere};
   MovesMade result;
   const std::set<std::string> alreadyLeft(journal.movesLeft.begin(), journal.movesLeft.end());
-  forgetListings();
   for (const std::string& line : journal.moveLines) {
     if (alreadyLeft.count(line) != 0) continue;
     const MoveLine move = parseMoveLine(line);

@@ -53,22 +53,11 @@ std::string keepAnswers(const ListingTable& table) {
 // What a run that wrote leaves on standard output, under its last screen:
 // what went where, and what is left to do on the host.
 std::string afterTheRun(const RunSettings& settings, const ListingTable& table) {
-  int kept = 0;
-  std::vector<bool> dirs;
-  for (int p = 1; p <= last(table); ++p) {
-    const Listing& listing = table.slots[static_cast<std::size_t>(p)];
-    if (isKept(listing)) {
-      ++kept;
-      continue;
-    }
-    const auto d = static_cast<std::size_t>(std::max<int>(0, listing.dirNumber));
-    if (d >= dirs.size()) dirs.resize(d + 1, false);
-    dirs[d] = true;
-  }
-  const int distributed = last(table) - kept;
+  const DecisionCounts counts = decisionCounts(table);
+  const int distributed = counts.distributed;
   std::string text = std::to_string(distributed) + " listing(s) went to " +
-                     std::to_string(std::count(dirs.begin(), dirs.end(), true)) + " DIR(s), " +
-                     std::to_string(kept) + " kept.";
+                     std::to_string(counts.dirs) + " DIR(s), " + std::to_string(counts.kept) +
+                     " kept.";
   if (distributed > 0 && !settings.move) {
     text += "\nCarry out copyem.bat on the host (" + settings.listingDirectoryPath +
             "/copyem.bat);\nuntil then, marrowgate --undo puts everything back.";

@@ -15,21 +15,6 @@ namespace {
 
 using namespace test;
 
-TargetDirTable threeDirs() {
-  TargetDirTable dirs;
-  dirs.count = 3;
-  dirs.dirs = {{}, {"One", 1, "C:\\D1\\"}, {"Two", 1, "C:\\D2\\"}, {"Three", 1, "C:\\D3\\"}};
-  return dirs;
-}
-
-ListingTable tableOf(const std::vector<std::string>& firstLines) {
-  ListingTable table;
-  for (const std::string& line : firstLines) {
-    table.slots.push_back(listingOf(held(line)));
-  }
-  return table;
-}
-
 TEST(SavedAnswers, EachAnswerFindsItsListingByItsExactFirstLine) {
   const std::string a = firstLine("A.ZIP", "\t12:34 odd: text 9"), b = firstLine("B.ZIP");
   ListingTable asked = tableOf({a, b, a, firstLine("C.ZIP")});

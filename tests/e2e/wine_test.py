@@ -89,22 +89,7 @@ class WineTest(unittest.TestCase):
                                  read(os.path.join(reference, "files", name)), name)
 
             # The move script, carried out by the host's command interpreter.
-            prefix = os.environ.get("WINEPREFIX", os.path.expanduser("~/.wine"))
-            for word in WINE:  # the prefix CTest gives Wine, when it gives one
-                if word.startswith("WINEPREFIX="):
-                    prefix = word.split("=", 1)[1]
-            link = os.path.join(prefix, "dosdevices", DRIVE + ":")
-            if os.path.lexists(link):
-                os.remove(link)
-            os.symlink(tree, link)
-            try:
-                with open(os.path.join(tree, "files", "delete.bat"), "w") as f:
-                    f.write("@echo off\r\n")
-                result = subprocess.run(WINE + ["cmd", "/c", "copyem.bat"],
-                                        cwd=os.path.join(tree, "files"), capture_output=True,
-                                        timeout=120)
-            finally:
-                os.remove(link)
+            result = self.carry_out(tree, "copyem.bat")
             # The "CD\" line before a drive-letter upload path is refused
             # ("Path not found") and changes nothing; the move lines name
             # whole paths.
@@ -125,7 +110,7 @@ class WineTest(unittest.TestCase):
     def carry_out(self, tree, script):
         """Wine's cmd runs `script` (a file of files/) with drive M: on the tree."""
         prefix = os.environ.get("WINEPREFIX", os.path.expanduser("~/.wine"))
-        for word in WINE:
+        for word in WINE:  # the prefix CTest gives Wine, when it gives one
             if word.startswith("WINEPREFIX="):
                 prefix = word.split("=", 1)[1]
         link = os.path.join(prefix, "dosdevices", DRIVE + ":")

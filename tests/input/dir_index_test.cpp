@@ -12,21 +12,6 @@ namespace {
 
 using namespace test;
 
-TargetDirTable threeDirs() {
-  TargetDirTable dirs;
-  dirs.count = 3;
-  dirs.dirs = {{}, {"One", 1, "C:\\D1\\"}, {"Two", 1, "C:\\D2\\"}, {"Three", 1, "C:\\D3\\"}};
-  return dirs;
-}
-
-ListingTable tableOf(const std::vector<std::string>& firstLines) {
-  ListingTable table;
-  for (const std::string& line : firstLines) {
-    table.slots.push_back(listingOf(held(line)));
-  }
-  return table;
-}
-
 TEST(DirIndex, NamesTheDirFilesListAndSkipsOneThatCannotBeRead) {
   ScratchDir dir;
   dir.write("DIR1", crlf({firstLine("Game.zip"), continuationLine("not a name"), "  indented"}) +

@@ -163,4 +163,19 @@ std::string crlf(const std::vector<std::string>& lines) {
   return text;
 }
 
+TargetDirTable threeDirs() {
+  TargetDirTable dirs;
+  dirs.count = 3;
+  dirs.dirs = {{}, {"One", 1, "C:\\D1\\"}, {"Two", 1, "C:\\D2\\"}, {"Three", 1, "C:\\D3\\"}};
+  return dirs;
+}
+
+ListingTable tableOf(const std::vector<std::string>& firstLines) {
+  ListingTable table;
+  for (const std::string& line : firstLines) {
+    table.slots.push_back(listingOf(held(line)));
+  }
+  return table;
+}
+
 }  // namespace mg::test

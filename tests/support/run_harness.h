@@ -79,6 +79,11 @@ std::string firstLine(const std::string& name, const std::string& text = "  1024
 std::string continuationLine(const std::string& text);
 // A listing's lines are views into the bytes a table holds; a test's own
 // lines are kept here, for as long as the test program runs.
+// DIR 1 to 3 ("One", "Two", "Three") at C:\D1\ to C:\D3\.
+TargetDirTable threeDirs();
+// A table of listings of first lines alone, held for the test's run.
+ListingTable tableOf(const std::vector<std::string>& firstLines);
+
 std::string_view held(std::string text);
 std::vector<std::string_view> held(const std::vector<std::string>& lines);
 // The listing of these lines (a first line, then its own), read as the
