@@ -7,7 +7,8 @@ root=$(cd "$(dirname "$0")" && pwd)
 if [ ! -x "$root/build/marrowgate" ]; then
   cmake --preset default >/dev/null
 fi
-cmake --build --preset default --parallel "$(nproc)" >/dev/null
+# The program alone: the tests are test.sh's.
+cmake --build --preset default --parallel "$(nproc)" --target marrowgate >/dev/null
 
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/marrowgate-sample-XXXXXX")
 cp -R "$root/sample/." "$scratch/"

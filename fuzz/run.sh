@@ -16,17 +16,20 @@ if [ -n "$earlier" ]; then
   printf '  %s\n' $earlier
 fi
 artifacts=$(mktemp -d "$PWD/build-fuzz/crashes/run-$(date +%Y%m%d-%H%M%S)-XXXX")
-corpus=
-cleanup() { [ -z "$corpus" ] || rm -rf "$corpus"; rmdir "$artifacts" 2>/dev/null || true; }
+# Each target's working corpus lives in build-fuzz/corpus, made afresh here:
+# what a killed run left there goes with the next run, not into /tmp.
+corpus=build-fuzz/corpus
+rm -rf "$corpus"
+cleanup() { rm -rf "$corpus"; rmdir "$artifacts" 2>/dev/null || true; }
 trap cleanup EXIT
+trap 'exit 130' INT TERM HUP
 for target in line_kind key_decoder fields readers journal journal_framed; do
-  corpus=$(mktemp -d)
+  rm -rf "$corpus"
+  mkdir "$corpus"
   cp fuzz/seeds/$target/* "$corpus/"
   echo "fuzzing $target for $seconds s"
   (cd build-fuzz && ./fuzz_$target -max_total_time="$seconds" -print_final_stats=1 \
-      -artifact_prefix="$artifacts/crash-$target-" "$corpus" 2>&1 | grep -E "^(Done|stat::number_of_executed_units|==|SUMMARY)" || true)
-  rm -rf "$corpus"
-  corpus=
+      -artifact_prefix="$artifacts/crash-$target-" corpus 2>&1 | grep -E "^(Done|stat::number_of_executed_units|==|SUMMARY)" || true)
   if ls "$artifacts"/crash-$target-* >/dev/null 2>&1; then
     echo "fuzz_$target found a crash:" "$artifacts"/crash-$target-*
     exit 1

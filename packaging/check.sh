@@ -38,7 +38,9 @@ warnings=$(zcat "$scratch/root/usr/share/man/man1/marrowgate.1.gz" |
 if [ -n "$warnings" ]; then echo "the manual page renders with warnings:"; echo "$warnings"; exit 1; fi
 
 echo "== lintian"
-# Every error or warning counts.
-found=$(lintian "$deb" 2>/dev/null | grep -E '^(E|W):' || true)
+# Every error, warning and info tag of the package and of its .changes
+# counts, but those of the debug symbols' package Debian adds by itself.
+found=$(lintian -I "$deb" "$scratch"/marrowgate_*.changes 2>/dev/null | grep -E '^(E|W|I):' |
+        grep -v -- '-dbgsym' || true)
 if [ -n "$found" ]; then echo "lintian:"; echo "$found"; exit 1; fi
 echo "packaging: all checks passed"

@@ -13,11 +13,12 @@ for package in "$@"; do
     missing+=("$package")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
-echo "installing the Debian packages: ${missing[*]}" >&2
 if [ "$(id -u)" -eq 0 ]; then
+  echo "installing the Debian packages: ${missing[*]}" >&2
   apt-get update -qq
   DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
 elif command -v sudo >/dev/null; then
+  echo "installing the Debian packages (through sudo): ${missing[*]}" >&2
   sudo apt-get update -qq
   sudo DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
 else

@@ -32,7 +32,9 @@ class Tmux:
 
     def __init__(self, binary, cwd, width=80, height=25):
         self.name = "mg-e2e-%d-%d" % (os.getpid(), int(time.time() * 1000) % 100000)
-        self.socket = self.name
+        # The socket in the script's scratch folder, which goes with it: a
+        # socket under /tmp/tmux-UID outlives its killed server.
+        self.socket = os.path.join(scratch.FOLDER, self.name)
         self.binary = binary
         self.cwd = cwd
         self.status_file = os.path.join(cwd, ".status")
@@ -41,10 +43,10 @@ class Tmux:
                   "env PS1='$ ' LC_ALL=C.UTF-8 bash --norc --noprofile")
 
     def tmux(self, *args, **kwargs):
-        return subprocess.run(["tmux", "-L", self.socket] + list(args), check=True, **kwargs)
+        return subprocess.run(["tmux", "-S", self.socket] + list(args), check=True, **kwargs)
 
     def close(self):
-        subprocess.run(["tmux", "-L", self.socket, "kill-server"], stderr=subprocess.DEVNULL)
+        subprocess.run(["tmux", "-S", self.socket, "kill-server"], stderr=subprocess.DEVNULL)
 
     def type(self, *keys):
         self.tmux("send-keys", "-t", self.name, *keys)
