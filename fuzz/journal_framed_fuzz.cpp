@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   mg::Journal journal = mg::decodeJournal(bytes);
   if (journal.wholeSize > bytes.size()) std::abort();
-  if (!journal.valid && (journal.ready || !journal.dirs.empty() || journal.complete)) std::abort();
+  if (!isRecorded(journal) && !journal.dirs.empty()) std::abort();
   for (const mg::JournalDir& dir : journal.dirs) {
     int before = 0;
     for (int slot : dir.slots) {

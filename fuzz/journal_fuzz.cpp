@@ -11,11 +11,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string bytes(reinterpret_cast<const char*>(data), size);
   mg::Journal journal = mg::decodeJournal(bytes);
   if (journal.wholeSize > bytes.size()) std::abort();
-  if (!journal.valid && (journal.ready || !journal.dirs.empty() || journal.complete)) std::abort();
+  if (!isRecorded(journal) && !journal.dirs.empty()) std::abort();
   // Decoding the whole records alone gives the same journal, without damage.
   if (journal.damage.empty()) {
     mg::Journal again = mg::decodeJournal(bytes.substr(0, journal.wholeSize));
-    if (again.valid != journal.valid || again.dirs.size() != journal.dirs.size() ||
+    if (again.state != journal.state || again.dirs.size() != journal.dirs.size() ||
         !again.damage.empty()) {
       std::abort();
     }

@@ -102,7 +102,7 @@ class Transaction {
     if (begin.oldScriptKept) begin.joinedOldDigest = writeJoinedScript(lastScript);
     syncDirectoriesOf(uploadsTemp, pathForWriting(scriptTempName));
     appendJournal(encodeReady(begin));
-    journal_.valid = journal_.ready = true;
+    journal_.state = JournalState::ready;
 
     // Every directory file's record on disk in one write and one flush,
     // before the first of them changes: written apart, a power cut could

@@ -112,6 +112,130 @@ bool decodeSize(std::string_view payload, std::uint64_t& size) {
 // not written by it.
 constexpr std::uint64_t largestRecord = std::uint64_t{1} << 40;
 
+bool decodeFirst(std::string_view payload, Journal& journal) {
+  if (!decodeBegin(payload, journal)) return false;
+  journal.state = JournalState::begun;
+  return true;
+}
+
+// Each record kind after the begin record: what it adds to the journal and
+// where it moves the run's state. A record where the state has no use for
+// it (never written so) leaves the state as it is.
+bool decodeReadyRecord(std::string_view payload, Journal& journal) {
+  if (journal.state == JournalState::begun) journal.state = JournalState::ready;
+  return decodeReady(payload, journal);
+}
+
+bool decodeDirRecord(std::string_view payload, Journal& journal) {
+  JournalDir dir;
+  const bool understood = decodeDir(payload, journal.version, dir);
+  journal.dirs.push_back(std::move(dir));
+  return understood;
+}
+
+bool decodeCommitRecord(std::string_view payload, Journal& journal) {
+  return decodeSize(payload, journal.carried);
+}
+
+bool decodeRollbackRecord(std::string_view, Journal& journal) {
+  switch (journal.state) {
+    case JournalState::begun:
+    case JournalState::ready:
+      journal.state = JournalState::rollingBack;
+      break;
+    case JournalState::undoReady:
+      journal.state = JournalState::undoRollingBack;
+      break;
+    default:
+      break;
+  }
+  return true;
+}
+
+bool decodeRestoredRecord(std::string_view payload, Journal& journal) {
+  auto name = Reader(payload).text();
+  if (!name.has_value() || !isPlainName(*name)) return false;
+  journal.restored.push_back(*name);
+  return true;
+}
+
+bool decodeCompleteRecord(std::string_view, Journal& journal) {
+  if (journal.state < JournalState::complete) journal.state = JournalState::complete;
+  return true;
+}
+
+bool decodeUndoRecord(std::string_view, Journal& journal) {
+  if (journal.state >= JournalState::complete) journal.state = JournalState::undoing;
+  return true;
+}
+
+bool decodeUndoReadyRecord(std::string_view payload, Journal& journal) {
+  if (journal.state == JournalState::undoing) journal.state = JournalState::undoReady;
+  // Version 2 carried the host's bytes in the file itself.
+  return journal.version == 2 || decodeSize(payload, journal.undoCarried);
+}
+
+bool decodeUndoStopRecord(std::string_view, Journal& journal) {
+  if (journal.state >= JournalState::complete) journal.state = JournalState::complete;
+  return true;
+}
+
+bool decodeMovesRecord(std::string_view payload, Journal& journal) {
+  Reader r(payload);
+  std::uint64_t count = 0;
+  bool understood = r.size(count) && count < largestRecord;
+  for (std::uint64_t i = 0; understood && i < count; ++i) {
+    journal.moveLines.emplace_back();
+    understood = r.text(journal.moveLines.back());
+  }
+  understood = understood && r.text(journal.leftScript);
+  // An earlier format ends here.
+  if (understood && !r.atEnd()) {
+    understood = r.text(journal.movesHome) && r.size(journal.movesHomeDevice) &&
+                 r.size(journal.movesHomeInode);
+  }
+  journal.movesPlanned = understood;
+  return understood;
+}
+
+bool decodeMovesDoneRecord(std::string_view payload, Journal& journal) {
+  journal.movesDone = true;
+  // An earlier format has no payload: every planned move was made.
+  Reader r(payload);
+  std::uint64_t count = 0;
+  bool understood = true;
+  if (!r.atEnd()) understood = r.size(count) && count < largestRecord;
+  for (std::uint64_t i = 0; understood && i < count; ++i) {
+    journal.movesLeft.emplace_back();
+    understood = r.text(journal.movesLeft.back());
+  }
+  return understood;
+}
+
+using RecordDecoder = bool (*)(std::string_view payload, Journal& journal);
+
+struct RecordKind {
+  std::string_view kind;
+  RecordDecoder decode;
+};
+
+constexpr RecordKind recordKinds[] = {
+    {"ready", decodeReadyRecord},         {"dir", decodeDirRecord},
+    {"commit", decodeCommitRecord},       {"rollback", decodeRollbackRecord},
+    {"restored", decodeRestoredRecord},   {"complete", decodeCompleteRecord},
+    {"undo", decodeUndoRecord},           {"undoready", decodeUndoReadyRecord},
+    {"undostop", decodeUndoStopRecord},   {"moves", decodeMovesRecord},
+    {"movesdone", decodeMovesDoneRecord},
+};
+
+// False for a kind this program does not write, or a payload it would not.
+bool decodeRecord(std::string_view kind, std::string_view payload, Journal& journal) {
+  for (const RecordKind& known : recordKinds) {
+    if (known.kind == kind) return known.decode(payload, journal);
+  }
+  return false;
+}
+
 }  // namespace
 
 std::string encodeBegin(const JournalBegin& b) {
@@ -237,7 +361,7 @@ Journal decodeJournal(const std::string& bytes) {
     // that version wrote, and this one's in those appended since (the
     // recovery's own); the first record may carry either until its format
     // is known.
-    const bool newFormat = journal.valid && journal.version >= slotsFormat;
+    const bool newFormat = journal.state != JournalState::none && journal.version >= slotsFormat;
     const bool checked =
         quickHashOf(payload) == check || (!newFormat && oldRecordCheck(payload) == check);
     const bool whole = rest[newline + 1 + payloadSize] == '\n' && checked;
@@ -249,65 +373,9 @@ Journal decodeJournal(const std::string& bytes) {
       break;
     }
     rest.remove_prefix(extent);
-    bool understood = true;
-    if (!journal.valid) {
-      understood = kind == "begin" && decodeBegin(payload, journal);
-      journal.valid = understood;
-    } else if (kind == "ready") {
-      journal.ready = true;
-      understood = decodeReady(payload, journal);
-    } else if (kind == "dir") {
-      JournalDir dir;
-      understood = decodeDir(payload, journal.version, dir);
-      journal.dirs.push_back(std::move(dir));
-    } else if (kind == "commit") {
-      understood = decodeSize(payload, journal.carried);
-    } else if (kind == "rollback") {
-      journal.rollingBack = true;
-    } else if (kind == "restored") {
-      auto name = Reader(payload).text();
-      understood = name.has_value() && isPlainName(*name);
-      if (understood) journal.restored.push_back(*name);
-    } else if (kind == "complete") {
-      journal.complete = true;
-    } else if (kind == "undo") {
-      journal.undoBegun = true;
-      journal.undoReady = false;
-    } else if (kind == "undoready") {
-      journal.undoReady = true;
-      // Version 2 carried the host's bytes in the file itself.
-      if (journal.version != 2) understood = decodeSize(payload, journal.undoCarried);
-    } else if (kind == "moves") {
-      Reader r(payload);
-      std::uint64_t count = 0;
-      understood = r.size(count) && count < largestRecord;
-      for (std::uint64_t i = 0; understood && i < count; ++i) {
-        journal.moveLines.emplace_back();
-        understood = r.text(journal.moveLines.back());
-      }
-      understood = understood && r.text(journal.leftScript);
-      // An earlier format ends here.
-      if (understood && !r.atEnd()) {
-        understood = r.text(journal.movesHome) && r.size(journal.movesHomeDevice) &&
-                     r.size(journal.movesHomeInode);
-      }
-      journal.movesPlanned = understood;
-    } else if (kind == "movesdone") {
-      journal.movesDone = true;
-      // An earlier format has no payload: every planned move was made.
-      Reader r(payload);
-      std::uint64_t count = 0;
-      if (!r.atEnd()) understood = r.size(count) && count < largestRecord;
-      for (std::uint64_t i = 0; understood && i < count; ++i) {
-        journal.movesLeft.emplace_back();
-        understood = r.text(journal.movesLeft.back());
-      }
-    } else if (kind == "undostop") {
-      journal.undoBegun = false;
-      journal.undoReady = false;
-    } else {
-      understood = false;
-    }
+    const bool understood = journal.state == JournalState::none
+                                ? kind == "begin" && decodeFirst(payload, journal)
+                                : decodeRecord(kind, payload, journal);
     if (!understood) {
       damaged("is not one this program writes");
       break;

@@ -121,18 +121,26 @@ constexpr int journalFormat = 5;
 // The first format whose digests and records this version checks itself.
 constexpr int slotsFormat = 4;
 
+// Where the recorded run stands, as its records moved it on. In this order:
+// from `complete` on, the run's results are in place.
+enum class JournalState {
+  none,             // no whole begin record
+  begun,            // begin: a failure from here is rolled back
+  ready,            // ready: the temporary files are on disk; commit may follow
+  rollingBack,      // rollback: from here the run is never finished
+  complete,         // complete: the journal only records the run, for an undo
+  undoing,          // undo: an undo of that run began
+  undoReady,        // undoready: the undo's new upload listing file is on disk
+  undoRollingBack,  // rollback after undoready: the undo past its commit point
+};
+
 struct Journal {
-  bool valid = false;  // a whole begin record was read
+  JournalState state = JournalState::none;
   int version = 0;
   JournalBegin begin;
-  bool ready = false;
   std::vector<JournalDir> dirs;
-  std::uint64_t carried = 0;  // host bytes in the new upload listing file
-  bool rollingBack = false;
+  std::uint64_t carried = 0;          // host bytes in the new upload listing file
   std::vector<std::string> restored;  // names of directory files put back
-  bool complete = false;
-  bool undoBegun = false;
-  bool undoReady = false;
   std::uint64_t undoCarried = 0;
   // --move: the move lines to carry out after the commit, in order, and the
   // run's copyem.bat they come from (an earlier format: only the lines left
@@ -176,6 +184,11 @@ std::string encodeMoves(const std::vector<std::string>& lines, const std::string
                         const MovesHome& home = {});
 std::string encodeMovesDone(const std::vector<std::string>& left = {});
 std::string encodeUndoStop();
+
+// A whole begin record was read.
+inline bool isRecorded(const Journal& journal) { return journal.state != JournalState::none; }
+// The run's results are all in place (an undo may have begun since).
+inline bool isComplete(const Journal& journal) { return journal.state >= JournalState::complete; }
 
 // Reads records up to a last one cut short; `damage` says when a record
 // fails in any other way.

@@ -170,7 +170,10 @@ void rollBack(const Journal& journal) {
   }
   // Recorded before any evidence of the run goes, so that a rollback cut
   // short is never taken for a run past its commit point.
-  if (!journal.rollingBack) appendJournal(encodeRollback());
+  if (journal.state != JournalState::rollingBack &&
+      journal.state != JournalState::undoRollingBack) {
+    appendJournal(encodeRollback());
+  }
   for (std::size_t i = 0; i < journal.dirs.size(); ++i) {
     if (checks[i].verdict != DirCheck::Verdict::restore) continue;
     restore(journal.dirs[i], appended[i], checks[i]);
@@ -258,7 +261,7 @@ Journal readJournal() {
   if (statusOf(journalName).kind == EntryKind::missing) return Journal{};
   std::string bytes = readWholeFile(journalName);
   Journal journal = decodeJournal(bytes);
-  if (journal.damage.empty() && journal.valid && bytes.size() > journal.wholeSize) {
+  if (journal.damage.empty() && isRecorded(journal) && bytes.size() > journal.wholeSize) {
     cutBackFile(journalName, journal.wholeSize);
   }
   return journal;
@@ -282,19 +285,28 @@ std::string besideUploads(const Journal& journal, const char* name) {
 }
 
 Resolution resolutionOf(const Journal& journal) {
-  if (!journal.valid) return Resolution::none;
-  if (journal.complete) {
-    if (!journal.undoBegun) {
+  switch (journal.state) {
+    case JournalState::none:
+      return Resolution::none;
+    case JournalState::begun:
+    case JournalState::rollingBack:
+      return Resolution::rollBack;
+    case JournalState::ready:
+      // The rename is the commit point: the temporary file gone is the run
+      // past it.
+      return exists(besideUploads(journal, uploadsTempName)) ? Resolution::rollBack
+                                                             : Resolution::finishRun;
+    case JournalState::complete:
       return journal.movesPlanned && !journal.movesDone ? Resolution::finishMoves
                                                         : Resolution::finished;
-    }
-    return journal.undoReady && !exists(besideUploads(journal, undoTempName))
-               ? Resolution::finishUndo
-               : Resolution::giveUpUndo;
+    case JournalState::undoing:
+      return Resolution::giveUpUndo;
+    case JournalState::undoReady:
+    case JournalState::undoRollingBack:
+      return exists(besideUploads(journal, undoTempName)) ? Resolution::giveUpUndo
+                                                          : Resolution::finishUndo;
   }
-  if (journal.rollingBack || !journal.ready) return Resolution::rollBack;
-  return exists(besideUploads(journal, uploadsTempName)) ? Resolution::rollBack
-                                                         : Resolution::finishRun;
+  return Resolution::none;
 }
 
 void resolve(const Journal& journal, Resolution resolution, const HeldFile* oldUploads) {

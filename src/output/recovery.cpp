@@ -30,7 +30,7 @@ void notePendingScript(const Journal& journal, RunSettings& settings) {
   settings.pendingScriptDigest = pendingScript(scriptDigestLeft(journal));
   settings.pendingScriptRun = journal.begin.startedAt;
   // The journal this run's own replaces is that run's undo.
-  if (journal.complete && journal.begin.distributed > 0) {
+  if (isComplete(journal) && journal.begin.distributed > 0) {
     settings.undoTakenAway =
         (journal.begin.startedAt.empty() ? std::string("the last run")
                                          : "the run of " + journal.begin.startedAt) +

@@ -139,7 +139,7 @@ RunEnd undoLastRun(bool askFirst) {
   UploadSource uploads;
   try {
     journal = readJournal();
-    if (!journal.valid || !journal.complete) {
+    if (!isComplete(journal)) {
       printLine("There is no run to undo; nothing was changed.");
       return RunEnd::normal;
     }
@@ -190,7 +190,7 @@ RunEnd undoLastRun(bool askFirst) {
     removeIfPresent(temp);
     removeIfPresent(secondName);
     appendJournal(encodeUndo());
-    journal.undoBegun = true;
+    journal.state = JournalState::undoing;
     // What --move moved goes back first: the listings follow their files.
     if (journal.movesPlanned) makeMoves(journal, MoveDirection::backward);
     // What the upload listing file held before the run, then every byte
@@ -209,7 +209,7 @@ RunEnd undoLastRun(bool askFirst) {
     } catch (const StepFailure&) {
       // No hard links here: the old file is still read through the open file.
     }
-    journal.undoReady = true;
+    journal.state = JournalState::undoReady;
     journal.undoCarried = since.size();
     appendJournal(encodeUndoReady(journal.undoCarried));
     renameOver(temp, uploads.path);

@@ -69,7 +69,7 @@ TEST(Journal, EveryRecordTheWriterMakesIsReadBackAsWritten) {
                               encodeMovesDone() + encodeComplete();
     const Journal journal = decodeJournal(bytes);
     ASSERT_TRUE(journal.damage.empty()) << journal.damage;
-    ASSERT_TRUE(journal.valid);
+    ASSERT_TRUE(isRecorded(journal));
     EXPECT_EQ(journal.wholeSize, bytes.size());
     EXPECT_EQ(journal.begin.runPartDigest, begin.runPartDigest);
     EXPECT_EQ(journal.begin.distributed, begin.distributed);
@@ -79,7 +79,8 @@ TEST(Journal, EveryRecordTheWriterMakesIsReadBackAsWritten) {
     EXPECT_TRUE(journal.dirs[0].lineEndAdded);
     EXPECT_EQ(journal.carried, 17u);
     EXPECT_EQ(journal.moveLines, (std::vector<std::string>{"move A B", "move C D"}));
-    EXPECT_TRUE(journal.movesDone && journal.complete);
+    EXPECT_TRUE(journal.movesDone);
+    EXPECT_EQ(journal.state, JournalState::complete);
   }
 }
 

@@ -150,8 +150,7 @@ TEST(JournalDecoder, AHugeLengthFieldIsDamageNotAReadPastTheEnd) {
   const std::string whole = encodeBegin(begin) + encodeReady(begin);
   for (const char* header : {"dir 18446744073709551615 0\n", "dir 18446744073709551600 0\nxy"}) {
     Journal journal = decodeJournal(whole + header);
-    EXPECT_TRUE(journal.valid);
-    EXPECT_TRUE(journal.ready);
+    EXPECT_EQ(journal.state, JournalState::ready);
     EXPECT_NE(journal.damage.find("length field"), std::string::npos) << journal.damage;
   }
   // A last record cut short is no damage: it was never in force.

@@ -250,7 +250,7 @@ TEST(WriterFaults, AWriteFailingAnywhereLeavesEveryFileOldOrNew) {
         EXPECT_EQ(now, before);
       } else {
         EXPECT_EQ(withoutJournal(now), after);
-        EXPECT_TRUE(readJournalFor(dir).complete);
+        EXPECT_TRUE(isComplete(readJournalFor(dir)));
       }
     }
   }
