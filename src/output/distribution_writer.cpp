@@ -33,6 +33,7 @@
 #include "output/run_outcome.h"
 #include "output/temp_files.h"
 #include "output/text_rules.h"
+#include "output/uploads_commit.h"
 #include "platform/console.h"
 #include "platform/hashes.h"
 #include "platform/names.h"
@@ -82,16 +83,46 @@ class Transaction {
     }
     outcome_.oldScriptKept = begin.oldScriptKept;
     const std::string uploadsTemp = parentDirectory(target) + "/" + uploadsTempName;
-    const std::string secondName = parentDirectory(target) + "/" + oldUploadsName;
 
     // The record of the last run, kept for an undo, gives way to this one.
     discardJournal();
-    removeIfPresent(uploadsTemp);
-    removeIfPresent(secondName);
-    outcome_.stage = WritingStage::journaled;
-    createFile(journalName, encodeBegin(begin));
-    syncDirectoryOf(pathForWriting(journalName));
+    UploadsCommit commit;
+    commit.target = target;
+    commit.temp = uploadsTemp;
+    commit.finish = Resolution::finishRun;
+    commit.open = [&] {
+      outcome_.stage = WritingStage::journaled;
+      createFile(journalName, encodeBegin(begin));
+      syncDirectoryOf(pathForWriting(journalName));
+    };
+    std::string later;
+    commit.write = [&] { later = writeAll(uploadsTemp, like, appended, lastScript); };
+    commit.commitRecord = [&] {
+      // --move: the moves are part of what the commit stands for, recorded
+      // before it, so that a kill after it leaves them to the next start,
+      // never to nobody.
+      if (settings_.move) recordMoves();
+      journal_.carried = later.size();
+      appendJournal(encodeCommit(journal_.carried));
+    };
+    commit.renamed = [&] {
+      outcome_.stage = WritingStage::committed;
+      outcome_.arrived = countListings(later + readHeld(source_.file, source_.size + later.size()));
+    };
+    try {
+      commitUploads(commit, journal_, source_.file);
+    } catch (const CommitFailed& failed) {
+      noteFailure(failed);
+      throw StepFailure{failed.what};
+    }
+  }
 
+  // The new upload listing file under its temporary name, every other file
+  // beside it and every directory file's append; what the host appended
+  // last, when it is done.
+  std::string writeAll(const std::string& uploadsTemp, const FileStatus& like,
+                       const std::string& appended, const std::string& lastScript) {
+    JournalBegin& begin = journal_.begin;
     writeBackup();
     const TempFiles temps = writeTempFiles(settings_, dirs_, table_, plan_, uploadsTemp, like,
                                            source_.afterCtrlZ, appended);
@@ -137,33 +168,19 @@ class Transaction {
     if (later.size() > appended.size()) {
       appendToFile(uploadsTemp, std::string_view(later).substr(appended.size()));
     }
-    try {
-      linkFile(target, secondName);
-    } catch (const StepFailure&) {
-      // A file system without hard links: the old file is still read
-      // through the open file as long as this process lives.
-    }
-    // --move: the moves are part of what the commit stands for, recorded
-    // before it, so that a kill after it leaves them to the next start,
-    // never to nobody.
-    if (settings_.move) {
-      movePlan_ = planMoves(readWholeFile(scriptTempName));
-      journal_.movesPlanned = true;
-      journal_.moveLines = movePlan_.moves;
-      journal_.leftScript = movePlan_.script;
-      const MovesHome home = movesHome();
-      journal_.movesHome = home.path;
-      journal_.movesHomeDevice = home.device;
-      journal_.movesHomeInode = home.inode;
-      appendJournal(encodeMoves(journal_.moveLines, journal_.leftScript, home));
-    }
-    journal_.carried = later.size();
-    appendJournal(encodeCommit(journal_.carried));
-    renameOver(uploadsTemp, target);
-    outcome_.stage = WritingStage::committed;
+    return later;
+  }
 
-    outcome_.arrived = countListings(later + readHeld(source_.file, source_.size + later.size()));
-    resolve(journal_, Resolution::finishRun, &source_.file);
+  void recordMoves() {
+    movePlan_ = planMoves(readWholeFile(scriptTempName));
+    journal_.movesPlanned = true;
+    journal_.moveLines = movePlan_.moves;
+    journal_.leftScript = movePlan_.script;
+    const MovesHome home = movesHome();
+    journal_.movesHome = home.path;
+    journal_.movesHomeDevice = home.device;
+    journal_.movesHomeInode = home.inode;
+    appendJournal(encodeMoves(journal_.moveLines, journal_.leftScript, home));
   }
 
   // copyem.old with the last run's moves joined to it, under its temporary
@@ -185,24 +202,27 @@ class Transaction {
     outcome_.left.insert(outcome_.left.end(), made.left.begin(), made.left.end());
   }
 
-  // After a failure before the commit point, the files say which side of
-  // it the run is on: a rename that reported a failure may have happened.
-  void resolveAfterFailure() {
-    try {
-      Journal journal = readJournal();
-      const Resolution resolution = resolutionOf(journal);
-      resolve(journal, resolution, &source_.file);
-      if (resolution == Resolution::finishRun) {
+  // What the last screen says of a commit that failed.
+  void noteFailure(const CommitFailed& failed) {
+    switch (failed.side) {
+      case CommitSide::notBegun:
+        return;
+      case CommitSide::rolledBack:
+        outcome_.rollback =
+            "The run was rolled back: every file is as it was before the run; uploads.bac holds "
+            "the upload listing file as read.";
+        return;
+      case CommitSide::finishedAnyway:
         outcome_.stage = WritingStage::committed;
         outcome_.finishedAnyway = true;
         return;
-      }
-      outcome_.rollback =
-          "The run was rolled back: every file is as it was before the run; uploads.bac holds "
-          "the upload listing file as read.";
-    } catch (const StepFailure& failure) {
-      outcome_.rollback = "The rollback failed too: " + failure.what + " " + journalName +
-                          " stays: the next start finishes the rollback.";
+      case CommitSide::committed:
+        if (outcome_.unconfirmed.empty()) outcome_.unconfirmed = failed.what + ".";
+        return;
+      case CommitSide::unresolved:
+        outcome_.rollback = "The rollback failed too: " + failed.resolveFailure + " " +
+                            journalName + " stays: the next start finishes the rollback.";
+        return;
     }
   }
 
@@ -301,17 +321,8 @@ WritingReport writeAndReport(const RunSettings& settings, const TargetDirTable& 
   }
   Transaction transaction(settings, dirs, plan, table, table.source, outcome);
   runStep([&] {
-    try {
-      moveCursor(7, 1);
-      transaction.run();
-    } catch (const StepFailure& failure) {
-      if (outcome.stage == WritingStage::journaled) {
-        transaction.resolveAfterFailure();
-      } else if (outcome.stage == WritingStage::committed && outcome.unconfirmed.empty()) {
-        outcome.unconfirmed = failure.what + ".";
-      }
-      throw;
-    }
+    moveCursor(7, 1);
+    transaction.run();
   });
   runStep([&] {
     if (statusOf(oldScriptName).kind == EntryKind::file) {

@@ -14,6 +14,7 @@
 #include "output/output_phase.h"
 #include "output/pending_moves.h"
 #include "output/run_log.h"
+#include "output/uploads_commit.h"
 #include "platform/console.h"
 #include "platform/hashes.h"
 #include "platform/names.h"
@@ -183,14 +184,16 @@ RunEnd undoLastRun(bool askFirst) {
   }
 
   const JournalBegin& begin = journal.begin;
-  const std::string temp = parentDirectory(uploads.path) + "/" + undoTempName;
-  const std::string secondName = parentDirectory(uploads.path) + "/" + oldUploadsName;
-  bool committed = false;
-  try {
-    removeIfPresent(temp);
-    removeIfPresent(secondName);
+  UploadsCommit commit;
+  commit.target = uploads.path;
+  commit.temp = parentDirectory(uploads.path) + "/" + undoTempName;
+  commit.finish = Resolution::finishUndo;
+  commit.open = [&] {
     appendJournal(encodeUndo());
     journal.state = JournalState::undoing;
+  };
+  std::uint64_t since = 0;
+  commit.write = [&] {
     // What --move moved goes back first: the listings follow their files.
     if (journal.movesPlanned) makeMoves(journal, MoveDirection::backward);
     // What the upload listing file held before the run, then every byte
@@ -201,39 +204,33 @@ RunEnd undoLastRun(bool askFirst) {
     }
     const FileStatus like = heldStatus(uploads.file);
     hostAppends(uploads);  // fails when the file was rewritten meanwhile
-    const std::string since = readHeld(uploads.file, begin.runPartSize);
-    createFile(temp, before + since, &like);
-    syncDirectoryOf(temp);
-    try {
-      linkFile(uploads.path, secondName);
-    } catch (const StepFailure&) {
-      // No hard links here: the old file is still read through the open file.
-    }
+    const std::string after = readHeld(uploads.file, begin.runPartSize);
+    since = after.size();
+    createFile(commit.temp, before + after, &like);
+    syncDirectoryOf(commit.temp);
+  };
+  commit.commitRecord = [&] {
     journal.state = JournalState::undoReady;
-    journal.undoCarried = since.size();
+    journal.undoCarried = since;
     appendJournal(encodeUndoReady(journal.undoCarried));
-    renameOver(temp, uploads.path);
-    committed = true;
-    resolve(journal, Resolution::finishUndo, &uploads.file);
-  } catch (const StepFailure& failure) {
-    if (committed) {
-      stop(failure.what,
-           "The undo is in place: Uploads is back as it was. What is left could not be confirmed "
-           "on disk; the next start finishes it.");
+  };
+  commit.renamed = [] {};
+  try {
+    commitUploads(commit, journal, uploads.file);
+  } catch (const CommitFailed& failed) {
+    switch (failed.side) {
+      case CommitSide::committed:
+        stop(failed.what,
+             "The undo is in place: Uploads is back as it was. What is left could not be "
+             "confirmed on disk; the next start finishes it.");
+      case CommitSide::finishedAnyway:
+        stop(failed.what, "The call that failed had done its work: the last run is undone.");
+      case CommitSide::unresolved:
+        // The next start gives the undo up, or finishes it, as the files say.
+      case CommitSide::notBegun:
+      case CommitSide::rolledBack:
+        stop(failed.what, "Nothing was changed.");
     }
-    // The files say which side of its commit point the undo is on: a
-    // rename that reported a failure may have happened.
-    try {
-      Journal now = readJournal();
-      Resolution resolution = resolutionOf(now);
-      resolve(now, resolution, &uploads.file);
-      if (resolution == Resolution::finishUndo) {
-        stop(failure.what, "The call that failed had done its work: the last run is undone.");
-      }
-    } catch (const StepFailure&) {
-      // The next start gives the undo up, or finishes it, as the files say.
-    }
-    stop(failure.what, "Nothing was changed.");
   }
   printWrapped("The last run has been undone: " + std::to_string(begin.distributed) +
                " listing(s) are back in Uploads, copyem.bat is removed.");
