@@ -12,7 +12,6 @@
 #include "assign/key_help.h"
 #include "assign/screens.h"
 #include "assign/suggestion.h"
-#include "core/failure_policy.h"
 #include "core/prefetch.h"
 #include "core/upload_directory.h"
 #include "platform/console.h"
@@ -135,57 +134,49 @@ bool assignListings(const RunSettings& settings, const TargetDirTable& dirs, Lis
     auto take = [&](const std::string& entry) {
       EntryDecision decision = judgeEntry(entry, choices, listing);
       if (decision.verdict == EntryDecision::Verdict::refused) {
-        runStep([&] { showRow(hintRow(), 1, decision.hint); });
+        showRow(hintRow(), 1, decision.hint);
         return false;
       }
       applyEntry(decision, listing);
       answeredCount += answered[slot] ? 0 : 1;
       answered[slot] = true;
-      runStep([] { showRow(hintRow(), 1, {}); });
+      showRow(hintRow(), 1, {});
       return true;
     };
     // What the key loop shows of the listing: drawn whole once, the rest
     // (the browser line) each time a key is waited for.
     auto showListing = [&] {
       if (redraw) {
-        runStep([&] { showListingPanel(markedFirstLine(listing), listing, false); });
+        showListingPanel(markedFirstLine(listing), listing, false);
         // Where the operator is, and the keys beyond the hints above.
-        runStep([&] {
-          showRow(6, 10, "Digits: a DIR #   ?: the DIR table   PgUp PgDn Home End   F1: keys");
-          showRow(7, 10,
-                  "Listing " + std::to_string(p) + " of " + std::to_string(last(table)) + ", " +
-                      std::to_string(answeredCount) + " answered");
-        });
-        runStep([&] {
-          // Rows 13 to 15 follow each other: one print fills them, and
-          // none is needed while they stay as they are (mostly blank).
-          auto fit = [](std::string text) {
-            text.resize(screenColumns, ' ');
-            return text;
-          };
-          std::string info =
-              fit(notUploaded(settings, listing) ? "Not in the upload directory" : "") +
-              fit(nowLine(listing, answered[slot], dirs)) +
-              fit(duplicateLine(settings, listing, isNamedAbove(table, p), dirs)) +
-              fit(ruleLine(suggestion, dirs));
-          std::string_view shown(
-              reinterpret_cast<const char*>(&consoleScreen().cells[fileRow - 1][0]), info.size());
-          if (shown != info) {
-            moveCursor(fileRow, 1);
-            print(info);
-          }
-        });
+        showRow(6, 10, "Digits: a DIR #   ?: the DIR table   PgUp PgDn Home End   F1: keys");
+        showRow(7, 10,
+                "Listing " + std::to_string(p) + " of " + std::to_string(last(table)) + ", " +
+                    std::to_string(answeredCount) + " answered");
+        // Rows 13 to 15 follow each other: one print fills them, and
+        // none is needed while they stay as they are (mostly blank).
+        auto fit = [](std::string text) {
+          text.resize(screenColumns, ' ');
+          return text;
+        };
+        std::string info =
+            fit(notUploaded(settings, listing) ? "Not in the upload directory" : "") +
+            fit(nowLine(listing, answered[slot], dirs)) +
+            fit(duplicateLine(settings, listing, isNamedAbove(table, p), dirs)) +
+            fit(ruleLine(suggestion, dirs));
+        std::string_view shown(
+            reinterpret_cast<const char*>(&consoleScreen().cells[fileRow - 1][0]), info.size());
+        if (shown != info) {
+          moveCursor(fileRow, 1);
+          print(info);
+        }
         redraw = false;
       }
-      runStep([] {
-        moveCursor(8, 10);
-        printLine("Use up & down arrows to select DIR.  'Q' Quits!");
-      });
-      runStep([] {
-        moveCursor(9, 10);
-        printLine("Press <-> to go back one DIR entry.");
-      });
-      runStep([&] { showRow(browserRow, 10, browserLine(dirs, k)); });
+      moveCursor(8, 10);
+      printLine("Use up & down arrows to select DIR.  'Q' Quits!");
+      moveCursor(9, 10);
+      printLine("Press <-> to go back one DIR entry.");
+      showRow(browserRow, 10, browserLine(dirs, k));
     };
     for (;;) {
       // The DIR prompt comes before the look for a waiting key: a line
@@ -194,11 +185,9 @@ bool assignListings(const RunSettings& settings, const TargetDirTable& dirs, Lis
       const bool digit = lastKey.size() == 1 && lastKey[0] >= '0' && lastKey[0] <= '9';
       if (isKey(lastKey, escKey) || digit) {
         bool entered = true;
-        runStep([&] {
-          entered = promptDirNumber(prompt, choices, listing,
-                                    digit ? std::string_view(lastKey) : std::string_view(),
-                                    CallBack(showListing));
-        });
+        entered = promptDirNumber(prompt, choices, listing,
+                                  digit ? std::string_view(lastKey) : std::string_view(),
+                                  CallBack(showListing));
         if (entered) {
           answeredCount += answered[slot] ? 0 : 1;
           answered[slot] = true;
@@ -214,7 +203,7 @@ bool assignListings(const RunSettings& settings, const TargetDirTable& dirs, Lis
       lastKey = pollKey();
       if (lastKey.empty()) {
         showListing();
-        runStep([&] { lastKey = waitKey(); });
+        lastKey = waitKey();
       }
       const auto code = lastKey.empty() ? 0 : static_cast<unsigned char>(lastKey.back());
       const bool extended = lastKey.size() == 2 && lastKey[0] == '\0';
@@ -234,9 +223,9 @@ bool assignListings(const RunSettings& settings, const TargetDirTable& dirs, Lis
       }
       if (isKey(lastKey, '?')) {
         std::optional<int> chosen;
-        runStep([&] { chosen = chooseFromDirTable(dirs, k); });
+        chosen = chooseFromDirTable(dirs, k);
         redraw = true;
-        runStep([] { clearViewport(); });
+        clearViewport();
         if (chosen) {
           k = *chosen;
           moved = true;
@@ -248,7 +237,7 @@ bool assignListings(const RunSettings& settings, const TargetDirTable& dirs, Lis
         continue;
       }
       if (extended && code == scanF1) {
-        runStep([] { showKeyHelp(); });
+        showKeyHelp();
         redraw = true;
         continue;
       }
@@ -257,7 +246,7 @@ bool assignListings(const RunSettings& settings, const TargetDirTable& dirs, Lis
         break;
       }
       if (isQuit(lastKey)) {
-        runStep([] { clearViewport(); });
+        clearViewport();
         return true;
       }
       int next = k;

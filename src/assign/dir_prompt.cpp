@@ -5,7 +5,6 @@
 
 #include "assign/dir_entry.h"
 #include "assign/screens.h"
-#include "core/failure_policy.h"
 #include "platform/console.h"
 
 namespace mg {
@@ -78,40 +77,36 @@ bool promptDirNumber(DirPrompt& state, const EntryChoices& choices, Listing& lis
   if (takenAhead(state, choices, listing, initial)) return true;
   if (showListing) showListing();
   // The whole row first: no tail of an earlier text may stand after the echo.
-  runStep([] { blankRowBeforeAMove(promptRow, screenColumns - 1); });
-  runStep([] { moveCursor(promptRow, 1); });
+  blankRowBeforeAMove(promptRow, screenColumns - 1);
+  moveCursor(promptRow, 1);
   std::string first(initial);
   for (;;) {
-    runStep([&] { print(prompt); });
+    print(prompt);
     std::optional<std::string> typed = std::string();
-    runStep([&] { typed = inputLine(first); });
+    typed = inputLine(first);
     first.clear();
     if (!typed) {
       // Esc on an empty entry: the listing stays as it was, and its key
       // loop goes on, so that a stray Esc costs nothing.
-      runStep([] {
-        blankRow(promptRow, promptWidth);
-        blankRow(hintRow(), screenColumns);
-      });
+      blankRow(promptRow, promptWidth);
+      blankRow(hintRow(), screenColumns);
       return false;
     }
     const std::string& entry = *typed;
     EntryDecision decision = judgeEntry(entry, choices, listing);
     if (decision.verdict != EntryDecision::Verdict::refused) {
       applyEntry(decision, listing);
-      runStep([] { blankRowBeforeAMove(hintRow(), screenColumns); });
+      blankRowBeforeAMove(hintRow(), screenColumns);
       break;
     }
     // The listing stays as it was; the operator is asked again.
-    runStep([&] {
-      blankRow(promptRow, screenColumns);
-      blankRow(hintRow(), screenColumns);
-      moveCursor(hintRow(), 1);
-      print(decision.hint);
-      moveCursor(promptRow, 1);
-    });
+    blankRow(promptRow, screenColumns);
+    blankRow(hintRow(), screenColumns);
+    moveCursor(hintRow(), 1);
+    print(decision.hint);
+    moveCursor(promptRow, 1);
   }
-  runStep([] { blankRow(promptRow, promptWidth); });
+  blankRow(promptRow, promptWidth);
   return true;
 }
 

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "core/failure_policy.h"
 #include "platform/console.h"
 
 namespace mg {
@@ -50,9 +49,9 @@ std::optional<int> chooseFromDirTable(const TargetDirTable& dirs, int marked) {
   if (marked < 1 || marked > dirs.count) marked = 1;
   int typedNumber = 0;
   for (;;) {
-    runStep([&] { drawPage(dirs, marked); });
+    drawPage(dirs, marked);
     std::string key;
-    runStep([&] { key = waitKey(); });
+    key = waitKey();
     const bool extended = key.size() == 2 && key[0] == '\0';
     const auto code = extended ? static_cast<unsigned char>(key[1]) : 0;
     if (key == std::string(1, enterKey)) return marked;

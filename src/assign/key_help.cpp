@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "core/failure_policy.h"
 #include "platform/console.h"
 
 namespace mg {
@@ -25,20 +24,18 @@ void showKeyHelp() {
       "",
       "Press Esc to go back to the listing.",
   };
-  runStep([] { clearViewport(); });
-  runStep([] {
-    int row = 6;
-    for (const char* line : lines) {
-      moveCursor(row++, 10);
-      print(line);
-    }
-  });
+  clearViewport();
+  int row = 6;
+  for (const char* line : lines) {
+    moveCursor(row++, 10);
+    print(line);
+  }
   for (;;) {
     std::string key;
-    runStep([&] { key = waitKey(); });
+    key = waitKey();
     if (key.size() == 1 && key[0] == escKey) break;
   }
-  runStep([] { clearViewport(); });
+  clearViewport();
 }
 
 }  // namespace mg

@@ -5,24 +5,19 @@
 #include <string>
 
 #include "assign/assign_phase.h"
-#include "core/failure_policy.h"
 #include "platform/console.h"
 
 namespace mg {
 
 void showLoadingScreen() {
-  runStep([] {
-    moveCursor(10, 25);
-    printLine("Reading Directory Entries");
-  });
-  runStep([] { showListingPanel("", Listing{}, true); });
+  moveCursor(10, 25);
+  printLine("Reading Directory Entries");
+  showListingPanel("", Listing{}, true);
 }
 
 void showListingPanel(std::string_view text, const Listing& slot, bool promptOnly) {
-  runStep([] {
-    moveCursor(16, 10);
-    printLine("Press <ESC> to Select the target DIR for this file");
-  });
+  moveCursor(16, 10);
+  printLine("Press <ESC> to Select the target DIR for this file");
   if (!promptOnly) {
     // Rows 18 to 25 hold the listing, each written to its end; the viewport
     // never scrolls, so the key hints above stay. What does not fit is
@@ -51,34 +46,28 @@ void showListingPanel(std::string_view text, const Listing& slot, bool promptOnl
       line.resize(screenColumns, ' ');
       panel += line;
     }
-    runStep([&] {
-      moveCursor(firstRow, 1);
-      print(panel);
-    });
+    moveCursor(firstRow, 1);
+    print(panel);
   }
-  runStep([] { moveCursor(8, 1); });
+  moveCursor(8, 1);
 }
 
 void clearListingPanel(const ListingTable& table) {
-  runStep([&] { showListingPanel(std::string(70, ' '), table.slots[0], false); });
+  showListingPanel(std::string(70, ' '), table.slots[0], false);
 }
 
 bool askToTakeUpAnswers(int answers) {
-  runStep([] {
-    setViewport(3, 25);
-    clearViewport();
-  });
-  runStep([&] {
-    moveCursor(10, 10);
-    printLine("Take up the answers of the run that ended early? (Y/N)");
-    moveCursor(12, 10);
-    printLine(std::to_string(answers) + " answer(s) were given before it ended: Y takes them up,");
-    moveCursor(13, 10);
-    printLine("N starts afresh (this run's answers replace them once it keeps any).");
-  });
+  setViewport(3, 25);
+  clearViewport();
+  moveCursor(10, 10);
+  printLine("Take up the answers of the run that ended early? (Y/N)");
+  moveCursor(12, 10);
+  printLine(std::to_string(answers) + " answer(s) were given before it ended: Y takes them up,");
+  moveCursor(13, 10);
+  printLine("N starts afresh (this run's answers replace them once it keeps any).");
   for (;;) {
     std::string key;
-    runStep([&] { key = waitKey(); });
+    key = waitKey();
     if (key == "Y" || key == "y") return true;
     if (key == "N" || key == "n") return false;
   }
@@ -87,56 +76,48 @@ bool askToTakeUpAnswers(int answers) {
 std::string showIntroduction(int dirCount, int listingCount,
                              const std::vector<std::string>& notes) {
   std::string key;
-  runStep([] {
-    setViewport(3, 25);
-    clearViewport();
-  });
-  runStep([&] {
-    printLine("");
-    printLine("This Utility is provided to assist in properly distributing newly");
-    print("uploaded files to the various Directories in your ");
-    printNumber(dirCount);
-    printLine(" config");
-    print("file. Each file listing in the ");
-    printNumber(listingCount);
-    printLine(" directory file will be");
-    printLine("presented to you. You can Page thru the file directory listings");
-    printLine("to select the proper directory for each listing. You will enter ONLY");
-    printLine("the DIR # (1-99) for each selection. If you DO NOT want a listing to be");
-    print("added to ANY DIR, enter ");
-    printNumber(0);
-    printLine(" (ZERO) for the DIR Number to move that listing to.");
-    printLine("");
-    indent(20);
-    printLine("Press a key to Begin");
-  });
+  setViewport(3, 25);
+  clearViewport();
+  printLine("");
+  printLine("This Utility is provided to assist in properly distributing newly");
+  print("uploaded files to the various Directories in your ");
+  printNumber(dirCount);
+  printLine(" config");
+  print("file. Each file listing in the ");
+  printNumber(listingCount);
+  printLine(" directory file will be");
+  printLine("presented to you. You can Page thru the file directory listings");
+  printLine("to select the proper directory for each listing. You will enter ONLY");
+  printLine("the DIR # (1-99) for each selection. If you DO NOT want a listing to be");
+  print("added to ANY DIR, enter ");
+  printNumber(0);
+  printLine(" (ZERO) for the DIR Number to move that listing to.");
+  printLine("");
+  indent(20);
+  printLine("Press a key to Begin");
   // Below the text, on rows it never reaches.
-  runStep([&] {
-    constexpr int firstRow = 14, lastRow = 24;
-    int row = firstRow;
-    for (std::size_t i = 0; i < notes.size(); ++i, ++row) {
-      moveCursor(row, 1);
-      if (row == lastRow && i + 1 < notes.size()) {
-        print("and " + std::to_string(notes.size() - i) + " more");
-        break;
-      }
-      print(notes[i].substr(0, screenColumns - 1));
+  constexpr int firstRow = 14, lastRow = 24;
+  int row = firstRow;
+  for (std::size_t i = 0; i < notes.size(); ++i, ++row) {
+    moveCursor(row, 1);
+    if (row == lastRow && i + 1 < notes.size()) {
+      print("and " + std::to_string(notes.size() - i) + " more");
+      break;
     }
-  });
-  runStep([&] { key = waitKey(); });
-  runStep([] { clearViewport(); });
-  runStep([] { setViewport(2, 4); });
-  runStep([] {
-    indent(10);
-    printLine("Enter UP ARROW TO Scroll up Thru DIR File Names");
-    indent(10);
-    printLine("Enter DOWN ARROW to Scroll down Thru DIR File Names");
-    indent(10);
-    printLine("Press <-> to go back one entry");
-    indent(14);
-    print("Press <ESC> to enter DIR # to Move listing to");
-  });
-  runStep([] { setViewport(6, 25); });
+    print(notes[i].substr(0, screenColumns - 1));
+  }
+  key = waitKey();
+  clearViewport();
+  setViewport(2, 4);
+  indent(10);
+  printLine("Enter UP ARROW TO Scroll up Thru DIR File Names");
+  indent(10);
+  printLine("Enter DOWN ARROW to Scroll down Thru DIR File Names");
+  indent(10);
+  printLine("Press <-> to go back one entry");
+  indent(14);
+  print("Press <ESC> to enter DIR # to Move listing to");
+  setViewport(6, 25);
   return key;
 }
 

@@ -23,15 +23,18 @@ enum class RunEnd {
   quit = 3,  // "Q", Ctrl-C, SIGTERM, SIGHUP, or the early escape
 };
 
-// Raised when the run cannot or need not go on. The driver shows `lines`
-// from row 12, with the words that nothing has been written, when there
-// are any; `message` is for standard error, when the screen cannot say it.
+// Raised when the run cannot or need not go on; the driver shows what it
+// carries. `lines` go on the loading screen from row 12, with the words that
+// nothing has been written; `report` goes on where the screen's text stands
+// (an undo's, below its plan); `message` is for standard error, when the
+// screen cannot say it.
 struct RunStopped : ProgramException {
   explicit RunStopped(RunEnd end, std::vector<std::string> screenLines = {}, std::string why = {})
       : how(end), lines(std::move(screenLines)), message(std::move(why)) {}
   RunEnd how;
   std::vector<std::string> lines;
   std::string message;
+  std::vector<std::string> report;
 };
 
 // Raised by the writing phase when a step failed once something may have
@@ -46,6 +49,13 @@ struct WritingFailed : ProgramException {
 // A stop before the writing phase, on the loading screen: the lines say why.
 [[noreturn]] inline void stopBeforeWriting(std::vector<std::string> lines) {
   throw RunStopped(RunEnd::failure, std::move(lines));
+}
+
+// A failure end reported where the screen's text stands.
+[[noreturn]] inline void stopWithReport(std::vector<std::string> report) {
+  RunStopped stop(RunEnd::failure);
+  stop.report = std::move(report);
+  throw stop;
 }
 
 void setFailureMode(FailureMode mode);

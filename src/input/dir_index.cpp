@@ -165,6 +165,7 @@ void indexUploadDirectory(RunSettings& settings, const TargetDirTable& dirs) {
     try {
       there = statusOf(dirs.dirs[static_cast<std::size_t>(d)].path).kind == EntryKind::directory;
     } catch (const StepFailure&) {
+      // A path that cannot be looked at is as good as missing for the note.
     }
     if (!there) missing += (missing.empty() ? "" : ", ") + std::to_string(d);
   }

@@ -65,6 +65,8 @@ void checkListingDirectory(RunSettings& settings) {
       try {
         changeDirectory(start);
       } catch (const StepFailure&) {
+        // Still in the start directory (the change that failed left it
+        // there); the failure to report is the first one.
       }
     }
     // The start directory serves when it holds an upload listing file, as
@@ -74,6 +76,7 @@ void checkListingDirectory(RunSettings& settings) {
     try {
       uploadsHere = statusOf("Uploads").kind == EntryKind::file;
     } catch (const StepFailure&) {
+      // Not to be looked at is not there: no upload listing file to go on with.
     }
     if (!uploadsHere) {
       throw RunStopped(RunEnd::failure, {},

@@ -1,9 +1,9 @@
 // "srconfig": the third line, up to its first comma, names the listing
 // directory. Without srconfig, or without a third line, the start
 // directory serves, and the run says why wherever it matters.
-#include "core/failure_policy.h"
 #include "files/files.h"
 #include "input/input_phase.h"
+#include "platform/step_failure.h"
 
 namespace mg {
 

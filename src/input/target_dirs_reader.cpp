@@ -71,6 +71,7 @@ void loadTargetDirs(TargetDirTable& table, RunSettings& settings) {
   try {
     closing = wholeNumber(readField(input));
   } catch (const StepFailure&) {
+    // No field at all is the same fault as one that is no number: said below.
   }
   if (!closing) {
     unreadable(line, "the closing number after the upload path is not a whole number");

@@ -311,12 +311,10 @@ WritingReport writeAndReport(const RunSettings& settings, const TargetDirTable& 
   for (int k = last(table); k >= 1; --k) {
     const Listing& listing = table.slots[static_cast<std::size_t>(k)];
     if (isKept(listing)) continue;
-    runStep([&] {
-      moveCursor(14, 10);
-      print("Processing: ");
-      printLine(fileNameField(firstLineOf(listing)));
-      showNow();
-    });
+    moveCursor(14, 10);
+    print("Processing: ");
+    printLine(fileNameField(firstLineOf(listing)));
+    showNow();
     break;
   }
   Transaction transaction(settings, dirs, plan, table, table.source, outcome);
@@ -351,11 +349,11 @@ WritingReport writeDistribution(const RunSettings& settings, const TargetDirTabl
   Outcome outcome;
   WritingReport report;
 
-  runStep([] { clearViewport(); });
-  runStep([] { moveCursor(5, 10); });
-  runStep([] { printLine("Moving all files as directed. Please wait"); });
-  runStep([] { printLine(""); });
-  runStep([] { showNow(); });  // the one phase not to interrupt: say so before it starts
+  clearViewport();
+  moveCursor(5, 10);
+  printLine("Moving all files as directed. Please wait");
+  printLine("");
+  showNow();  // the one phase not to interrupt: say so before it starts
   // The absolute path taken when the listing directory was entered: a
   // relative one could not be found again from inside it.
   runStep([&] { changeDirectory(settings.listingDirectoryPath); });

@@ -24,10 +24,7 @@ namespace mg {
 namespace {
 
 [[noreturn]] void stop(const std::string& what, const std::string& state) {
-  printLine("The undo stopped with an error:");
-  printWrapped(what);
-  printWrapped(state);
-  throw RunStopped(RunEnd::failure);
+  stopWithReport({"The undo stopped with an error:", what, state});
 }
 
 std::vector<std::string> problems(const Journal& journal, const UploadSource& uploads) {
@@ -168,9 +165,8 @@ RunEnd undoLastRun(bool askFirst) {
     found.push_back(failure.what);
   }
   if (!found.empty()) {
-    printLine("The last run cannot be undone; nothing was changed:");
-    for (const std::string& line : found) printWrapped(line);
-    throw RunStopped(RunEnd::failure);
+    found.insert(found.begin(), "The last run cannot be undone; nothing was changed:");
+    stopWithReport(std::move(found));
   }
 
   showPlan(journal, askFirst);

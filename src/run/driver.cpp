@@ -1,6 +1,7 @@
 #include "run/driver.h"
 
 #include "core/error_report.h"
+#include "platform/console.h"
 #include "platform/names.h"
 
 namespace mg {
@@ -15,6 +16,7 @@ RunStopped runBody(const std::function<void()>& body) {
     body();
   } catch (const RunStopped& stop) {
     if (!stop.lines.empty()) showStopLines(stop.lines);
+    for (const std::string& line : stop.report) printWrapped(line);
     end = stop;
   } catch (const WritingFailed& failed) {
     showErrorReport(failed.failure, failed.note);

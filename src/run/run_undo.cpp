@@ -17,7 +17,7 @@ RunEnd runUndo(const RunRequest& request, RunReport* report) {
             RunLock lock;  // held to the end of the run
             setFailureMode(FailureMode::skipStep);
             runStep([&] { loadSettings(settings); });
-            runStep([&] { showTitle(); });
+            showTitle();
             // As a run starts: the listing directory, the lock, and whatever a run
             // or an undo left unfinished.
             runStep([&] {

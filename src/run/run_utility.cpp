@@ -83,9 +83,9 @@ RunEnd runUtility(const RunRequest& request, RunReport* report) {
         if (!request.batch && escWaiting()) endRun(RunEnd::quit);
       });
       drawn = true;
-      runStep([&] { showTitle(); });
-      runStep([&] { showLoadingScreen(); });
-      runStep([] { showNow(); });  // before the disk is touched, however slow
+      showTitle();
+      showLoadingScreen();
+      showNow();  // before the disk is touched, however slow
       // Before the upload listing file is opened: the listing directory, one
       // run at a time in it, and whatever an earlier run left unfinished.
       runStep([&] {
@@ -128,13 +128,11 @@ RunEnd runUtility(const RunRequest& request, RunReport* report) {
       // The duplicate check is over: its index of the DIR files' names
       // gives its memory to the writing.
       settings.listedNames = {};
-      {
-        // A terminal's console holds them itself, as it reads keys only
-        // before the writing.
-        std::optional<InterruptsHeld> held;
-        if (request.batch) held.emplace();
-        runStep([&] { written = writeDistribution(settings, dirs, listings); });
-      }
+      // A terminal's console holds them itself, as it reads keys only
+      // before the writing.
+      std::optional<InterruptsHeld> held;
+      if (request.batch) held.emplace();
+      runStep([&] { written = writeDistribution(settings, dirs, listings); });
       // The answers are in the files now; a batch run leaves an interactive
       // run's saved answers alone.
       if (!request.batch) {

@@ -6,11 +6,11 @@
 namespace mg {
 
 void showTitle() {
-  runStep([] { clearViewport(); });
-  runStep([] { moveCursor(1, 20); });
-  runStep([] { printLine("Marrowgate Fast File Directory Manager"); });
-  runStep([] { setViewport(3, 25); });
-  runStep([] { clearViewport(); });
+  clearViewport();
+  moveCursor(1, 20);
+  printLine("Marrowgate Fast File Directory Manager");
+  setViewport(3, 25);
+  clearViewport();
 }
 
 }  // namespace mg
