@@ -27,10 +27,10 @@ class TableBuilder {
  public:
   explicit TableBuilder(ListingTable& table) : table_(table) {
     const std::string_view text = *table.text;
-    Listing& before = table_.slots.back();
-    before.at = text.data();
+    Listing& first = table_.slots.back();
+    first.at = text.data();
     end_ = text.data() + text.size();
-    plainEnd_ = before.at;
+    plainEnd_ = first.at;
   }
 
   void add(std::string_view line) {

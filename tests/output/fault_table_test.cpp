@@ -19,8 +19,6 @@ namespace {
 using namespace test;
 
 // Unwinds the way a kill ends the process: no step sees it.
-struct Crash {};
-
 using Files = std::map<std::string, std::string>;
 
 // Dies at the first call from number n on that is not a close: a close only
@@ -42,13 +40,6 @@ RunResult whileKeysLast(Entry entry) {
   } catch (const ScriptExhausted&) {
     return RunResult{RunEnd::quit, std::vector<std::string>(26), 0};
   }
-}
-
-// The host's files, less what only records the run (journal, backup, lock).
-Files hostState(const ScratchDir& dir) {
-  Files files = hostFiles(dir);
-  files.erase("MGATE.JNL");
-  return files;
 }
 
 std::vector<std::string> leftovers(const ScratchDir& dir) {

@@ -18,8 +18,6 @@ namespace {
 using namespace test;
 namespace fs = std::filesystem;
 
-struct Crash {};
-
 class TreeNames : public ::testing::Test {
  protected:
   void SetUp() override {

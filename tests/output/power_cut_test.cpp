@@ -18,12 +18,6 @@ namespace {
 using namespace test;
 using Files = std::map<std::string, std::string>;
 
-Files hostState(const ScratchDir& dir) {
-  Files files = hostFiles(dir);
-  files.erase("MGATE.JNL");
-  return files;
-}
-
 bool tempLeft(const ScratchDir& dir) {
   for (const auto& entry : std::filesystem::directory_iterator(dir.path() + "/files")) {
     std::string name = entry.path().filename().string();

@@ -13,8 +13,6 @@ using namespace test;
 
 // Unwinds the run the way a crash ends it: no step sees it, so nothing is
 // rolled back in the run.
-struct Crash {};
-
 class Recovery : public ::testing::Test {
  protected:
   void SetUp() override {

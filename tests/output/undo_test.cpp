@@ -13,8 +13,6 @@ namespace {
 
 using namespace test;
 
-struct Crash {};
-
 class Undo : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -126,6 +126,12 @@ std::map<std::string, std::string> hostFiles(const ScratchDir& dir) {
   return files;
 }
 
+std::map<std::string, std::string> hostState(const ScratchDir& dir) {
+  std::map<std::string, std::string> files = hostFiles(dir);
+  files.erase("MGATE.JNL");
+  return files;
+}
+
 std::string_view held(std::string text) {
   static std::deque<std::string> kept;
   return kept.emplace_back(std::move(text));

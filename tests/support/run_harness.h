@@ -72,6 +72,11 @@ bool caseSensitiveFileSystem();
 // and the run log, by name: what a run that fails must leave exactly as it
 // found it.
 std::map<std::string, std::string> hostFiles(const ScratchDir& dir);
+// The same less the journal, which only records the run.
+std::map<std::string, std::string> hostState(const ScratchDir& dir);
+
+// Thrown by a test's hook where a crash would stop the run.
+struct Crash {};
 
 // "NAME.EXT" padded to 12, then a description: a first line.
 std::string firstLine(const std::string& name, const std::string& text = "  1024 01-01-93 A file");
