@@ -10,6 +10,7 @@
 #include "assign/dir_prompt.h"
 #include "assign/dir_table_screen.h"
 #include "assign/key_help.h"
+#include "assign/listing_view.h"
 #include "assign/screens.h"
 #include "assign/suggestion.h"
 #include "core/prefetch.h"
@@ -24,7 +25,6 @@ constexpr int browserRow = 11;
 // Rows 12 to 15: whether its file is there, what the listing got, where the
 // board has it already, its rule.
 constexpr int fileRow = 12;
-constexpr unsigned char scanHome = 71, scanPageUp = 73, scanEnd = 79, scanPageDown = 81;
 
 // The last two characters of the number with a blank in front (" 7", "12",
 // "00" for 100), ":", a blank, and the name.
@@ -130,6 +130,7 @@ bool assignListings(const RunSettings& settings, const TargetDirTable& dirs, Lis
     int k = suggestion.kind == Suggestion::Kind::dir ? suggestion.dir : 1;
     bool moved = false;
     bool redraw = true;
+    bool promptUp = false;  // the DIR prompt covers row 24
     std::string lastKey;
     auto take = [&](const std::string& entry) {
       EntryDecision decision = judgeEntry(entry, choices, listing);
@@ -147,9 +148,9 @@ bool assignListings(const RunSettings& settings, const TargetDirTable& dirs, Lis
     // (the browser line) each time a key is waited for.
     auto showListing = [&] {
       if (redraw) {
-        showListingPanel(markedFirstLine(listing), listing, false);
+        showListingPanel(markedFirstLine(listing), listing, false, promptUp);
         // Where the operator is, and the keys beyond the hints above.
-        showRow(6, 10, "Digits: a DIR #   ?: the DIR table   PgUp PgDn Home End   F1: keys");
+        showRow(6, 10, "Digits: DIR #  ?: table  PgUp PgDn Home End  F1: keys  F3: all lines");
         showRow(7, 10,
                 "Listing " + std::to_string(p) + " of " + std::to_string(last(table)) + ", " +
                     std::to_string(answeredCount) + " answered");
@@ -184,10 +185,16 @@ bool assignListings(const RunSettings& settings, const TargetDirTable& dirs, Lis
       // first key already.
       const bool digit = lastKey.size() == 1 && lastKey[0] >= '0' && lastKey[0] <= '9';
       if (isKey(lastKey, escKey) || digit) {
-        bool entered = true;
-        entered = promptDirNumber(prompt, choices, listing,
-                                  digit ? std::string_view(lastKey) : std::string_view(),
-                                  CallBack(showListing));
+        // A long listing is drawn around the prompt while it is up, and
+        // whole again after.
+        const bool covered = promptCoversListing(listing);
+        promptUp = true;
+        redraw = redraw || covered;
+        const bool entered = promptDirNumber(prompt, choices, listing,
+                                             digit ? std::string_view(lastKey) : std::string_view(),
+                                             CallBack(showListing));
+        promptUp = false;
+        redraw = redraw || covered;
         if (entered) {
           answeredCount += answered[slot] ? 0 : 1;
           answered[slot] = true;
@@ -238,6 +245,11 @@ bool assignListings(const RunSettings& settings, const TargetDirTable& dirs, Lis
       }
       if (extended && code == scanF1) {
         showKeyHelp();
+        redraw = true;
+        continue;
+      }
+      if (extended && code == scanF3) {
+        showWholeListing(listing);
         redraw = true;
         continue;
       }

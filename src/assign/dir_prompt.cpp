@@ -10,7 +10,6 @@
 namespace mg {
 namespace {
 
-constexpr int promptRow = 24;
 // The columns blanked when the prompt goes: the prompt and the entry.
 constexpr int promptWidth = 78;
 

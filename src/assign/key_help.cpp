@@ -21,6 +21,7 @@ void showKeyHelp() {
       "                    next start",
       "  Ctrl-L            draw the screen again",
       "  F1                these lines",
+      "  F3                the whole listing, every line in full",
       "",
       "Press Esc to go back to the listing.",
   };

@@ -15,7 +15,17 @@ void showLoadingScreen() {
   showListingPanel("", Listing{}, true);
 }
 
-void showListingPanel(std::string_view text, const Listing& slot, bool promptOnly) {
+namespace {
+constexpr int panelFirstRow = 18;
+}  // namespace
+
+bool promptCoversListing(const Listing& slot) {
+  return continuationLines(slot).size() + 1 >=
+         static_cast<std::size_t>(promptRow - panelFirstRow + 1);
+}
+
+void showListingPanel(std::string_view text, const Listing& slot, bool promptOnly,
+                      bool underPrompt) {
   moveCursor(16, 10);
   printLine("Press <ESC> to Select the target DIR for this file");
   if (!promptOnly) {
@@ -24,8 +34,12 @@ void showListingPanel(std::string_view text, const Listing& slot, bool promptOnl
     // counted on the last row, and a line wider than the screen is cut
     // with a "»" in column 80 (the files keep it whole).
     // At 24 rows the panel is one row shorter.
-    constexpr int firstRow = 18;
-    const int rows = shownRows() - firstRow + 1;
+    constexpr int firstRow = panelFirstRow;
+    std::vector<int> screenRowsUsed;
+    for (int row = firstRow; row <= shownRows(); ++row) {
+      if (!underPrompt || row != promptRow) screenRowsUsed.push_back(row);
+    }
+    const int rows = static_cast<int>(screenRowsUsed.size());
     const std::vector<std::string_view> continuation = continuationLines(slot);
     const std::size_t count = continuation.size() + 1;
     // The rows follow each other: one print fills them all.
@@ -44,10 +58,18 @@ void showListingPanel(std::string_view text, const Listing& slot, bool promptOnl
         line += cutMark;
       }
       line.resize(screenColumns, ' ');
-      panel += line;
+      if (underPrompt) {
+        // Not one run of rows: the prompt's row stands between them.
+        moveCursor(screenRowsUsed[at], 1);
+        print(line);
+      } else {
+        panel += line;
+      }
     }
-    moveCursor(firstRow, 1);
-    print(panel);
+    if (!underPrompt) {
+      moveCursor(firstRow, 1);
+      print(panel);
+    }
   }
   moveCursor(8, 1);
 }

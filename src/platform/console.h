@@ -21,6 +21,8 @@ constexpr char backspaceKey = 8;
 constexpr unsigned char scanUp = 72;
 constexpr unsigned char scanDown = 80;
 constexpr unsigned char scanF1 = 59;
+constexpr unsigned char scanF3 = 61;
+constexpr unsigned char scanHome = 71, scanPageUp = 73, scanEnd = 79, scanPageDown = 81;
 
 inline std::string extendedKey(unsigned char scanCode) {
   return std::string(1, '\0') + static_cast<char>(scanCode);

@@ -108,6 +108,39 @@ TEST(Screens, AListingTallerOrWiderThanThePanelIsCutAndNothingScrolls) {
   for (int row = 19; row <= 25; ++row) EXPECT_EQ(trimmed(rowText(consoleScreen(), row)), "");
 }
 
+// F3 shows the whole listing, the wide first line over two rows; End
+// scrolls to its last line, Esc brings the listing's screen back. At the
+// DIR prompt the count of the lines not shown takes in the row it covers.
+TEST(Screens, FThreeShowsTheWholeListingAndThePromptCountsTheRowItCovers) {
+  ScratchDir dir;
+  HostTree tree;
+  const std::string wide = firstLine("LONG.ZIP", std::string(88, 'x'));
+  std::vector<std::string> lines{wide};
+  for (int i = 1; i <= 30; ++i) lines.push_back(continuationLine("line " + std::to_string(i)));
+  tree.uploads = crlf(lines);
+  tree.lay(dir);
+  const std::string f3 = extendedKey(scanF3), end = extendedKey(scanEnd);
+  EXPECT_THROW(runWithKeys({"x", f3}), ScriptExhausted);
+  const Screen& view = consoleScreen();
+  EXPECT_EQ(trimmed(rowText(view, 7)), wide.substr(0, 80));
+  EXPECT_EQ(trimmed(rowText(view, 8)), wide.substr(80));
+  EXPECT_EQ(trimmed(rowText(view, 24)), continuationLine("line 16"));
+  EXPECT_EQ(trimmed(rowText(view, 25)).substr(0, 17), "Rows 1-18 of 32. ");
+
+  EXPECT_THROW(runWithKeys({"x", f3, end}), ScriptExhausted);
+  EXPECT_EQ(trimmed(rowText(consoleScreen(), 24)), continuationLine("line 30"));
+  EXPECT_EQ(trimmed(rowText(consoleScreen(), 25)).substr(0, 18), "Rows 15-32 of 32. ");
+
+  EXPECT_THROW(runWithKeys({"x", f3, end, esc}), ScriptExhausted);
+  EXPECT_EQ(rowText(consoleScreen(), 18), wide.substr(0, 79) + "\xAF");
+  EXPECT_EQ(trimmed(rowText(consoleScreen(), 25)), "... 24 more lines");
+
+  // Under the prompt: rows 18 to 23 and the count on row 25.
+  EXPECT_THROW(runWithKeys({"x", esc}), ScriptExhausted);
+  EXPECT_EQ(trimmed(rowText(consoleScreen(), 23)), continuationLine("line 5"));
+  EXPECT_EQ(trimmed(rowText(consoleScreen(), 25)), "... 25 more lines");
+}
+
 TEST(Screens, KeysTypedAheadLeaveTheScreenThatKeysTypedOneByOneLeave) {
   // Listings are drawn only once the keys typed ahead run out: where the
   // run then waits, every row must be what it is after the same keys typed

@@ -21,9 +21,12 @@ def spawn(binary, cwd, args=()):
         del env["TERM"]
     pid, master = pty.fork()
     if pid == 0:
+        # The size is set by the child, before the program starts: set by
+        # the parent after the fork, the program's first look at it could
+        # come first and find no size at all.
+        fcntl.ioctl(0, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
         os.chdir(cwd)
         os.execve(binary, [binary, *args], env)
-    fcntl.ioctl(master, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
     return pid, master
 
 

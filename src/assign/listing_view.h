@@ -1,0 +1,20 @@
+// F3 at a listing: the whole listing, every line in full (a line wider than
+// the screen goes on over the rows below it), scrolled with the arrows,
+// PgUp/PgDn and Home/End; Esc goes back.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/run_tables.h"
+
+namespace mg {
+
+// The listing's lines as the view shows them: the first line, then each
+// continuation line, each cut into rows of the screen's width.
+std::vector<std::string> wholeListingRows(const Listing& listing);
+
+void showWholeListing(const Listing& listing);
+
+}  // namespace mg
