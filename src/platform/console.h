@@ -23,6 +23,7 @@ constexpr unsigned char scanDown = 80;
 constexpr unsigned char scanF1 = 59;
 constexpr unsigned char scanF3 = 61;
 constexpr unsigned char scanHome = 71, scanPageUp = 73, scanEnd = 79, scanPageDown = 81;
+constexpr unsigned char scanLeft = 75, scanRight = 77;
 
 inline std::string extendedKey(unsigned char scanCode) {
   return std::string(1, '\0') + static_cast<char>(scanCode);

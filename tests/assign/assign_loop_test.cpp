@@ -179,6 +179,29 @@ TEST_F(AssignLoop, FOneShowsEveryKeyAndEscGoesBack) {
   EXPECT_EQ(trimmed(rowText(back, 7)), std::string(9, ' ') + "Listing 1 of 3, 0 answered");
 }
 
+// The DIR table narrows to the names that hold the letters typed, in any
+// case; a letter no name holds is not taken; Backspace widens again and
+// the mark stays on its DIR.
+TEST_F(AssignLoop, LettersTypedAtTheDirTableFindDirsByName) {
+  const std::string back(1, backspaceKey);
+  const Screen& found = waitingAfter({"?", "t"});
+  EXPECT_EQ(trimmed(rowText(found, 25)).substr(0, 18), "Find \"t\": 2 DIR(s)");
+  EXPECT_EQ(trimmed(rowText(found, 6)), ">   1: Utilities");
+  EXPECT_EQ(trimmed(rowText(found, 7)), "    3: Text Files");
+  EXPECT_EQ(trimmed(rowText(found, 8)), "");
+  EXPECT_EQ(trimmed(rowText(waitingAfter({"?", "q"}), 25)).substr(0, 11), "Page 1 of 1");
+
+  const std::vector<std::string> rest = keys({answer(""), answer("")});
+  std::vector<std::string> toText = keys({{"?", "T", "e", enter}, rest});
+  EXPECT_EQ(runWithKeys(keys({{"x"}, toText})).end, RunEnd::normal);
+  EXPECT_EQ(dir.read("files/DIR3"), crlf({firstLine("A.ZIP")}));
+
+  ScratchDir again;
+  tree.lay(again);
+  EXPECT_EQ(runWithKeys(keys({{"x", "?", "x", back, down, enter}, rest})).end, RunEnd::normal);
+  EXPECT_EQ(again.read("files/DIR4"), crlf({firstLine("A.ZIP")}));
+}
+
 TEST_F(AssignLoop, MinusGoesBackOneListingButNotBeforeTheFirst) {
   waitingAfter({down, "-"});
   EXPECT_EQ(trimmed(rowText(consoleScreen(), 18)), firstLine("A.ZIP"));

@@ -85,12 +85,13 @@ class OperatorTest(unittest.TestCase):
         t.wait_for(lambda r: r[11].rstrip() == "         30: Area 30")
         t.type("Home")
         t.wait_for(lambda r: r[11].rstrip() == "          1: Area 01")
-        t.type("?")  # the table: 30 DIRs, two pages
-        rows = t.wait_for(lambda r: "Page 1 of 2" in r[25])
-        self.assertEqual(rows[6].rstrip(), ">   1: Area 01")
+        t.type("?")  # the table: 30 DIRs, one page of two columns
+        rows = t.wait_for(lambda r: "Page 1 of 1" in r[25])
+        self.assertEqual(rows[6][:39].rstrip(), ">   1: Area 01")
+        self.assertEqual(rows[6][39:].rstrip(), "   20: Area 20")
         t.type("End")
-        rows = t.wait_for(lambda r: "Page 2 of 2" in r[25])
-        self.assertEqual(rows[16].rstrip(), ">  30: Area 30")
+        rows = t.wait_for(lambda r: r[16][39:].rstrip() == ">  30: Area 30")
+        self.assertEqual(rows[6][:14], "    1: Area 01")
         t.type("Up", "Enter")  # DIR 29 taken for the listing
         rows = t.wait_for(lambda r: r[18].startswith("FOUR.ZIP"))
         t.type("-")  # back: what it got
