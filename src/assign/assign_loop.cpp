@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "assign/answer_log.h"
 #include "assign/assign_phase.h"
 #include "assign/dir_entry.h"
 #include "assign/dir_prompt.h"
@@ -116,6 +117,14 @@ bool assignListings(const RunSettings& settings, const TargetDirTable& dirs, Lis
   DirPrompt prompt = dirPrompt(choices);
   // Counted once, then as answers come: shown on row 7 of every listing.
   int answeredCount = static_cast<int>(std::count(answered.begin(), answered.end(), true));
+  AnswerLog log(table);  // each answer on its way to MGATE.ANS as it comes
+  // Said once, on the hint row, when the answers stop reaching the file.
+  bool logFailureShown = false;
+  auto logFailure = [&]() -> std::string {
+    if (log.failure().empty() || logFailureShown) return {};
+    logFailureShown = true;
+    return "MGATE.ANS: " + log.failure() + "; the answers are kept at a quit.";
+  };
   int p = std::max(1, start);
   while (p <= last(table)) {
     Listing& listing = table.slots[static_cast<std::size_t>(p)];
@@ -141,7 +150,8 @@ bool assignListings(const RunSettings& settings, const TargetDirTable& dirs, Lis
       applyEntry(decision, listing);
       answeredCount += answered[slot] ? 0 : 1;
       answered[slot] = true;
-      showRow(hintRow(), 1, {});
+      log.answered(p);
+      showRow(hintRow(), 1, logFailure());
       return true;
     };
     // What the key loop shows of the listing: drawn whole once, the rest
@@ -198,6 +208,8 @@ bool assignListings(const RunSettings& settings, const TargetDirTable& dirs, Lis
         if (entered) {
           answeredCount += answered[slot] ? 0 : 1;
           answered[slot] = true;
+          log.answered(p);
+          if (const std::string why = logFailure(); !why.empty()) showRow(hintRow(), 1, why);
           ++p;
           break;
         }
@@ -210,7 +222,12 @@ bool assignListings(const RunSettings& settings, const TargetDirTable& dirs, Lis
       lastKey = pollKey();
       if (lastKey.empty()) {
         showListing();
-        lastKey = waitKey();
+        // Idle: the answers given so far go to the file, and the wait for
+        // the key ends in time to make them durable.
+        log.idle();
+        const int wake = log.wakeWithin();
+        lastKey = wake < 0 ? waitKey() : waitKeyWithin(wake);
+        if (lastKey.empty()) continue;
       }
       const auto code = lastKey.empty() ? 0 : static_cast<unsigned char>(lastKey.back());
       const bool extended = lastKey.size() == 2 && lastKey[0] == '\0';

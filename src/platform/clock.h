@@ -2,6 +2,7 @@
 // that two runs of the same work write the same bytes.
 #pragma once
 
+#include <cstdint>
 #include <ctime>
 #include <string>
 
@@ -13,5 +14,12 @@ std::string localTimeText();
 // From now on the clock says `seconds` (since 1970, UTC); 0 gives back the
 // system's.
 void fixWallClock(std::time_t seconds);
+
+// Milliseconds of a clock that only goes forward (from an arbitrary start):
+// for what must happen within some time of something else.
+std::int64_t steadyMilliseconds();
+// From now on it says `milliseconds`; a negative value gives back the
+// system's.
+void fixSteadyClock(std::int64_t milliseconds);
 
 }  // namespace mg

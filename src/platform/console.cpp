@@ -103,6 +103,11 @@ const std::string& pollKey() { return takeKey(false); }
 
 const std::string& waitKey() { return takeKey(true); }
 
+const std::string& waitKeyWithin(int milliseconds) {
+  current().nextKeyWithin(screen, milliseconds, taken);
+  return taken;
+}
+
 bool typedLineAhead(std::size_t room, std::string_view& line) {
   return current().peekTypedLine(screen, room, line);
 }

@@ -38,6 +38,12 @@ class ConsoleBackend {
   // true it blocks, without using the CPU, until one comes. Before blocking,
   // the backend shows the screen.
   virtual void nextKey(const Screen& screen, bool wait, std::string& key) = 0;
+  // The same, blocking at most `milliseconds` for a key (then ""). A
+  // backend that cannot wait a limited time waits for the key.
+  virtual void nextKeyWithin(const Screen& screen, int milliseconds, std::string& key) {
+    (void)milliseconds;
+    nextKey(screen, true, key);
+  }
   // Whether the keys waiting begin with a line typed ahead whole: at most
   // `room` characters an entry takes (codes 32 to 126), then Enter. True
   // with the characters (not the Enter) in `line`, a view of the keys
@@ -87,6 +93,8 @@ const std::string& pollKey();
 // Waits for one key and returns its whole key text: an extended key is
 // consumed whole, so no scan code is left behind for a later read.
 const std::string& waitKey();
+// Waits at most `milliseconds` for a key: "" when none came.
+const std::string& waitKeyWithin(int milliseconds);
 // Reads a line typed at the cursor, echoing it; Backspace edits. The entry is
 // kept on its row: characters that would pass column 79 are refused. Esc
 // clears what was typed; Esc on an empty entry leaves without one (nothing).

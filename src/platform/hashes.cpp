@@ -78,4 +78,8 @@ std::string quickHashOf(std::string_view bytes) {
   return out;
 }
 
+void appendQuickHash(std::string& out, std::string_view bytes) {
+  addHex(out, XXH3_64bits(bytes.data(), bytes.size()));
+}
+
 }  // namespace mg

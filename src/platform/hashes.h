@@ -42,5 +42,7 @@ class QuickHash {
   std::unique_ptr<State> state_;
 };
 std::string quickHashOf(std::string_view bytes);
+// The same 16 digits at the end of `out`, with no string of their own.
+void appendQuickHash(std::string& out, std::string_view bytes);
 
 }  // namespace mg

@@ -53,6 +53,13 @@ bool PaintedConsole::peekTypedLine(const Screen& screen, std::size_t room, std::
   return !small_ && peekLine(room, line);
 }
 
+void PaintedConsole::nextKeyWithin(const Screen& screen, int milliseconds, std::string& key) {
+  nextKey(screen, false, key);
+  if (!key.empty() || small_) return;
+  flush(screen);
+  if (waitForInput(milliseconds)) nextKey(screen, false, key);
+}
+
 void PaintedConsole::nextKey(const Screen& screen, bool wait, std::string& key) {
   for (;;) {
     handleRequests(screen);

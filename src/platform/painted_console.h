@@ -15,6 +15,7 @@ namespace mg {
 class PaintedConsole : public SystemConsole {
  public:
   void nextKey(const Screen& screen, bool wait, std::string& key) override;
+  void nextKeyWithin(const Screen& screen, int milliseconds, std::string& key) override;
   bool peekTypedLine(const Screen& screen, std::size_t room, std::string_view& line) override;
   // At most one frame every 50 ms while the run is busy; a wait for a key
   // draws at once.

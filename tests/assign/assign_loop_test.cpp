@@ -16,8 +16,10 @@ class AssignLoop : public ::testing::Test {
     tree.uploads = crlf({firstLine("A.ZIP"), firstLine("B.ZIP"), firstLine("C.ZIP")});
     tree.lay(dir);
   }
-  // The screen while the run waits after `typed`.
+  // The screen while the run waits after `typed`, from a fresh start: the
+  // answers an earlier call's run kept as they came go first.
   const Screen& waitingAfter(const std::vector<std::string>& typed) {
+    if (dir.exists("files/MGATE.ANS")) dir.remove("files/MGATE.ANS");
     EXPECT_THROW(runWithKeys(keys({{"x"}, typed})), ScriptExhausted);
     return consoleScreen();
   }

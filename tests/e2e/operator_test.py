@@ -2,6 +2,7 @@
 in a real 80x25 terminal: one-key picks, the DIR table, what each listing got,
 answers that survive a quit, a clean screen, and start-up problems."""
 import os
+import signal
 import shutil
 import subprocess
 import sys
@@ -62,6 +63,14 @@ class OperatorTest(unittest.TestCase):
         self.tmux.wait_for(lambda r: "Press a key to Begin" in r[12])
         self.tmux.type("x")
         return self.tmux.wait_for(lambda r: r[18].startswith("ONE.ZIP"))
+
+    def answer_two(self):
+        """ONE.ZIP to DIR 3, TWO.ZIP kept; at the third listing then."""
+        self.begin()
+        self.tmux.type("3", "Enter")
+        self.tmux.wait_for(lambda r: r[18].startswith("TWO.ZIP"))
+        self.tmux.type("Escape", "Enter")
+        self.tmux.wait_for(lambda r: r[18].startswith("oldgame.zip"))
 
     def dir_file(self, d):
         path = os.path.join(self.root, "files", "DIR%d" % d)
@@ -124,11 +133,7 @@ class OperatorTest(unittest.TestCase):
 
     def test_answers_survive_a_quit_and_are_taken_up_or_not(self):
         t = self.tmux
-        self.begin()
-        t.type("3", "Enter")
-        t.wait_for(lambda r: r[18].startswith("TWO.ZIP"))
-        t.type("Escape", "Enter")
-        t.wait_for(lambda r: r[18].startswith("oldgame.zip"))
+        self.answer_two()
         t.type("q")
         self.assertEqual(t.wait_status(), 3)
         self.assertTrue(os.path.exists(os.path.join(self.root, "files", "MGATE.ANS")))
@@ -161,6 +166,32 @@ class OperatorTest(unittest.TestCase):
         rows = t.wait_for(lambda r: r[18].startswith("/TWO.ZIP"))
         self.assertEqual(rows[13].rstrip(), "Now: kept")
         t.type("-")
+        rows = t.wait_for(lambda r: r[18].startswith("ONE.ZIP"))
+        self.assertEqual(rows[13].rstrip(), "Now: DIR 3 Area 03")
+        t.type("q")
+        self.assertEqual(t.wait_status(), 3)
+
+    def test_answers_given_reach_the_file_before_a_kill(self):
+        t = self.tmux
+        self.answer_two()
+        # Idle at the third listing: the two answers are written by now.
+        time.sleep(0.3)
+        shell = subprocess.run(["tmux", "-S", t.socket, "list-panes", "-F", "#{pane_pid}"],
+                               capture_output=True, text=True, check=True).stdout.split()[0]
+        program = subprocess.run(["pgrep", "-P", shell], capture_output=True,
+                                 text=True).stdout.split()
+        self.assertEqual(len(program), 1, program)
+        os.kill(int(program[0]), signal.SIGKILL)
+        self.assertEqual(t.wait_status(), 137)
+        t.type_text("stty sane\n")
+        t.start()
+        rows = t.wait_for(lambda r: "Take up the answers" in r[10])
+        self.assertTrue(rows[12].strip().startswith("2 answer(s) were given before it ended"))
+        t.type("y")
+        t.wait_for(lambda r: "Press a key to Begin" in r[12])
+        t.type("x")
+        t.wait_for(lambda r: r[18].startswith("oldgame.zip"))
+        t.type("-", "-")
         rows = t.wait_for(lambda r: r[18].startswith("ONE.ZIP"))
         self.assertEqual(rows[13].rstrip(), "Now: DIR 3 Area 03")
         t.type("q")

@@ -196,18 +196,25 @@ TEST(WriterFaults, AWriteFailingAnywhereLeavesEveryFileOldOrNew) {
   };
   std::map<std::string, std::string> before, after;
   int writes = 0;
+  int answerWrites = 0;  // the answers kept as they come, before the writing phase
   {
     InMemory memory;
     ScratchDir dir;
     lay(dir);
     before = hostFiles(dir);
     FaultyDisk counting;
+    counting.onWrite = [&](int n) {
+      if (rowText(consoleScreen(), 5).find("Moving all files") == std::string::npos) {
+        answerWrites = n;
+      }
+    };
     DiskInstalled installed(counting);
     ASSERT_EQ(runWithKeys(typed).end, RunEnd::normal);
     writes = counting.writes;
     after = withoutJournal(hostFiles(dir));
   }
   ASSERT_GT(writes, 8);
+  ASSERT_GT(answerWrites, 0);
   struct Fault {
     int error;
     bool cutShort;
@@ -226,6 +233,13 @@ TEST(WriterFaults, AWriteFailingAnywhereLeavesEveryFileOldOrNew) {
         disk.shortWrite = fault.cutShort;
         DiskInstalled installed(disk);
         RunResult result = runWithKeys(typed);
+        if (n <= answerWrites) {
+          // A write of the answers as they come that fails stops keeping
+          // them so, never the run.
+          EXPECT_EQ(result.end, RunEnd::normal);
+          EXPECT_EQ(withoutJournal(hostFiles(dir)), after);
+          continue;
+        }
         if (n == writes) {
           // The last write is the run log's, after the fact: its failure
           // is said on the last screen and changes nothing.

@@ -16,8 +16,11 @@ namespace {
 // Every run of the tests writes the same journal and log bytes whenever it
 // runs: the fault tables tell the states a kill leaves apart by their bytes,
 // and a clock that ticks on would make each state new (2027-01-01 00:00 UTC).
+// The steady clock stands still too: the answers a run keeps as they come
+// are written when the run goes idle, never on a slow machine's second.
 [[maybe_unused]] const bool clockFixed = [] {
   fixWallClock(1798761600);
+  fixSteadyClock(1000000);
   return true;
 }();
 
@@ -120,7 +123,12 @@ bool caseSensitiveFileSystem() { return !currentDisk().takesDriveLetters(); }
 std::map<std::string, std::string> hostFiles(const ScratchDir& dir) {
   std::map<std::string, std::string> files;
   for (const std::string& name : dir.files("files")) {
-    if (name == "uploads.bac" || name == "MGATE.LCK" || name == "MGATE.LOG") continue;
+    // The answers a run keeps as they come are the program's own too: a
+    // run that fails keeps them for the next start.
+    if (name == "uploads.bac" || name == "MGATE.LCK" || name == "MGATE.LOG" ||
+        name == "MGATE.ANS" || name == "MGATE-AN.TMP") {
+      continue;
+    }
     files[name] = dir.read("files/" + name);
   }
   return files;

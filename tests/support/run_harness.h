@@ -68,9 +68,9 @@ struct HostTree {
 // (POSIX) or not (Windows).
 bool caseSensitiveFileSystem();
 
-// Every file of the tree's listing directory but the backup, the lock file
-// and the run log, by name: what a run that fails must leave exactly as it
-// found it.
+// Every file of the tree's listing directory but the backup, the lock file,
+// the run log and the saved answers, by name: what a run that fails must
+// leave exactly as it found it.
 std::map<std::string, std::string> hostFiles(const ScratchDir& dir);
 // The same less the journal, which only records the run.
 std::map<std::string, std::string> hostState(const ScratchDir& dir);

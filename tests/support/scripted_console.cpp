@@ -33,7 +33,13 @@ bool ScriptedConsole::peekTypedLine(const Screen&, std::size_t room, std::string
   return false;
 }
 
-void ScriptedConsole::nextKey(const Screen&, bool wait, std::string& key) {
+void ScriptedConsole::nextKey(const Screen& screen, bool wait, std::string& key) {
+  if (wait && !resumeAnswer.empty() &&
+      rowText(screen, 10).find("Take up the answers of the run that ended early?") !=
+          std::string::npos) {
+    key = resumeAnswer;
+    return;
+  }
   if (!ahead_.empty()) {
     key = take(ahead_);
     return;

@@ -44,6 +44,12 @@ class ScriptedConsole : public ConsoleBackend {
   // Lines typed ahead are taken one key at a time, as a console without a
   // buffer of its own takes them.
   bool linesWhole = true;
+  // The key that answers the question about the answers of a run that
+  // ended early, without taking one of the script's: a run the test cut
+  // short (a kill, a script run out) keeps its answers as a real one does,
+  // and the next run starts afresh, as the end-to-end tests' runs do. ""
+  // leaves the question to the script.
+  std::string resumeAnswer = "n";
   void screenChanged(const Screen&) override {}
 
  private:
