@@ -12,7 +12,8 @@ void loadSettings(RunSettings& settings) {
   try {
     input = openForInput("srconfig");
   } catch (const StepFailure& failure) {
-    settings.settingsProblem = "srconfig cannot be read in the start directory: " + failure.what;
+    settings.settingsProblem = "srconfig cannot be read in the start directory: " + failure.what +
+                               " (start marrowgate in the host's directory, or name it with -C)";
     return;
   }
   try {

@@ -157,7 +157,11 @@ int main(int argc, char** argv) {
   std::unique_ptr<mg::SystemConsole> console =
       mg::openSystemConsole(mg::ConsoleOptions{options.cp437}, reason);
   if (!console) {
-    std::fprintf(stderr, "%s\n", reason.c_str());
+    // Without a terminal an undo can still go on, unasked.
+    const char* hint = options.undo && (!mg::isTerminal(0) || !mg::isTerminal(1))
+                           ? "\n(marrowgate --undo --yes undoes the last run without asking.)"
+                           : "";
+    std::fprintf(stderr, "%s%s\n", reason.c_str(), hint);
     return static_cast<int>(mg::RunEnd::usage);
   }
   mg::installConsole(*console);

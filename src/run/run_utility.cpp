@@ -154,7 +154,11 @@ RunEnd runUtility(const RunRequest& request, RunReport* report) {
                            " could not be written: " + written.unlogged + "\n";
         }
       } else {
-        report->errors = end.message.empty() ? screenText(consoleScreen(), 2) : end.message;
+        // A stop before the writing says why from row 12, under the
+        // loading screen's words, which are no part of it.
+        report->errors = !end.message.empty() ? end.message
+                         : !end.lines.empty() ? screenText(consoleScreen(), 12)
+                                              : screenText(consoleScreen(), 2);
       }
     }
     return end.how;

@@ -244,6 +244,28 @@ class UnattendedTest(unittest.TestCase):
         self.assertEqual(result.returncode, 2)
         self.assertIn("needs a rules file", result.stderr)
 
+    def test_what_a_run_without_a_terminal_says_is_only_why_it_stopped(self):
+        # A run at the keyboard holds the lock: a batch run beside it says
+        # so, and nothing of the screen it never showed.
+        tmux = Tmux(BINARY, self.tree)
+        try:
+            tmux.start()
+            tmux.wait_for(lambda r: "Press a key to Begin" in r[12])
+            result = self.run_with("--batch")
+        finally:
+            tmux.close()
+        self.assertEqual(result.returncode, 1)
+        self.assertTrue(result.stderr.startswith("Another run of marrowgate is using"),
+                        result.stderr)
+        self.assertNotIn("Reading Directory Entries", result.stderr)
+        self.assertEqual(result.stdout, "")
+        # An undo without a terminal is told of --yes; without srconfig, of -C.
+        undo = self.run_with("--undo")
+        self.assertEqual(undo.returncode, 2)
+        self.assertIn("--undo --yes", undo.stderr)
+        os.remove(os.path.join(self.tree, "srconfig"))
+        self.assertIn("name it with -C", self.run_with("--dry-run").stderr)
+
     def undo_fixture(self, fixtures, case):
         """A fresh copy of a tree an earlier version left, and what
         --undo --yes did there; the copy goes when the test ends."""
