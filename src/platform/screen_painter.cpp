@@ -52,6 +52,126 @@ void ScreenPainter::invalidate() {
   if (drawn_) fresh_ = true;
 }
 
+// The row being brought to what the model holds, and where it stands.
+struct ScreenPainter::RowWork {
+  int r = 0;  // from 0
+  const Row& want;
+  Row& have;
+  int lastWanted = 0;        // its last cell that is not a blank
+  int lastChanged = 0;       // its last cell the terminal shows otherwise
+  bool lastUsedRow = false;  // no row below it holds anything but blanks
+  std::string& out;
+
+  int row() const { return r + 1; }
+};
+
+void ScreenPainter::goTo(RowWork& work, int column) {
+  work.out += movement(work.row(), column, work.want);
+}
+
+void ScreenPainter::placed(RowWork& work, int column) {
+  row_ = work.row();
+  column_ = column;
+}
+
+// A blank from here to the end of the screen: one erase below stands for
+// every row's. True when it was used.
+bool ScreenPainter::eraseBelow(RowWork& work, int c) {
+  if (c <= work.lastWanted || !work.lastUsedRow || strings_.eraseBelow.empty() ||
+      !anyShownBelow(work.r)) {
+    return false;
+  }
+  goTo(work, c + 1);
+  work.out += strings_.eraseBelow;
+  for (int k = c; k < screenColumns; ++k) work.have[k] = ' ';
+  for (int below = work.r + 1; below < rows_; ++below) shown_.cells[below].fill(' ');
+  placed(work, c + 1);
+  return true;
+}
+
+// Blanks to the end of the row, as the terminal's erase where that is
+// shorter than the blanks.
+bool ScreenPainter::eraseToEnd(RowWork& work, int c) {
+  const int blanks = work.lastChanged - c + 1;
+  if (c <= work.lastWanted || strings_.eraseToEnd.empty() ||
+      strings_.eraseToEnd.size() >= static_cast<std::size_t>(blanks)) {
+    return false;
+  }
+  goTo(work, c + 1);
+  work.out += strings_.eraseToEnd;
+  for (int k = c; k < screenColumns; ++k) work.have[k] = ' ';
+  placed(work, c + 1);
+  return true;
+}
+
+// A run of blanks inside the row, erased where that and the move past it
+// are shorter than the blanks (the cursor stays where the erase began).
+// Returns the cell after the run, or c when the erase was not used.
+int ScreenPainter::eraseRun(RowWork& work, int c) {
+  int run = c;
+  while (run < screenColumns && work.want[run] == ' ') ++run;
+  while (run > c && work.want[run - 1] == work.have[run - 1]) --run;  // to its last changed cell
+  const int count = run - c;
+  if (!strings_.eraseCells || run >= screenColumns) return c;
+  const std::string erase = strings_.eraseCells(count) + strings_.moveTo(work.row(), run + 1);
+  if (erase.size() >= static_cast<std::size_t>(count)) return c;
+  goTo(work, c + 1);
+  work.out += strings_.eraseCells(count);
+  for (int k = c; k < run; ++k) work.have[k] = ' ';
+  placed(work, c + 1);
+  return run;
+}
+
+// The glyph of cell c, and of the same glyph after it sent once and
+// repeated where that is shorter than sending each. Only a glyph that goes
+// out as one ASCII byte is repeated: tmux (and others) repeat nothing else,
+// and a box line of "=" glyphs would shrink to its first. Returns the cell
+// after the last one sent.
+int ScreenPainter::sendGlyphs(RowWork& work, int c) {
+  goTo(work, c + 1);
+  const std::string& glyph = strings_.glyphs[work.want[c]];
+  work.out += glyph;
+  int run = c + 1;
+  while (run < screenColumns && work.want[run] == work.want[c]) ++run;
+  const bool ascii = glyph.size() == 1 && static_cast<unsigned char>(glyph[0]) < 128;
+  if (run - c > 1 && strings_.repeatLast && ascii) {
+    const std::string repeat = strings_.repeatLast(run - c - 1);
+    if (repeat.size() < glyph.size() * static_cast<std::size_t>(run - c - 1)) {
+      work.out += repeat;
+    } else {
+      run = c + 1;
+    }
+  } else {
+    run = c + 1;
+  }
+  for (int k = c; k < run; ++k) work.have[k] = work.want[k];
+  placed(work, run + 1);
+  if (column_ > screenColumns) row_ = 0;  // the terminal's wrap state is its own
+  return run;
+}
+
+// One row brought to what the model holds. False when an erase of the rest
+// of the screen ended the frame's work.
+bool ScreenPainter::paintRow(RowWork& work) {
+  for (int c = 0; c < screenColumns;) {
+    if (work.want[c] == work.have[c]) {
+      ++c;
+      continue;
+    }
+    if (work.want[c] == ' ') {
+      if (eraseBelow(work, c)) return false;
+      if (eraseToEnd(work, c)) return true;
+      const int after = eraseRun(work, c);
+      if (after != c) {
+        c = after;
+        continue;
+      }
+    }
+    c = sendGlyphs(work, c);
+  }
+  return true;
+}
+
 std::string ScreenPainter::paint(const Screen& screen) {
   std::string out = drawn_ ? "" : strings_.reset;
   // On from the first frame, and again after a suspend turned it off.
@@ -73,96 +193,32 @@ std::string ScreenPainter::paint(const Screen& screen) {
   // of the screen stands for every row's.
   int lastUsed = rows_ - 1;
   while (lastUsed >= 0 && isBlankRow(screen.cells[static_cast<std::size_t>(lastUsed)])) --lastUsed;
-  bool done = false;
-  for (int r = 0; r < rows_ && !done; ++r) {
-    const auto& want = screen.cells[r];
-    auto& have = shown_.cells[r];
+  for (int r = 0; r < rows_; ++r) {
+    const Row& want = screen.cells[r];
+    Row& have = shown_.cells[r];
     // Mostly a frame changes a few rows: the others are passed over whole.
     if (want == have) continue;
-    const int row = r + 1;
-    auto goTo = [&](int column) { out += movement(row, column, want); };
-    int lastWanted = screenColumns - 1;  // the last cell that is not a blank
-    while (lastWanted >= 0 && want[lastWanted] == ' ') --lastWanted;
-    int lastChanged = screenColumns - 1;
-    while (lastChanged >= 0 && want[lastChanged] == have[lastChanged]) --lastChanged;
-    for (int c = 0; c < screenColumns; ++c) {
-      if (want[c] == have[c]) continue;
-      changed = true;
-      const int column = c + 1;
-      if (want[c] == ' ') {
-        if (c > lastWanted && r >= lastUsed && !strings_.eraseBelow.empty() && anyShownBelow(r)) {
-          goTo(column);
-          out += strings_.eraseBelow;
-          for (int k = c; k < screenColumns; ++k) have[k] = ' ';
-          for (int below = r + 1; below < rows_; ++below) shown_.cells[below].fill(' ');
-          row_ = row;
-          column_ = column;
-          done = true;
-          break;
-        }
-        // Blanks go as the terminal's erase where that is shorter: to the
-        // end of the row, or a run of them (the cursor stays, so the cell
-        // after the run costs a move).
-        const int blanks = lastChanged - c + 1;
-        if (c > lastWanted && !strings_.eraseToEnd.empty() &&
-            strings_.eraseToEnd.size() < static_cast<std::size_t>(blanks)) {
-          goTo(column);
-          out += strings_.eraseToEnd;
-          for (int k = c; k < screenColumns; ++k) have[k] = ' ';
-          row_ = row;
-          column_ = column;
-          break;
-        }
-        int run = c;
-        while (run < screenColumns && want[run] == ' ') ++run;
-        while (run > c && want[run - 1] == have[run - 1]) --run;  // to its last changed cell
-        const int count = run - c;
-        if (strings_.eraseCells && run < screenColumns) {
-          const std::string erase = strings_.eraseCells(count) + strings_.moveTo(row, run + 1);
-          if (erase.size() < static_cast<std::size_t>(count)) {
-            goTo(column);
-            out += strings_.eraseCells(count);
-            for (int k = c; k < run; ++k) have[k] = ' ';
-            row_ = row;
-            column_ = column;
-            c = run - 1;
-            continue;
-          }
-        }
-      }
-      goTo(column);
-      const std::string& glyph = strings_.glyphs[want[c]];
-      out += glyph;
-      // A run of the same glyph: sent once and repeated, where that is
-      // shorter than sending each. Only a glyph that goes out as one ASCII
-      // byte: tmux (and others) repeat nothing else, and a box line of
-      // "=" glyphs would shrink to its first.
-      int run = c + 1;
-      while (run < screenColumns && want[run] == want[c]) ++run;
-      const bool ascii = glyph.size() == 1 && static_cast<unsigned char>(glyph[0]) < 128;
-      if (run - c > 1 && strings_.repeatLast && ascii) {
-        const std::string repeat = strings_.repeatLast(run - c - 1);
-        if (repeat.size() < glyph.size() * static_cast<std::size_t>(run - c - 1)) {
-          out += repeat;
-        } else {
-          run = c + 1;
-        }
-      } else {
-        run = c + 1;
-      }
-      for (int k = c; k < run; ++k) have[k] = want[k];
-      row_ = row;
-      column_ = run + 1;
-      if (column_ > screenColumns) row_ = 0;  // the terminal's wrap state is its own
-      c = run - 1;
+    changed = true;
+    RowWork work{r, want, have, screenColumns - 1, screenColumns - 1, r >= lastUsed, out};
+    while (work.lastWanted >= 0 && want[work.lastWanted] == ' ') --work.lastWanted;
+    while (work.lastChanged >= 0 && want[work.lastChanged] == have[work.lastChanged]) {
+      --work.lastChanged;
     }
+    if (!paintRow(work)) break;
   }
   if (!drawn_ && !changed) {
     keypadOn_ = false;  // nothing sent
     return "";
   }
+  return out + cursorAfter(screen, changed);
+}
+
+// Where the cursor goes, and whether it shows, once the cells are sent.
+std::string ScreenPainter::cursorAfter(const Screen& screen, bool changed) {
+  std::string out;
   if (!changed && screen.cursorShown == cursorShown_ &&
       (!screen.cursorShown || (row_ == screen.row && column_ == screen.column))) {
+    drawn_ = true;
     return out;
   }
   // A hidden cursor may stay wherever the last cell left it.

@@ -32,9 +32,20 @@ class ScreenPainter {
   void showRows(int rows) { rows_ = rows; }
 
  private:
-  std::string movement(int row, int column,
-                       const std::array<unsigned char, screenColumns>& cells) const;
+  using Row = std::array<unsigned char, screenColumns>;
+  struct RowWork;
+
+  std::string movement(int row, int column, const Row& cells) const;
   bool anyShownBelow(int row) const;
+  // The frame's work, a row at a time, and the ways a row's cells go out.
+  bool paintRow(RowWork& work);
+  bool eraseBelow(RowWork& work, int c);
+  bool eraseToEnd(RowWork& work, int c);
+  int eraseRun(RowWork& work, int c);
+  int sendGlyphs(RowWork& work, int c);
+  void goTo(RowWork& work, int column);
+  void placed(RowWork& work, int column);
+  std::string cursorAfter(const Screen& screen, bool changed);
 
   const TerminalStrings& strings_;
   Screen shown_;  // what the terminal shows
