@@ -3,6 +3,7 @@
 // suggested DIR, "?" for the table of every DIR, "-" to go back, "Q" to
 // quit. Rows 12 to 15 say what the listing has and what is known of it.
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "assign/answer_log.h"
@@ -11,6 +12,7 @@
 #include "assign/dir_prompt.h"
 #include "assign/dir_table_screen.h"
 #include "assign/key_help.h"
+#include "assign/listing_rows.h"
 #include "assign/listing_view.h"
 #include "assign/screens.h"
 #include "assign/suggestion.h"
@@ -24,76 +26,13 @@ namespace {
 constexpr char ctrlC = 3;
 constexpr int browserRow = 11;
 // Rows 12 to 15: whether its file is there, what the listing got, where the
-// board has it already, its rule.
+// board has it already, its rule (listing_rows.h).
 constexpr int fileRow = 12;
-
-// The last two characters of the number with a blank in front (" 7", "12",
-// "00" for 100), ":", a blank, and the name.
-std::string browserLine(const TargetDirTable& dirs, int k) {
-  std::string number = std::to_string(k);
-  number.insert(number.begin(), ' ');
-  std::string line = number.substr(number.size() - 2) + ": ";
-  if (k >= 0 && static_cast<std::size_t>(k) < dirs.dirs.size()) {
-    line += dirs.dirs[static_cast<std::size_t>(k)].name;
-  }
-  return line;
-}
 
 bool isKey(const std::string& key, char c) { return key.size() == 1 && key[0] == c; }
 
 bool isQuit(const std::string& key) {
   return isKey(key, 'Q') || isKey(key, 'q') || isKey(key, ctrlC);
-}
-
-std::string dirName(const TargetDirTable& dirs, int d) {
-  return d >= 0 && static_cast<std::size_t>(d) < dirs.dirs.size()
-             ? dirs.dirs[static_cast<std::size_t>(d)].name
-             : std::string();
-}
-
-// A row written to its end, so that nothing of an earlier text stays.
-void showRow(int row, int column, std::string text) {
-  text.resize(static_cast<std::size_t>(screenColumns - column), ' ');
-  moveCursor(row, column);
-  print(text);
-}
-
-// Row 15: the rule that matched, and what it suggests.
-std::string ruleLine(const Suggestion& suggestion, const TargetDirTable& dirs) {
-  if (suggestion.rule == nullptr) return {};
-  std::string line = "Rule: " + suggestion.rule->text + " -> ";
-  if (!suggestion.notTaken.empty()) {
-    return line + "DIR " + std::to_string(suggestion.rule->target) +
-           " not suggested: " + suggestion.notTaken;
-  }
-  if (suggestion.kind == Suggestion::Kind::keep) return line + "kept";
-  return line + "DIR " + std::to_string(suggestion.dir) + " " + dirName(dirs, suggestion.dir);
-}
-
-// Row 13: the entry the listing has, once it has one.
-std::string nowLine(const Listing& listing, bool answered, const TargetDirTable& dirs) {
-  if (!answered) return {};
-  if (isKept(listing)) return "Now: kept";
-  return "Now: DIR " + std::to_string(listing.dirNumber) + " " + dirName(dirs, listing.dirNumber);
-}
-
-// Row 14: where the board has this file already.
-std::string duplicateLine(const RunSettings& settings, const Listing& listing, bool above,
-                          const TargetDirTable& dirs) {
-  if (!listing.namesFile) return "Not a file entry: a heading or banner line of Uploads";
-  // Said before any key: a DIR number would only be refused.
-  if (!hasSafeName(listing)) return "Its name cannot go into the move script: it can only be kept";
-  const std::vector<int> listed = dirsListed(settings, listing);
-  if (!listed.empty()) {
-    std::string line = "Already in";
-    for (std::size_t i = 0; i < listed.size() && i < 3; ++i) {
-      line += std::string(i == 0 ? " " : ", ") + "DIR " + std::to_string(listed[i]) + " " +
-              dirName(dirs, listed[i]);
-    }
-    if (listed.size() > 3) line += " and " + std::to_string(listed.size() - 3) + " more";
-    return line;
-  }
-  return above ? "Also listed above in Uploads" : std::string();
 }
 
 // Where PgUp, PgDn, Home and End (as extended keys only: the letters with
@@ -107,185 +46,253 @@ int browsed(unsigned char scan, int k, int count) {
   return std::max(1, std::min(count, next));
 }
 
+// What is the whole pass's: the answers counted (row 7), kept as they come,
+// and the prompt's text.
+struct Pass {
+  const RunSettings& settings;
+  const TargetDirTable& dirs;
+  ListingTable& table;
+  const EntryChoices choices;
+  DirPrompt prompt;
+  AnswerLog log;
+  int answeredCount = 0;
+  bool logFailureShown = false;
+
+  Pass(const RunSettings& s, const TargetDirTable& d, ListingTable& t)
+      : settings(s),
+        dirs(d),
+        table(t),
+        choices(entryChoices(s.uploadPath, d)),
+        prompt(dirPrompt(choices)),
+        log(t),
+        answeredCount(static_cast<int>(std::count(t.answered.begin(), t.answered.end(), true))) {}
+
+  // The listing in slot p has its answer now.
+  void answered(int p) {
+    const auto slot = static_cast<std::size_t>(p);
+    answeredCount += table.answered[slot] ? 0 : 1;
+    table.answered[slot] = true;
+    log.answered(p);
+  }
+  // Said once, on the hint row, when the answers stop reaching the file.
+  std::string logFailure() {
+    if (log.failure().empty() || logFailureShown) return {};
+    logFailureShown = true;
+    return "MGATE.ANS: " + log.failure() + "; the answers are kept at a quit.";
+  }
+};
+
+// Where a listing's key loop leads.
+enum class After { next, previous, quit };
+
+// One listing's screen and its keys.
+class ListingLoop {
+ public:
+  ListingLoop(Pass& pass, int p)
+      : pass_(pass),
+        p_(p),
+        slot_(static_cast<std::size_t>(p)),
+        listing_(pass.table.slots[slot_]),
+        suggestion_(suggestFor(listing_, pass.settings, isNamedAbove(pass.table, p))),
+        // The browser starts on the suggested DIR. Enter takes it, or, once
+        // the operator has moved, the DIR the browser shows; before either,
+        // Enter does nothing, so that a stray one never sends a listing away.
+        k_(suggestion_.kind == Suggestion::Kind::dir ? suggestion_.dir : 1) {}
+
+  After run() {
+    for (;;) {
+      // The DIR prompt comes before the look for a waiting key: a line
+      // typed ahead whole is taken at once, unless that look has taken its
+      // first key already.
+      const bool digit = key_.size() == 1 && key_[0] >= '0' && key_[0] <= '9';
+      if ((isKey(key_, escKey) || digit) && prompted(digit)) return After::next;
+      if (!nextKey()) continue;
+      if (const std::optional<After> after = onKey()) return *after;
+    }
+  }
+
+ private:
+  // An entry for the listing, as the prompt judges it: false (with the
+  // hint shown) when it is refused.
+  bool take(const std::string& entry) {
+    EntryDecision decision = judgeEntry(entry, pass_.choices, listing_);
+    if (decision.verdict == EntryDecision::Verdict::refused) {
+      showRow(hintRow(), 1, decision.hint);
+      return false;
+    }
+    applyEntry(decision, listing_);
+    pass_.answered(p_);
+    showRow(hintRow(), 1, pass_.logFailure());
+    return true;
+  }
+
+  // The DIR prompt, opened by Esc or a digit: true when it took an entry.
+  bool prompted(bool digit) {
+    // A long listing is drawn around the prompt while it is up, and whole
+    // again after.
+    const bool covered = promptCoversListing(listing_);
+    promptUp_ = true;
+    redraw_ = redraw_ || covered;
+    auto show = [this] { draw(); };
+    const bool entered =
+        promptDirNumber(pass_.prompt, pass_.choices, listing_,
+                        digit ? std::string_view(key_) : std::string_view(), CallBack(show));
+    promptUp_ = false;
+    redraw_ = redraw_ || covered;
+    if (!entered) {
+      key_.clear();  // back in this listing's key loop
+      return false;
+    }
+    pass_.answered(p_);
+    if (const std::string why = pass_.logFailure(); !why.empty()) showRow(hintRow(), 1, why);
+    return true;
+  }
+
+  // The next key into key_: false when the wait ended without one (to
+  // make the answers durable in time).
+  bool nextKey() {
+    // With keys typed ahead, the listing is drawn only once they run out:
+    // each of them would replace it at once, and a million listings
+    // answered ahead would otherwise cost a million screens. A key typed
+    // ahead is taken as it is looked for.
+    key_ = pollKey();
+    if (!key_.empty()) return true;
+    draw();
+    // Idle: the answers given so far go to the file, and the wait for the
+    // key ends in time to make them durable.
+    pass_.log.idle();
+    const int wake = pass_.log.wakeWithin();
+    key_ = wake < 0 ? waitKey() : waitKeyWithin(wake);
+    return !key_.empty();
+  }
+
+  // What key_ does at the listing; nothing when the loop goes on.
+  std::optional<After> onKey() {
+    const auto code = static_cast<unsigned char>(key_.back());
+    const bool extended = key_.size() == 2 && key_[0] == '\0';
+    const bool answered = pass_.table.answered[slot_];
+    // Shown again by "-": Enter before the browser moves keeps the answer
+    // the listing has (its "Now:" row), and goes on.
+    if (isKey(key_, enterKey) && !moved_ && answered) return After::next;
+    if (isKey(key_, enterKey) && (moved_ || suggestion_.kind != Suggestion::Kind::none)) {
+      const bool toDir = moved_ || suggestion_.kind == Suggestion::Kind::dir;
+      if (take(toDir ? std::to_string(k_) : std::string())) return After::next;
+      return std::nullopt;
+    }
+    if (isKey(key_, '?')) {
+      const std::optional<int> chosen = chooseFromDirTable(pass_.dirs, k_);
+      redraw_ = true;
+      clearViewport();
+      if (chosen) {
+        k_ = *chosen;
+        moved_ = true;
+        if (take(std::to_string(k_))) return After::next;
+      }
+      return std::nullopt;
+    }
+    if (extended && (code == scanF1 || code == scanF3)) {
+      if (code == scanF1) {
+        showKeyHelp();
+      } else {
+        showWholeListing(listing_);
+      }
+      redraw_ = true;
+      return std::nullopt;
+    }
+    if (isKey(key_, '-') && p_ > 1) return After::previous;
+    if (isQuit(key_)) {
+      clearViewport();
+      return After::quit;
+    }
+    browse(code, extended);
+    return std::nullopt;
+  }
+
+  void browse(unsigned char code, bool extended) {
+    const int count = pass_.dirs.count;
+    int next = k_;
+    if (code == scanUp && k_ > 1) next = k_ - 1;
+    if (code == scanDown && k_ < count) next = k_ + 1;
+    if (extended && count >= 1) next = browsed(code, next, count);
+    if (next != k_) {
+      k_ = next;
+      moved_ = true;
+    }
+  }
+
+  // What the key loop shows of the listing: drawn whole once, the rest
+  // (the browser line) each time a key is waited for.
+  void draw() {
+    if (redraw_) {
+      drawListing();
+      redraw_ = false;
+    }
+    moveCursor(8, 10);
+    printLine("Use up & down arrows to select DIR.  'Q' Quits!");
+    moveCursor(9, 10);
+    printLine("Press <-> to go back one DIR entry.");
+    showRow(browserRow, 10, browserLine(pass_.dirs, k_));
+  }
+
+  void drawListing() {
+    const ListingTable& table = pass_.table;
+    showListingPanel(markedFirstLine(listing_), listing_, false, promptUp_);
+    // Where the operator is, and the keys beyond the hints above.
+    showRow(6, 10, "Digits: DIR #  ?: table  PgUp PgDn Home End  F1: keys  F3: all lines");
+    showRow(7, 10,
+            "Listing " + std::to_string(p_) + " of " + std::to_string(last(table)) + ", " +
+                std::to_string(pass_.answeredCount) + " answered");
+    // Rows 12 to 15 follow each other: one print fills them, and none is
+    // needed while they stay as they are (mostly blank).
+    auto fit = [](std::string text) {
+      text.resize(screenColumns, ' ');
+      return text;
+    };
+    const std::string info =
+        fit(notUploaded(pass_.settings, listing_) ? "Not in the upload directory" : "") +
+        fit(nowLine(listing_, table.answered[slot_], pass_.dirs)) +
+        fit(duplicateLine(pass_.settings, listing_, isNamedAbove(table, p_), pass_.dirs)) +
+        fit(ruleLine(suggestion_, pass_.dirs));
+    std::string_view shown(reinterpret_cast<const char*>(&consoleScreen().cells[fileRow - 1][0]),
+                           info.size());
+    if (shown != info) {
+      moveCursor(fileRow, 1);
+      print(info);
+    }
+  }
+
+  Pass& pass_;
+  const int p_;
+  const std::size_t slot_;
+  Listing& listing_;
+  const Suggestion suggestion_;
+  int k_;
+  bool moved_ = false;
+  bool redraw_ = true;
+  bool promptUp_ = false;  // the DIR prompt covers row 24
+  std::string key_;
+};
+
 }  // namespace
 
 bool assignListings(const RunSettings& settings, const TargetDirTable& dirs, ListingTable& table,
                     int start) {
   table.answered.resize(table.slots.size(), false);
-  std::vector<bool>& answered = table.answered;
-  const EntryChoices choices = entryChoices(settings.uploadPath, dirs);
-  DirPrompt prompt = dirPrompt(choices);
-  // Counted once, then as answers come: shown on row 7 of every listing.
-  int answeredCount = static_cast<int>(std::count(answered.begin(), answered.end(), true));
-  AnswerLog log(table);  // each answer on its way to MGATE.ANS as it comes
-  // Said once, on the hint row, when the answers stop reaching the file.
-  bool logFailureShown = false;
-  auto logFailure = [&]() -> std::string {
-    if (log.failure().empty() || logFailureShown) return {};
-    logFailureShown = true;
-    return "MGATE.ANS: " + log.failure() + "; the answers are kept at a quit.";
-  };
+  Pass pass(settings, dirs, table);
   int p = std::max(1, start);
   while (p <= last(table)) {
-    Listing& listing = table.slots[static_cast<std::size_t>(p)];
-    const auto slot = static_cast<std::size_t>(p);
     // Answered ahead, a listing takes a fraction of a microsecond: its
     // bytes are asked for a few listings early.
-    if (p + 8 <= last(table)) prefetch(table.slots[slot + 8].at);
-    const Suggestion suggestion = suggestFor(listing, settings, isNamedAbove(table, p));
-    // The browser starts on the suggested DIR. Enter takes it, or, once
-    // the operator has moved, the DIR the browser shows; before either,
-    // Enter does nothing, so that a stray one never sends a listing away.
-    int k = suggestion.kind == Suggestion::Kind::dir ? suggestion.dir : 1;
-    bool moved = false;
-    bool redraw = true;
-    bool promptUp = false;  // the DIR prompt covers row 24
-    std::string lastKey;
-    auto take = [&](const std::string& entry) {
-      EntryDecision decision = judgeEntry(entry, choices, listing);
-      if (decision.verdict == EntryDecision::Verdict::refused) {
-        showRow(hintRow(), 1, decision.hint);
-        return false;
-      }
-      applyEntry(decision, listing);
-      answeredCount += answered[slot] ? 0 : 1;
-      answered[slot] = true;
-      log.answered(p);
-      showRow(hintRow(), 1, logFailure());
-      return true;
-    };
-    // What the key loop shows of the listing: drawn whole once, the rest
-    // (the browser line) each time a key is waited for.
-    auto showListing = [&] {
-      if (redraw) {
-        showListingPanel(markedFirstLine(listing), listing, false, promptUp);
-        // Where the operator is, and the keys beyond the hints above.
-        showRow(6, 10, "Digits: DIR #  ?: table  PgUp PgDn Home End  F1: keys  F3: all lines");
-        showRow(7, 10,
-                "Listing " + std::to_string(p) + " of " + std::to_string(last(table)) + ", " +
-                    std::to_string(answeredCount) + " answered");
-        // Rows 13 to 15 follow each other: one print fills them, and
-        // none is needed while they stay as they are (mostly blank).
-        auto fit = [](std::string text) {
-          text.resize(screenColumns, ' ');
-          return text;
-        };
-        std::string info =
-            fit(notUploaded(settings, listing) ? "Not in the upload directory" : "") +
-            fit(nowLine(listing, answered[slot], dirs)) +
-            fit(duplicateLine(settings, listing, isNamedAbove(table, p), dirs)) +
-            fit(ruleLine(suggestion, dirs));
-        std::string_view shown(
-            reinterpret_cast<const char*>(&consoleScreen().cells[fileRow - 1][0]), info.size());
-        if (shown != info) {
-          moveCursor(fileRow, 1);
-          print(info);
-        }
-        redraw = false;
-      }
-      moveCursor(8, 10);
-      printLine("Use up & down arrows to select DIR.  'Q' Quits!");
-      moveCursor(9, 10);
-      printLine("Press <-> to go back one DIR entry.");
-      showRow(browserRow, 10, browserLine(dirs, k));
-    };
-    for (;;) {
-      // The DIR prompt comes before the look for a waiting key: a line
-      // typed ahead whole is taken at once, unless that look has taken its
-      // first key already.
-      const bool digit = lastKey.size() == 1 && lastKey[0] >= '0' && lastKey[0] <= '9';
-      if (isKey(lastKey, escKey) || digit) {
-        // A long listing is drawn around the prompt while it is up, and
-        // whole again after.
-        const bool covered = promptCoversListing(listing);
-        promptUp = true;
-        redraw = redraw || covered;
-        const bool entered = promptDirNumber(prompt, choices, listing,
-                                             digit ? std::string_view(lastKey) : std::string_view(),
-                                             CallBack(showListing));
-        promptUp = false;
-        redraw = redraw || covered;
-        if (entered) {
-          answeredCount += answered[slot] ? 0 : 1;
-          answered[slot] = true;
-          log.answered(p);
-          if (const std::string why = logFailure(); !why.empty()) showRow(hintRow(), 1, why);
-          ++p;
-          break;
-        }
-        lastKey.clear();  // back in this listing's key loop
-      }
-      // With keys typed ahead, the listing is drawn only once they run
-      // out: each of them would replace it at once, and a million listings
-      // answered ahead would otherwise cost a million screens. A key typed
-      // ahead is taken as it is looked for.
-      lastKey = pollKey();
-      if (lastKey.empty()) {
-        showListing();
-        // Idle: the answers given so far go to the file, and the wait for
-        // the key ends in time to make them durable.
-        log.idle();
-        const int wake = log.wakeWithin();
-        lastKey = wake < 0 ? waitKey() : waitKeyWithin(wake);
-        if (lastKey.empty()) continue;
-      }
-      const auto code = lastKey.empty() ? 0 : static_cast<unsigned char>(lastKey.back());
-      const bool extended = lastKey.size() == 2 && lastKey[0] == '\0';
-      // Shown again by "-": Enter before the browser moves keeps the answer
-      // the listing has (its "Now:" row), and goes on.
-      if (isKey(lastKey, enterKey) && !moved && answered[slot]) {
+    if (p + 8 <= last(table)) prefetch(table.slots[static_cast<std::size_t>(p) + 8].at);
+    switch (ListingLoop(pass, p).run()) {
+      case After::next:
         ++p;
         break;
-      }
-      if (isKey(lastKey, enterKey) && (moved || suggestion.kind != Suggestion::Kind::none)) {
-        const bool toDir = moved || suggestion.kind == Suggestion::Kind::dir;
-        if (take(toDir ? std::to_string(k) : std::string())) {
-          ++p;
-          break;
-        }
-        continue;
-      }
-      if (isKey(lastKey, '?')) {
-        std::optional<int> chosen;
-        chosen = chooseFromDirTable(dirs, k);
-        redraw = true;
-        clearViewport();
-        if (chosen) {
-          k = *chosen;
-          moved = true;
-          if (take(std::to_string(k))) {
-            ++p;
-            break;
-          }
-        }
-        continue;
-      }
-      if (extended && code == scanF1) {
-        showKeyHelp();
-        redraw = true;
-        continue;
-      }
-      if (extended && code == scanF3) {
-        showWholeListing(listing);
-        redraw = true;
-        continue;
-      }
-      if (isKey(lastKey, '-') && p > 1) {
+      case After::previous:
         --p;
         break;
-      }
-      if (isQuit(lastKey)) {
-        clearViewport();
+      case After::quit:
         return true;
-      }
-      int next = k;
-      if (code == scanUp && k > 1) next = k - 1;
-      if (code == scanDown && k < dirs.count) next = k + 1;
-      if (extended && dirs.count >= 1) next = browsed(code, next, dirs.count);
-      if (next != k) {
-        k = next;
-        moved = true;
-      }
     }
   }
   return false;
