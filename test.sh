@@ -6,7 +6,7 @@
 # when missing.
 set -euo pipefail
 cd "$(dirname "$0")"
-tools/need-packages.sh build-essential cmake pkg-config libgtest-dev libncurses-dev libxxhash-dev \
+tools/need-packages.sh build-essential cmake pkg-config libgtest-dev libncurses-dev libxxhash-dev libarchive-dev \
   python3 tmux strace clang clang-format lintian groff debhelper dpkg-dev g++-mingw-w64-x86-64-posix \
   wine64
 # The sanitizers' runtime for the clang that is installed, whichever it is.

@@ -3,7 +3,7 @@
 # terminal, then shows what the run wrote.
 set -euo pipefail
 root=$(cd "$(dirname "$0")" && pwd)
-"$root/tools/need-packages.sh" cmake make g++ pkg-config libgtest-dev libncurses-dev libxxhash-dev python3
+"$root/tools/need-packages.sh" cmake make g++ pkg-config libgtest-dev libncurses-dev libxxhash-dev libarchive-dev python3
 if [ ! -x "$root/build/marrowgate" ]; then
   cmake --preset default >/dev/null
 fi

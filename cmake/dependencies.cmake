@@ -35,4 +35,9 @@ if(NOT WIN32)
   find_package(PkgConfig REQUIRED)
   pkg_search_module(terminfo REQUIRED IMPORTED_TARGET tinfo ncurses)
   add_library(marrowgate::terminfo ALIAS PkgConfig::terminfo)
+  # Uploads' archives (ZIP, LHA, RAR, 7z, CAB, TAR and more) are read with
+  # libarchive. The Windows cross build has none (Debian ships no mingw
+  # build of it) and says that it reads no archive.
+  pkg_check_modules(libarchive REQUIRED IMPORTED_TARGET libarchive)
+  add_library(marrowgate::archive ALIAS PkgConfig::libarchive)
 endif()

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "assign/answer_log.h"
+#include "assign/archive_rows.h"
 #include "assign/assign_phase.h"
 #include "assign/dir_entry.h"
 #include "assign/dir_prompt.h"
@@ -194,7 +195,7 @@ class ListingLoop {
       if (code == scanF1) {
         showKeyHelp();
       } else {
-        showWholeListing(listing_);
+        showWholeListing(listing_, archiveRows(archive()));
       }
       redraw_ = true;
       return std::nullopt;
@@ -248,10 +249,12 @@ class ListingLoop {
       text.resize(screenColumns, ' ');
       return text;
     };
+    std::string note = duplicateLine(pass_.settings, listing_, isNamedAbove(table, p_), pass_.dirs);
+    // With nothing else to say, what the uploader's archive says it is.
+    if (note.empty() && hasSafeName(listing_)) note = descriptionNote(archive());
     const std::string info =
         fit(notUploaded(pass_.settings, listing_) ? "Not in the upload directory" : "") +
-        fit(nowLine(listing_, table.answered[slot_], pass_.dirs)) +
-        fit(duplicateLine(pass_.settings, listing_, isNamedAbove(table, p_), pass_.dirs)) +
+        fit(nowLine(listing_, table.answered[slot_], pass_.dirs)) + fit(note) +
         fit(ruleLine(suggestion_, pass_.dirs));
     std::string_view shown(reinterpret_cast<const char*>(&consoleScreen().cells[fileRow - 1][0]),
                            info.size());
@@ -261,7 +264,14 @@ class ListingLoop {
     }
   }
 
+  // The upload's archive, read the first time this visit needs it.
+  const ArchiveLook& archive() {
+    if (!archive_) archive_ = lookAtUpload(pass_.settings, listing_);
+    return *archive_;
+  }
+
   Pass& pass_;
+  std::optional<ArchiveLook> archive_;
   const int p_;
   const std::size_t slot_;
   Listing& listing_;

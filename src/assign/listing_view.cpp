@@ -50,8 +50,9 @@ std::vector<std::string> wholeListingRows(const Listing& listing) {
   return rows;
 }
 
-void showWholeListing(const Listing& listing) {
-  const std::vector<std::string> rows = wholeListingRows(listing);
+void showWholeListing(const Listing& listing, const std::vector<std::string>& below) {
+  std::vector<std::string> rows = wholeListingRows(listing);
+  rows.insert(rows.end(), below.begin(), below.end());
   clearViewport();
   moveCursor(listingTitleRow, 10);
   print("The whole listing:");

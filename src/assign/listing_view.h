@@ -15,6 +15,7 @@ namespace mg {
 // continuation line, each cut into rows of the screen's width.
 std::vector<std::string> wholeListingRows(const Listing& listing);
 
-void showWholeListing(const Listing& listing);
+// `below` follows the listing's rows (what its upload's archive holds).
+void showWholeListing(const Listing& listing, const std::vector<std::string>& below = {});
 
 }  // namespace mg

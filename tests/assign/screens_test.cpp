@@ -125,11 +125,13 @@ TEST(Screens, FThreeShowsTheWholeListingAndThePromptCountsTheRowItCovers) {
   EXPECT_EQ(trimmed(rowText(view, 7)), wide.substr(0, 80));
   EXPECT_EQ(trimmed(rowText(view, 8)), wide.substr(80));
   EXPECT_EQ(trimmed(rowText(view, 24)), continuationLine("line 16"));
-  EXPECT_EQ(trimmed(rowText(view, 25)).substr(0, 17), "Rows 1-18 of 32. ");
+  // Then a blank row and what can be seen of the upload's archive.
+  EXPECT_EQ(trimmed(rowText(view, 25)).substr(0, 17), "Rows 1-18 of 34. ");
 
   EXPECT_THROW(runWithKeys({"x", f3, end}), ScriptExhausted);
-  EXPECT_EQ(trimmed(rowText(consoleScreen(), 24)), continuationLine("line 30"));
-  EXPECT_EQ(trimmed(rowText(consoleScreen(), 25)).substr(0, 18), "Rows 15-32 of 32. ");
+  EXPECT_EQ(trimmed(rowText(consoleScreen(), 22)), continuationLine("line 30"));
+  EXPECT_EQ(trimmed(rowText(consoleScreen(), 24)).substr(0, 22), "The upload's archive: ");
+  EXPECT_EQ(trimmed(rowText(consoleScreen(), 25)).substr(0, 18), "Rows 17-34 of 34. ");
 
   EXPECT_THROW(runWithKeys({"x", f3, end, esc}), ScriptExhausted);
   EXPECT_EQ(rowText(consoleScreen(), 18), wide.substr(0, 79) + "\xAF");

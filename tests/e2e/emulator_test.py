@@ -6,11 +6,12 @@ import shutil
 import subprocess
 import sys
 import unittest
+import zipfile
 
 from needed_tools import STRACE, needs_strace
 
 import scratch  # noqa: F401  (one temporary folder for the script)
-from tmux_session import fresh_sample
+from tmux_session import Tmux, fresh_sample
 
 BINARY = None  # the binary under test: the first argument
 RULES = b"*.ZIP 2\r\n*.EXE 1\r\n"
@@ -52,6 +53,37 @@ class EmulatorHost(unittest.TestCase):
     def run_with(self, *args):
         return subprocess.run([BINARY, *args], cwd=self.tree, capture_output=True, text=True,
                               stdin=subprocess.DEVNULL, timeout=60)
+
+    def test_an_uploads_archive_is_shown_with_its_description(self):
+        # The first upload an archive with a FILE_ID.DIZ in code page 437;
+        # the second a file that is no archive.
+        names = [l[:12].strip().decode() for l in read(os.path.join(self.files, "Uploads")).split(b"\r\n")
+                 if l[:1] not in (b" ", b"")]
+        with zipfile.ZipFile(os.path.join(self.uploads, names[0]), "w") as z:
+            z.writestr("PKZIP.EXE", b"x" * 42000)
+            z.writestr("FILE_ID.DIZ", b"\xc9\xcd\xbb PKZIP 2.04g\r\nThe archiver\r\n")
+        tmux = Tmux(BINARY, self.tree)
+        self.addCleanup(tmux.close)
+        tmux.start()
+        tmux.wait_for(lambda r: "Press a key to Begin" in r[12])
+        tmux.type("x")
+        rows = tmux.wait_for(lambda r: r[18].startswith(names[0]))
+        self.assertEqual(rows[14].rstrip(), "FILE_ID.DIZ: \u2554\u2550\u2557 PKZIP 2.04g The archiver")
+        tmux.type("F3")
+        rows = tmux.wait_for(lambda r: "The whole listing:" in r[6])
+        shown = "\n".join(rows)
+        self.assertIn("The upload's archive: ZIP, 2 file(s), 42,031 bytes.", shown)
+        self.assertIn("\u2554\u2550\u2557 PKZIP 2.04g", shown)
+        self.assertIn("PKZIP.EXE", shown)
+        tmux.type("Escape")
+        tmux.wait_for(lambda r: r[18].startswith(names[0]))
+        tmux.type("Escape", "Enter")  # kept; the next listing's file is no archive
+        tmux.wait_for(lambda r: r[18].startswith(names[1]))
+        tmux.type("F3")
+        rows = tmux.wait_for(lambda r: "The whole listing:" in r[6])
+        self.assertIn("The upload's archive: not an archive this program reads.", "\n".join(rows))
+        tmux.type("Escape", "q")
+        self.assertEqual(tmux.wait_status(), 3)
 
     def script(self):
         path = os.path.join(self.files, "copyem.bat")

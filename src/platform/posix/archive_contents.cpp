@@ -1,0 +1,149 @@
+#include "platform/posix/archive_contents.h"
+
+#include <archive.h>
+#include <archive_entry.h>
+#include <unistd.h>
+
+#include <ctime>
+#include <memory>
+
+namespace mg {
+namespace {
+
+// The description files uploaders put in their archives, in any case, at
+// the archive's top.
+bool isDescriptionFile(std::string_view name) {
+  std::string upper;
+  for (char c : name) upper += c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
+  return upper == "FILE_ID.DIZ" || upper == "DESC.SDI";
+}
+
+std::string dateOf(archive_entry* entry) {
+  if (!archive_entry_mtime_is_set(entry)) return {};
+  const std::time_t when = archive_entry_mtime(entry);
+  std::tm utc{};
+  if (gmtime_r(&when, &utc) == nullptr) return {};
+  char text[32];
+  if (std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &utc) != 16) return {};
+  return text;
+}
+
+// ARJ, ARC and ZOO, by their first bytes or their name: kinds libarchive
+// does not read.
+std::string otherKind(int fd, const std::string& name) {
+  unsigned char head[4] = {};
+  const ssize_t got = pread(fd, head, sizeof head, 0);
+  std::string upper;
+  for (char c : name) upper += c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
+  auto endsWith = [&](const char* ext) {
+    const std::string e(ext);
+    return upper.size() >= e.size() && upper.compare(upper.size() - e.size(), e.size(), e) == 0;
+  };
+  if ((got >= 2 && head[0] == 0x60 && head[1] == 0xEA) || endsWith(".ARJ")) return "ARJ";
+  if ((got >= 4 && head[0] == 'Z' && head[1] == 'O' && head[2] == 'O') || endsWith(".ZOO")) {
+    return "ZOO";
+  }
+  if ((got >= 1 && head[0] == 0x1A) || endsWith(".ARC")) return "ARC";
+  return {};
+}
+
+// The archive's kind as the boards named it, from libarchive's format
+// family; its own name for the others.
+std::string kindOf(archive* a) {
+  switch (archive_format(a) & ARCHIVE_FORMAT_BASE_MASK) {
+    case ARCHIVE_FORMAT_ZIP:
+      return "ZIP";
+    case ARCHIVE_FORMAT_LHA:
+      return "LHA";
+    case ARCHIVE_FORMAT_RAR:
+    case ARCHIVE_FORMAT_RAR_V5:
+      return "RAR";
+    case ARCHIVE_FORMAT_7ZIP:
+      return "7-Zip";
+    case ARCHIVE_FORMAT_CAB:
+      return "CAB";
+    case ARCHIVE_FORMAT_TAR:
+      return "TAR";
+    default: {
+      const char* name = archive_format_name(a);
+      return name != nullptr ? name : "archive";
+    }
+  }
+}
+
+}  // namespace
+
+ArchiveLook readArchiveContents(int fd, const std::string& name) {
+  ArchiveLook look;
+  std::unique_ptr<archive, int (*)(archive*)> reader(archive_read_new(), archive_read_free);
+  if (!reader) {
+    look.problem = "no memory to read it";
+    return look;
+  }
+  archive* a = reader.get();
+  archive_read_support_filter_all(a);
+  archive_read_support_format_all(a);
+  // A plain file is no archive here: "raw" and "empty" stay off.
+  // What no format takes is not an archive, or one of a kind read
+  // elsewhere; the formats bid as the archive is opened.
+  auto unknown = [&] {
+    const std::string other = otherKind(fd, name);
+    look.problem = !other.empty() ? "no reader for " + other + " in this build"
+                                  : "not an archive this program reads";
+  };
+  if (archive_read_open_fd(a, fd, 64 * 1024) != ARCHIVE_OK) {
+    if (archive_format(a) == 0) {
+      unknown();
+    } else {
+      const char* why = archive_error_string(a);
+      look.problem = std::string("damaged: ") + (why != nullptr ? why : "it cannot be opened");
+    }
+    return look;
+  }
+  archive_entry* entry = nullptr;
+  for (;;) {
+    const int status = archive_read_next_header(a, &entry);
+    if (status == ARCHIVE_EOF) break;
+    if (status < ARCHIVE_WARN) {
+      if (archive_format(a) == 0) {
+        unknown();
+      } else {
+        const char* why = archive_error_string(a);
+        look.problem = std::string("damaged: ") + (why != nullptr ? why : "it cannot be read on");
+      }
+      return look;
+    }
+    if (look.kind.empty()) look.kind = kindOf(a);
+    if (archive_entry_is_encrypted(entry)) {
+      look.problem = "password-protected: its files cannot be read";
+    }
+    const char* path = archive_entry_pathname(entry);
+    const std::string member = path != nullptr ? path : "";
+    if (archive_entry_filetype(entry) == AE_IFDIR) continue;
+    if (look.members.size() >= mostMembers) {
+      look.moreMembers = true;
+      break;
+    }
+    ArchiveMember m;
+    m.name = member.substr(0, 255);
+    if (m.name.empty()) m.name = "?";
+    m.size = archive_entry_size_is_set(entry)
+                 ? static_cast<std::uint64_t>(archive_entry_size(entry))
+                 : 0;
+    m.date = dateOf(entry);
+    look.members.push_back(m);
+    if (look.descriptionName.empty() && isDescriptionFile(member) &&
+        !archive_entry_is_encrypted(entry)) {
+      std::string text(mostDescription, '\0');
+      const la_ssize_t got = archive_read_data(a, text.data(), text.size());
+      if (got >= 0) {
+        text.resize(static_cast<std::size_t>(got));
+        look.descriptionName = member;
+        look.description = text;
+      }
+    }
+  }
+  return look;
+}
+
+}  // namespace mg

@@ -1,0 +1,140 @@
+// An upload's archive as the reader at arm's length sees it: archives made
+// here with libarchive's own writer.
+#include "platform/archive_look.h"
+
+#include <archive.h>
+#include <archive_entry.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "support/scratch_dir.h"
+
+namespace mg {
+namespace {
+
+using test::ScratchDir;
+
+struct Member {
+  std::string name;
+  std::string bytes;
+};
+
+// An archive of `format` ("zip", "ustar", "7zip") with the members, as a file.
+std::string makeArchive(const ScratchDir& dir, const std::string& file, const std::string& format,
+                        const std::vector<Member>& members) {
+  const std::string path = dir.path() + "/" + file;
+  std::unique_ptr<archive, int (*)(archive*)> writer(archive_write_new(), archive_write_free);
+  archive_write_set_format_by_name(writer.get(), format.c_str());
+  archive_write_open_filename(writer.get(), path.c_str());
+  for (const Member& member : members) {
+    std::unique_ptr<archive_entry, void (*)(archive_entry*)> entry(archive_entry_new(),
+                                                                   archive_entry_free);
+    archive_entry_set_pathname(entry.get(), member.name.c_str());
+    archive_entry_set_size(entry.get(), static_cast<la_int64_t>(member.bytes.size()));
+    archive_entry_set_filetype(entry.get(), AE_IFREG);
+    archive_entry_set_perm(entry.get(), 0644);
+    archive_entry_set_mtime(entry.get(), 725846400, 0);  // 1993-01-01 00:00 UTC
+    archive_write_header(writer.get(), entry.get());
+    archive_write_data(writer.get(), member.bytes.data(), member.bytes.size());
+  }
+  archive_write_close(writer.get());
+  return path;
+}
+
+TEST(ArchiveLook, TheMembersAndTheDescriptionOfEachKind) {
+  ScratchDir dir;
+  // A description in code page 437: box corners and an accented letter.
+  const std::string diz = "\xC9\xCD\xBB MEGA GAME \x82 v1.0\r\nThe best game of 1993.\r\n";
+  for (const char* format : {"zip", "ustar", "7zip"}) {
+    SCOPED_TRACE(format);
+    const std::string path = makeArchive(
+        dir, std::string("GAME.") + format, format,
+        {{"GAME.EXE", std::string(3000, 'x')}, {"file_id.diz", diz}, {"README.TXT", "read me"}});
+    const ArchiveLook look = lookInsideArchive(path);
+    EXPECT_EQ(look.problem, "");
+    EXPECT_FALSE(look.kind.empty());
+    ASSERT_EQ(look.members.size(), 3u);
+    EXPECT_EQ(look.members[0].name, "GAME.EXE");
+    EXPECT_EQ(look.members[0].size, 3000u);
+    EXPECT_EQ(look.members[0].date, "1993-01-01 00:00");
+    EXPECT_EQ(look.totalSize, 3000u + diz.size() + 7);
+    EXPECT_EQ(look.descriptionName, "file_id.diz");
+    EXPECT_EQ(look.description, diz);
+  }
+  const ArchiveLook none =
+      lookInsideArchive(makeArchive(dir, "NODIZ.ZIP", "zip", {{"A.TXT", "a"}}));
+  EXPECT_EQ(none.problem, "");
+  EXPECT_EQ(none.descriptionName, "");
+}
+
+TEST(ArchiveLook, WhatCannotBeReadSaysWhyInOneLine) {
+  ScratchDir dir;
+  const std::string whole =
+      makeArchive(dir, "WHOLE.ZIP", "zip", {{"A.EXE", std::string(5000, 'a')}, {"B.EXE", "b"}});
+  std::string bytes;
+  {
+    std::ifstream in(whole, std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  dir.write("CUT.ZIP", bytes.substr(0, 60));
+  dir.write("TEXT.ZIP", std::string("just some text, no archive at all\r\n"));
+  dir.write("OLD.ARJ", std::string("\x60\xEA", 2) + std::string(100, '\0'));
+  struct Case {
+    const char* file;
+    const char* says;
+  };
+  for (const Case& c :
+       {Case{"CUT.ZIP", "damaged"}, Case{"TEXT.ZIP", "not an archive"},
+        Case{"OLD.ARJ", "no reader for ARJ"}, Case{"GONE.ZIP", "cannot be opened"}}) {
+    const ArchiveLook look = lookInsideArchive(dir.path() + "/" + c.file);
+    EXPECT_NE(look.problem.find(c.says), std::string::npos) << c.file << ": " << look.problem;
+    EXPECT_EQ(look.problem.find('\n'), std::string::npos);
+  }
+}
+
+TEST(ArchiveLook, TenThousandMembersAreListedAndTheRestCounted) {
+  ScratchDir dir;
+  std::vector<Member> many;
+  for (int i = 0; i < 10005; ++i) many.push_back({"F" + std::to_string(i) + ".TXT", "x"});
+  const ArchiveLook look = lookInsideArchive(makeArchive(dir, "MANY.ZIP", "zip", many));
+  EXPECT_EQ(look.problem, "");
+  EXPECT_EQ(look.members.size(), mostMembers);
+  EXPECT_TRUE(look.moreMembers);
+}
+
+// The answer is outside input: anything but what the reader writes is
+// refused whole, never half taken.
+TEST(ArchiveLook, AnAnswerOutOfItsBoundsIsRefused) {
+  ArchiveLook look;
+  look.kind = "ZIP";
+  look.members = {{"A.EXE", 10, "1993-01-01 00:00"}, {"B.TXT", 2, ""}};
+  look.descriptionName = "FILE_ID.DIZ";
+  look.description = std::string("a\0b", 3);
+  const std::string answer = encodeArchiveAnswer(look);
+  const ArchiveLook back = decodeArchiveAnswer(answer);
+  EXPECT_EQ(back.problem, "");
+  ASSERT_EQ(back.members.size(), 2u);
+  EXPECT_EQ(back.members[1].date, "");
+  EXPECT_EQ(back.description, look.description);
+  EXPECT_EQ(back.totalSize, 12u);
+  const std::string longDescription =
+      "N" + std::string(1, '\0') + std::string(mostDescription + 1, 'x');
+  const std::vector<std::string> answers{
+      answer.substr(0, answer.size() - 1),  // cut short
+      "M 5:1 - \n",                         // a member without a name
+      "K 99:ZIP\n",                         // a size beyond the record
+      "Z 1:x\n",                            // no such record
+      "M 30:1 1993-13-01 00:00x A.EXE\n",   // no date
+      "D " + std::to_string(longDescription.size()) + ":" + longDescription + "\n",
+      ""};  // no answer at all
+  for (const std::string& bad : answers) {
+    EXPECT_NE(decodeArchiveAnswer(bad).problem, "") << bad;
+    EXPECT_TRUE(decodeArchiveAnswer(bad).members.empty());
+  }
+}
+
+}  // namespace
+}  // namespace mg
