@@ -1,7 +1,9 @@
 #include "assign/suggestion.h"
 
 #include <algorithm>
+#include <optional>
 
+#include "assign/archive_rows.h"
 #include "format/safe_name.h"
 #include "format/words.h"
 #include "platform/names.h"
@@ -48,11 +50,49 @@ bool hasWord(std::string_view text, std::string_view word) {
   return false;
 }
 
-bool matches(const SortRule& rule, const Listing& listing) {
-  if (rule.kind == SortRule::Kind::descriptionWord) {
-    return descriptionHasWord(listing, rule.pattern);
+// A member's name without the folders before it.
+std::string_view baseName(std::string_view path) {
+  const std::size_t slash = path.find_last_of("/\\");
+  return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
+// The rules that read the upload's archive read it once for the listing,
+// and only when one of them is reached.
+class ListingFacts {
+ public:
+  ListingFacts(const RunSettings& settings, const Listing& listing)
+      : settings_(settings), listing_(listing) {}
+  const ArchiveLook& archive() {
+    if (!archive_) archive_ = lookAtUpload(settings_, listing_);
+    return *archive_;
   }
-  return wildcardMatches(rule.pattern, listedName(listing));
+
+ private:
+  const RunSettings& settings_;
+  const Listing& listing_;
+  std::optional<ArchiveLook> archive_;
+};
+
+bool matches(const SortRule& rule, const Listing& listing, ListingFacts& facts) {
+  switch (rule.kind) {
+    case SortRule::Kind::descriptionWord:
+      return descriptionHasWord(listing, rule.pattern);
+    case SortRule::Kind::fileName:
+      return wildcardMatches(rule.pattern, listedName(listing));
+    case SortRule::Kind::archiveWord: {
+      // An archive that cannot be read matches no rule of its own.
+      const ArchiveLook& look = facts.archive();
+      return look.problem.empty() && hasWord(look.description, rule.pattern);
+    }
+    case SortRule::Kind::memberName: {
+      const ArchiveLook& look = facts.archive();
+      if (!look.problem.empty()) return false;
+      return std::any_of(look.members.begin(), look.members.end(), [&](const ArchiveMember& m) {
+        return wildcardMatches(rule.pattern, upperCase(baseName(m.name)));
+      });
+    }
+  }
+  return false;
 }
 
 }  // namespace
@@ -94,8 +134,9 @@ Suggestion suggestFor(const Listing& listing, const RunSettings& settings, bool 
   Suggestion suggestion;
   // A catch-all rule would move banner lines into a DIR file.
   if (settings.rules.empty() || !listing.namesFile) return suggestion;
+  ListingFacts facts(settings, listing);
   for (const SortRule& rule : settings.rules) {
-    if (!matches(rule, listing)) continue;
+    if (!matches(rule, listing, facts)) continue;
     suggestion.rule = &rule;
     break;
   }

@@ -25,8 +25,10 @@ namespace mg {
 // One line of the rules file: a pattern a listing may match, and the DIR it
 // then suggests.
 struct SortRule {
-  enum class Kind { fileName, descriptionWord } kind = Kind::fileName;
-  std::string pattern;  // a wildcard, or for "desc:" the word
+  // A name, a word of the description, and from the upload's archive a
+  // word of its FILE_ID.DIZ ("diz:") or a member's name ("has:").
+  enum class Kind { fileName, descriptionWord, archiveWord, memberName } kind = Kind::fileName;
+  std::string pattern;  // a wildcard, or for "desc:" and "diz:" the word
   int16_t target = 0;   // a DIR number, or 0 for keep
   int line = 0;         // its line in the rules file
   std::string text;     // the pattern as written, for the screen and the output

@@ -7,6 +7,7 @@
 #include "format/own_files.h"
 #include "format/safe_name.h"
 #include "format/words.h"
+#include "platform/archive_look.h"
 #include "platform/names.h"
 #include "platform/shown_text.h"
 #include "platform/step_failure.h"
@@ -39,20 +40,32 @@ std::string parseLine(std::string_view line, const TargetDirTable& dirs, SortRul
            std::to_string(longestPattern) + ")";
   }
   rule.text = pattern;
-  if (upperCase(pattern.substr(0, 5)) == "DESC:") {
-    rule.kind = SortRule::Kind::descriptionWord;
-    rule.pattern = upperCase(pattern.substr(5));
-    if (rule.pattern.empty()) return "\"desc:\" without a word";
+  const std::string prefix = upperCase(pattern.substr(0, 4));
+  const bool fromArchive = prefix == "DIZ:" || prefix == "HAS:";
+  if (upperCase(pattern.substr(0, 5)) == "DESC:" || prefix == "DIZ:") {
+    const bool desc = prefix != "DIZ:";
+    const std::string name = desc ? "\"desc:\"" : "\"diz:\"";
+    rule.kind = desc ? SortRule::Kind::descriptionWord : SortRule::Kind::archiveWord;
+    rule.pattern = upperCase(pattern.substr(desc ? 5 : 4));
+    if (rule.pattern.empty()) return name + " without a word";
     for (char c : rule.pattern) {
-      if (!isWordCharacter(c)) return "\"desc:\" takes one word of letters and digits";
+      if (!isWordCharacter(c)) return name + " takes one word of letters and digits";
     }
   } else {
-    rule.kind = SortRule::Kind::fileName;
+    rule.kind = prefix == "HAS:" ? SortRule::Kind::memberName : SortRule::Kind::fileName;
+    if (rule.kind == SortRule::Kind::memberName && pattern.size() == 4) {
+      return "\"has:\" without a name";
+    }
     // A run of "*" matches what one does, and each would be a point to
     // come back to for every character of every name.
-    for (char c : upperCase(pattern)) {
+    for (char c : upperCase(pattern.substr(rule.kind == SortRule::Kind::memberName ? 4 : 0))) {
       if (c != '*' || rule.pattern.empty() || rule.pattern.back() != '*') rule.pattern += c;
     }
+  }
+  if (fromArchive) {
+    std::string why;
+    if (!canReadArchives(why))
+      return "\"" + pattern.substr(0, 4) + "\" reads the upload's archive, and " + why;
   }
   if (upperCase(target) == "KEEP") {
     rule.target = 0;

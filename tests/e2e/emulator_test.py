@@ -85,6 +85,23 @@ class EmulatorHost(unittest.TestCase):
         tmux.type("Escape", "q")
         self.assertEqual(tmux.wait_status(), 3)
 
+    def test_rules_that_read_the_archive_sort_a_batch_run(self):
+        with zipfile.ZipFile(os.path.join(self.uploads, "PKZ204G.EXE"), "w") as z:
+            z.writestr("FILE_ID.DIZ", b"The archiver every board runs\r\n")
+        with zipfile.ZipFile(os.path.join(self.uploads, "TETRIX.ZIP"), "w") as z:
+            z.writestr("GAME/TETRIX.EXE", b"MZ")
+        with open(os.path.join(self.tree, "MGATE.RUL"), "wb") as f:
+            f.write(b"diz:archiver 3\r\nhas:*.exe 2\r\n")
+        dry = self.run_with("--dry-run")
+        self.assertEqual(dry.returncode, 0, dry.stderr)
+        self.assertIn("(rule 1: diz:archiver)", dry.stdout)
+        self.assertIn("(rule 2: has:*.exe)", dry.stdout)
+        self.assertEqual(self.run_with("--batch").returncode, 0)
+        self.assertIn(b"PKZ204G.EXE", read(os.path.join(self.files, "DIR3")))
+        self.assertIn(b"TETRIX.ZIP", read(os.path.join(self.files, "DIR2")))
+        # The files that are no archive matched neither rule: still listed.
+        self.assertIn(b"QMODEM45.ZIP", read(os.path.join(self.files, "Uploads")))
+
     def script(self):
         path = os.path.join(self.files, "copyem.bat")
         return read(path).split(b"\r\n") if os.path.exists(path) else None

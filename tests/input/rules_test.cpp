@@ -3,6 +3,7 @@
 
 #include "assign/suggestion.h"
 #include "input/rules_reader.h"
+#include "platform/archive_look.h"
 #include "support/run_harness.h"
 
 namespace mg {
@@ -40,6 +41,9 @@ TEST(Rules, BadLinesAreRefusedWithTheirLineNumber) {
       {"*.GIF 3", "line 1: DIR 3 has a path that a move line cannot use"},
       {"desc: 2", "line 1: \"desc:\" without a word"},
       {"desc:two-words 2", "line 1: \"desc:\" takes one word"},
+      {"diz: 2", "line 1: \"diz:\" without a word"},
+      {"diz:a-b 2", "line 1: \"diz:\" takes one word"},
+      {"has: 2", "line 1: \"has:\" without a name"},
       {"*.GIF 4\r\nA\0B 1\r\n"sv, "line 2: a NUL byte"},
       {"*.GIF \x1b[31m", "line 1: the target \"\xe2\x86\x90[31m\" is neither"},
   };
@@ -47,6 +51,14 @@ TEST(Rules, BadLinesAreRefusedWithTheirLineNumber) {
     RulesRead read = parseRules(std::string(text), "MGATE.RUL", fourDirs());
     EXPECT_NE(read.error.find(std::string("MGATE.RUL, ") + why), std::string::npos)
         << text << ": " << read.error;
+  }
+  // The rules that read archives, where this build reads none, say why.
+  std::string noReader;
+  const RulesRead archiveRules = parseRules("diz:ansi 1\nhas:*.EXE 2\n", "MGATE.RUL", fourDirs());
+  if (canReadArchives(noReader)) {
+    EXPECT_EQ(archiveRules.error, "");
+  } else {
+    EXPECT_NE(archiveRules.error.find(noReader), std::string::npos) << archiveRules.error;
   }
   // As DOS and Windows editors write them: a byte-order mark before the
   // first rule, a Ctrl-Z after the last.
