@@ -24,7 +24,7 @@ struct Layout {
 // each column room for a name; the rest on further pages.
 Layout layoutFor(int count) {
   Layout layout;
-  layout.rows = shownRows() - tableFirstRow;  // the last row holds the keys
+  layout.rows = shownRows() - tableFirstRow - 1;  // the last two rows hold the keys
   const int widest = (screenColumns - 1) / narrowestColumn;
   layout.columns = std::clamp((count + layout.rows - 1) / layout.rows, 1, widest);
   layout.width = (screenColumns - 1) / layout.columns;
@@ -66,15 +66,18 @@ void drawTable(const TargetDirTable& dirs, const std::vector<int>& shown, std::s
     print(row);
   }
   const std::size_t pages = std::max<std::size_t>(1, (shown.size() + perPage - 1) / perPage);
-  std::string help =
-      find.empty() ? "Page " + std::to_string(page + 1) + " of " + std::to_string(pages) +
-                         ". Arrows PgUp PgDn Home End, a number: mark. Letters: find. Esc: back."
+  const std::string pageOf = std::to_string(page + 1) + " of " + std::to_string(pages) + ".";
+  std::string where =
+      find.empty() ? "Page " + pageOf + "  Arrows, PgUp PgDn, Home End or a number mark a DIR."
                    : "Find \"" + find + "\": " + std::to_string(shown.size()) + " DIR(s), page " +
-                         std::to_string(page + 1) + " of " + std::to_string(pages) +
-                         ". Backspace widens; Enter takes; Esc back.";
-  help.resize(screenColumns - 1, ' ');
+                         pageOf + "  Arrows or a number mark one.";
+  std::string keys = "Letters find DIRs by name, Backspace widens.  Enter takes it, Esc goes back.";
+  where.resize(screenColumns - 1, ' ');
+  keys.resize(screenColumns - 1, ' ');
+  moveCursor(shownRows() - 1, 1);
+  print(where);
   moveCursor(shownRows(), 1);
-  print(help);
+  print(keys);
 }
 
 bool isTypedLetter(const std::string& key) {

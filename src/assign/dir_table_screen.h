@@ -2,7 +2,7 @@
 // many columns as the names leave room for (30 DIRs on one page), with the
 // browser's DIR marked (a ">" in front: the screen model has no reverse
 // video). Letters typed narrow the table to the DIRs whose names hold
-// them; the last row says what the keys do.
+// them; the last two rows say what the keys do.
 #pragma once
 
 #include <optional>

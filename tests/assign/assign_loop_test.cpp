@@ -187,11 +187,11 @@ TEST_F(AssignLoop, FOneShowsEveryKeyAndEscGoesBack) {
 TEST_F(AssignLoop, LettersTypedAtTheDirTableFindDirsByName) {
   const std::string back(1, backspaceKey);
   const Screen& found = waitingAfter({"?", "t"});
-  EXPECT_EQ(trimmed(rowText(found, 25)).substr(0, 18), "Find \"t\": 2 DIR(s)");
+  EXPECT_EQ(trimmed(rowText(found, 24)).substr(0, 18), "Find \"t\": 2 DIR(s)");
   EXPECT_EQ(trimmed(rowText(found, 6)), ">   1: Utilities");
   EXPECT_EQ(trimmed(rowText(found, 7)), "    3: Text Files");
   EXPECT_EQ(trimmed(rowText(found, 8)), "");
-  EXPECT_EQ(trimmed(rowText(waitingAfter({"?", "q"}), 25)).substr(0, 11), "Page 1 of 1");
+  EXPECT_EQ(trimmed(rowText(waitingAfter({"?", "q"}), 24)).substr(0, 11), "Page 1 of 1");
 
   const std::vector<std::string> rest = keys({answer(""), answer("")});
   std::vector<std::string> toText = keys({{"?", "T", "e", enter}, rest});

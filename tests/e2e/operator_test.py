@@ -95,11 +95,11 @@ class OperatorTest(unittest.TestCase):
         t.type("Home")
         t.wait_for(lambda r: r[11].rstrip() == "          1: Area 01")
         t.type("?")  # the table: 30 DIRs, one page of two columns
-        rows = t.wait_for(lambda r: "Page 1 of 1" in r[25])
+        rows = t.wait_for(lambda r: "Page 1 of 1" in r[24])
         self.assertEqual(rows[6][:39].rstrip(), ">   1: Area 01")
-        self.assertEqual(rows[6][39:].rstrip(), "   20: Area 20")
+        self.assertEqual(rows[6][39:].rstrip(), "   19: Area 19")
         t.type("End")
-        rows = t.wait_for(lambda r: r[16][39:].rstrip() == ">  30: Area 30")
+        rows = t.wait_for(lambda r: r[17][39:].rstrip() == ">  30: Area 30")
         self.assertEqual(rows[6][:14], "    1: Area 01")
         t.type("Up", "Enter")  # DIR 29 taken for the listing
         rows = t.wait_for(lambda r: r[18].startswith("FOUR.ZIP"))
