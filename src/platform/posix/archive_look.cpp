@@ -29,6 +29,21 @@ constexpr rlim_t memoryBytes = rlim_t{512} << 20;
 constexpr std::size_t longestAnswer = 4 << 20;
 constexpr int waitMilliseconds = 10000;
 
+// A build under AddressSanitizer has reserved terabytes of address space
+// for its shadow memory before the child starts: a limit on it would stop
+// the child's first allocation. Such a build runs the tests, not uploads.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool limitAddressSpace = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool limitAddressSpace = false;
+#else
+constexpr bool limitAddressSpace = true;
+#endif
+#else
+constexpr bool limitAddressSpace = true;
+#endif
+
 void limit(int resource, rlim_t value) {
   rlimit r{value, value};
   setrlimit(resource, &r);
@@ -38,7 +53,7 @@ void limit(int resource, rlim_t value) {
                               const std::string& name) {
   if (chdir(folder.c_str()) != 0) _exit(2);
   limit(RLIMIT_CPU, cpuSeconds);
-  limit(RLIMIT_AS, memoryBytes);
+  if (limitAddressSpace) limit(RLIMIT_AS, memoryBytes);
   limit(RLIMIT_FSIZE, 0);  // nothing written anywhere
   limit(RLIMIT_CORE, 0);
   const std::string bytes = encodeArchiveAnswer(readArchiveContents(archive, name));
