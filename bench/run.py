@@ -18,7 +18,8 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(ROOT, "tests", "e2e"))
 from pty_run import spawn  # noqa: E402
 
-BINARY = sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "build", "marrowgate")
+# Absolute: the program is started from inside each tree.
+BINARY = os.path.abspath(sys.argv[1]) if len(sys.argv) > 1 else os.path.join(ROOT, "build", "marrowgate")
 TICK = os.sysconf("SC_CLK_TCK")
 
 # The bench types from one CPU and the program under test (the utility or a

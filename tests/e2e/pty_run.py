@@ -25,8 +25,13 @@ def spawn(binary, cwd, args=()):
         # the parent after the fork, the program's first look at it could
         # come first and find no size at all.
         fcntl.ioctl(0, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
-        os.chdir(cwd)
-        os.execve(binary, [binary, *args], env)
+        try:
+            os.chdir(cwd)
+            os.execve(binary, [binary, *args], env)
+        finally:
+            # An exec that failed must not go on as a copy of the caller
+            # (it would run the caller's clean-up): 127, as a shell says.
+            os._exit(127)
     return pid, master
 
 

@@ -273,7 +273,7 @@ class TerminalTest(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    BINARY = sys.argv.pop(1)
+    BINARY = os.path.abspath(sys.argv.pop(1))
     if shutil.which("tmux") is None:
         print("tmux is not installed: skipped")
         sys.exit(77)
