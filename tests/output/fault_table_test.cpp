@@ -68,7 +68,7 @@ class FaultTable : public ::testing::Test {
     dir.write("files/DIR2", "NOEND.ZIP   no line end");
   }
   RunResult run() const {
-    return runWithKeys(keys({{"x"}, answer("1"), answer("2"), answer("3"), answer("")}));
+    return runWithAnswersInABurst(keys({answer("1"), answer("2"), answer("3"), answer("")}));
   }
   RunResult nextStart() const { return runWithKeys(keys({{"x"}, {"q"}})); }
 

@@ -37,7 +37,7 @@ class PowerCut : public ::testing::TestWithParam<CrashModel> {
     before = hostState(dir);
   }
   static RunResult run() {
-    return runWithKeys(keys({{"x"}, answer("1"), answer("2"), answer("3"), answer("")}));
+    return runWithAnswersInABurst(keys({answer("1"), answer("2"), answer("3"), answer("")}));
   }
   static RunResult nextStart() { return runWithKeys(keys({{"x"}, {"q"}})); }
 

@@ -102,6 +102,15 @@ RunResult runWithKeys(const std::vector<std::string>& keys,
   return result;
 }
 
+RunResult runWithAnswersInABurst(const std::vector<std::string>& answers) {
+  if (answers.empty()) return runWithKeys({"x"});
+  return runWithKeys({"x", answers.front()}, {}, [&](ScriptedConsole& console) {
+    console.whileWaitingFor(1, [&console, &answers] {
+      for (std::size_t i = 1; i < answers.size(); ++i) console.typeAhead(answers[i]);
+    });
+  });
+}
+
 RunResult undoWithKeys(const std::vector<std::string>& keys) {
   return runWithKeys(keys, {}, {}, runUndo);
 }

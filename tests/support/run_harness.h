@@ -52,6 +52,12 @@ RunResult runWithKeys(const std::vector<std::string>& keys,
                       const std::vector<std::string>& typedAhead = {},
                       const std::function<void(ScriptedConsole&)>& setUp = {},
                       RunEnd (*entry)(const RunRequest&, RunReport*) = runUtility);
+// "x" at the introduction, then every key of `answers` typed ahead at once
+// when the first listing waits: the answers come as a burst, and the ones
+// kept as they come are written once (at the first), never appended one
+// by one. For the tables that cut a run at every call, whose work grows
+// with every write left unflushed.
+RunResult runWithAnswersInABurst(const std::vector<std::string>& answers);
 // marrowgate --undo, as runWithKeys runs a run.
 RunResult undoWithKeys(const std::vector<std::string>& keys);
 
