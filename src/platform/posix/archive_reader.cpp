@@ -3,8 +3,6 @@
 // seconds, memory, no file it may write or grow), and answers through a
 // pipe. The parent takes at most so many bytes of answer, for at most so
 // long, and checks them.
-#include "platform/archive_look.h"
-
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -19,6 +17,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "platform/archive_look.h"
 #include "platform/posix/archive_contents.h"
 
 namespace mg {
@@ -109,7 +108,7 @@ ArchiveLook lookInsideArchive(const std::string& path) {
   int archive = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOATIME | O_NOCTTY | O_NONBLOCK);
   if (archive < 0 && errno == EPERM) archive = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
   if (archive < 0) return failed(std::string("cannot be opened: ") + std::strerror(errno));
-  struct stat file {};
+  struct stat file = {};
   if (fstat(archive, &file) != 0 || !S_ISREG(file.st_mode)) {
     close(archive);
     return failed("is not a regular file");
