@@ -40,7 +40,10 @@ if [ -n "$warnings" ]; then echo "the manual page renders with warnings:"; echo 
 echo "== lintian"
 # Every error, warning and info tag of the package and of its .changes
 # counts, but those of the debug symbols' package Debian adds by itself.
+# The one override stands for a tag that depends on how the compiler laid
+# out a string (" more" in immediate bytes): a lintian or a compiler that
+# does not see it calls the override unused, which is no fault either.
 found=$(lintian -I "$deb" "$scratch"/marrowgate_*.changes 2>/dev/null | grep -E '^(E|W|I):' |
-        grep -v -- '-dbgsym' || true)
+        grep -v -- '-dbgsym' | grep -v 'unused-override spelling-error-in-binary mor more' || true)
 if [ -n "$found" ]; then echo "lintian:"; echo "$found"; exit 1; fi
 echo "packaging: all checks passed"
