@@ -129,18 +129,13 @@ void showPlan(const Journal& journal, bool askFirst) {
   if (askFirst) print("Press Y to undo the last run, any other key to leave everything as it is. ");
 }
 
-}  // namespace
-
-RunEnd undoLastRun(bool askFirst) {
-  moveCursor(5, 1);
-  Journal journal;
-  UploadSource uploads;
+// The last run's journal, if it can be undone at all, and the upload
+// listing file held open; false when there is no run to undo. Stops with
+// the report of why not.
+bool loadLastRun(Journal& journal, UploadSource& uploads) {
   try {
     journal = readJournal();
-    if (!isComplete(journal)) {
-      printLine("There is no run to undo; nothing was changed.");
-      return RunEnd::normal;
-    }
+    if (!isComplete(journal)) return false;
     if (!journal.damage.empty()) {
       stop(std::string(journalName) + " is damaged: " + journal.damage + ".",
            "Nothing was changed. A normal start says what to do about it.");
@@ -168,17 +163,13 @@ RunEnd undoLastRun(bool askFirst) {
     found.insert(found.begin(), "The last run cannot be undone; nothing was changed:");
     stopWithReport(std::move(found));
   }
+  return true;
+}
 
-  showPlan(journal, askFirst);
-  if (askFirst) {
-    std::string key = waitKey();
-    printLine("");
-    if (key != "Y" && key != "y") {
-      printLine("Nothing was changed.");
-      return RunEnd::quit;
-    }
-  }
-
+// The undo's own steps of the commit: uploads.bac and what the host
+// appended since, under the temporary name, the moves of --move taken back
+// first. Stops with the report of where the files are when it fails.
+void commitUndo(Journal& journal, UploadSource& uploads) {
   const JournalBegin& begin = journal.begin;
   UploadsCommit commit;
   commit.target = uploads.path;
@@ -228,6 +219,11 @@ RunEnd undoLastRun(bool askFirst) {
         stop(failed.what, "Nothing was changed.");
     }
   }
+}
+
+// The last lines, and the run log's entry.
+void reportUndone(const Journal& journal) {
+  const JournalBegin& begin = journal.begin;
   printWrapped("The last run has been undone: " + std::to_string(begin.distributed) +
                " listing(s) are back in Uploads, copyem.bat is removed.");
   std::vector<std::string> logged{std::to_string(begin.distributed) +
@@ -238,6 +234,29 @@ RunEnd undoLastRun(bool askFirst) {
   std::string unlogged = appendRunLog("undo", logged);
   if (!unlogged.empty())
     printWrapped(std::string(runLogName) + " could not be written: " + unlogged);
+}
+
+}  // namespace
+
+RunEnd undoLastRun(bool askFirst) {
+  moveCursor(5, 1);
+  Journal journal;
+  UploadSource uploads;
+  if (!loadLastRun(journal, uploads)) {
+    printLine("There is no run to undo; nothing was changed.");
+    return RunEnd::normal;
+  }
+  showPlan(journal, askFirst);
+  if (askFirst) {
+    std::string key = waitKey();
+    printLine("");
+    if (key != "Y" && key != "y") {
+      printLine("Nothing was changed.");
+      return RunEnd::quit;
+    }
+  }
+  commitUndo(journal, uploads);
+  reportUndone(journal);
   return RunEnd::normal;
 }
 

@@ -65,6 +65,31 @@ std::string afterTheRun(const RunSettings& settings, const ListingTable& table) 
   return text;
 }
 
+// The introduction (after the question about the answers an earlier run
+// kept, when there are any), then the operator's pass over the listings.
+// True when the operator quit; `assigning` holds while the keys are the
+// listings' (a quit or an interrupt then keeps the answers).
+bool assignAtTheKeyboard(RunSettings& settings, const TargetDirTable& dirs, ListingTable& listings,
+                         bool& assigning) {
+  // The answers of a run that ended early, offered as the first note.
+  std::string refused;
+  const std::vector<SavedAnswer> saved = loadAnswers(last(listings), refused);
+  if (!refused.empty()) settings.notes.push_back({StartNote::Kind::other, refused});
+  const int offered = answersFor(saved, listings);
+  const bool takeUp = offered > 0 && askToTakeUpAnswers(offered);
+  clearListingPanel(listings);
+  showIntroduction(dirs.count, last(listings), orderedNotes(settings.notes));
+  int start = 1;
+  if (takeUp) {
+    applyAnswers(saved, settings, dirs, listings, start);
+    start = std::min(start, std::max(1, last(listings)));
+  }
+  assigning = true;
+  const bool quit = assignListings(settings, dirs, listings, start);
+  assigning = false;
+  return quit;
+}
+
 }  // namespace
 
 RunEnd runUtility(const RunRequest& request, RunReport* report) {
@@ -101,25 +126,8 @@ RunEnd runUtility(const RunRequest& request, RunReport* report) {
         std::vector<std::string> decisions = decideByRules(settings, dirs, listings);
         output = unattendedReport(decisions, settings, dirs, listings);
       } else {
-        // The answers of a run that ended early, offered as the first note.
-        std::string refused;
-        const std::vector<SavedAnswer> saved = loadAnswers(last(listings), refused);
-        if (!refused.empty()) settings.notes.push_back({StartNote::Kind::other, refused});
-        const int offered = answersFor(saved, listings);
-        bool takeUp = false;
-        if (offered > 0) runStep([&] { takeUp = askToTakeUpAnswers(offered); });
-        runStep([&] { clearListingPanel(listings); });
-        runStep(
-            [&] { showIntroduction(dirs.count, last(listings), orderedNotes(settings.notes)); });
-        int start = 1;
-        if (takeUp) {
-          applyAnswers(saved, settings, dirs, listings, start);
-          start = std::min(start, std::max(1, last(listings)));
-        }
         bool quit = false;
-        assigning = true;
-        runStep([&] { quit = assignListings(settings, dirs, listings, start); });
-        assigning = false;
+        runStep([&] { quit = assignAtTheKeyboard(settings, dirs, listings, assigning); });
         if (quit) {
           output = keepAnswers(listings) + "\n";
           endRun(RunEnd::quit);
