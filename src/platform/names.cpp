@@ -1,5 +1,6 @@
 #include "platform/names.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <vector>
@@ -93,6 +94,64 @@ void setDriveMap(std::map<char, std::string> map) {
 
 const std::map<char, std::string>& driveMap() { return drives(); }
 
+namespace {
+
+// Where a name's walk begins and which of its parts comes first: a drive
+// letter is its mapped directory (with a map), this system's drive (on
+// Windows), or no place here; else the root or the current directory.
+struct WalkStart {
+  std::string path;
+  std::size_t first = 0;
+  int error = 0;
+};
+
+WalkStart walkStart(std::string_view name, const std::vector<std::string>& parts,
+                    const Disk& disk) {
+  WalkStart start;
+  start.path = isSeparator(name[0]) ? "/" : "";
+  const bool driveLetter = !parts.empty() && parts[0].size() == 2 && parts[0][1] == ':';
+  if (!driveLetter) return start;
+  start.first = 1;
+  if (!disk.takesDriveLetters() && !drives().empty()) {
+    auto mapped = drives().find(upperCase(parts[0][0]));
+    const bool climbs = std::find(parts.begin(), parts.end(), "..") != parts.end();
+    if (mapped == drives().end() || climbs) {
+      start.error = ENOENT;
+      return start;
+    }
+    // The rest of the path, from the drive's root, under the mapped directory.
+    start.path = mapped->second;
+    return start;
+  }
+  if (!disk.takesDriveLetters()) {
+    start.error = ENOENT;
+    return start;
+  }
+  // "C:\X" starts at the drive's root; "C:X" at the drive's current
+  // directory, as the host's command interpreter reads it.
+  start.path = parts[0] + (name.size() > 2 && isSeparator(name[2]) ? "/" : "");
+  return start;
+}
+
+// The one entry of `directory` named `part` in another letter case: 0 and
+// `match` (nullptr for none), or an error (two such entries: ambiguousName).
+int entryInAnyCase(Disk& disk, const std::string& directory, const std::string& part,
+                   const std::string*& match, std::vector<std::string>& uncached) {
+  match = nullptr;
+  const std::vector<std::string>* names = nullptr;
+  if (int error = namesOf(disk, directory.empty() ? "." : directory, uncached, names)) {
+    return error == ENOTDIR ? ENOENT : error;
+  }
+  for (const std::string& entry : *names) {
+    if (!sameIgnoringCase(entry, part)) continue;
+    if (match != nullptr) return ambiguousName;
+    match = &entry;
+  }
+  return 0;
+}
+
+}  // namespace
+
 ResolvedName resolveName(std::string_view name, bool mayBeNew) {
   ResolvedName result;
   std::vector<std::string> parts = splitOn(name, "\\/");
@@ -101,43 +160,14 @@ ResolvedName resolveName(std::string_view name, bool mayBeNew) {
     return result;
   }
   Disk& disk = currentDisk();
-  std::string path = isSeparator(name[0]) ? "/" : "";
-  std::size_t first = 0;
-  if (!parts.empty() && parts[0].size() == 2 && parts[0][1] == ':' && !disk.takesDriveLetters() &&
-      !drives().empty()) {
-    auto mapped = drives().find(upperCase(parts[0][0]));
-    bool climbs = false;
-    for (const std::string& part : parts) climbs = climbs || part == "..";
-    if (mapped == drives().end() || climbs) {
-      result.error = ENOENT;
-      return result;
-    }
-    // The rest of the path, from the drive's root, under the mapped directory.
-    path = mapped->second;
-    first = 1;
-    if (parts.size() == 1) {
-      result.path = path;
-      result.exists = true;
-      return result;
-    }
-  } else if (!parts.empty() && parts[0].size() == 2 && parts[0][1] == ':') {
-    if (!disk.takesDriveLetters()) {
-      result.error = ENOENT;
-      return result;
-    }
-    // "C:\X" starts at the drive's root; "C:X" at the drive's current
-    // directory, as the host's command interpreter reads it.
-    path = parts[0] + (name.size() > 2 && isSeparator(name[2]) ? "/" : "");
-    first = 1;
-    if (parts.size() == 1) {
-      result.path = path;
-      result.exists = true;
-      return result;
-    }
+  const WalkStart start = walkStart(name, parts, disk);
+  if (start.error != 0) {
+    result.error = start.error;
+    return result;
   }
-  for (std::size_t i = first; i < parts.size(); ++i) {
+  std::string path = start.path;
+  for (std::size_t i = start.first; i < parts.size(); ++i) {
     const std::string& part = parts[i];
-    const bool lastPart = i + 1 == parts.size();
     std::string candidate = join(path, part);
     EntryKind kind = EntryKind::missing;
     if (int error = disk.kind(candidate, kind)) {
@@ -148,24 +178,15 @@ ResolvedName resolveName(std::string_view name, bool mayBeNew) {
       path = candidate;
       continue;
     }
-    const std::vector<std::string>* names = nullptr;
-    std::vector<std::string> uncached;
-    if (int error = namesOf(disk, path.empty() ? "." : path, uncached, names)) {
-      result.error = error == ENOTDIR ? ENOENT : error;
-      return result;
-    }
     const std::string* match = nullptr;
-    for (const std::string& entry : *names) {
-      if (!sameIgnoringCase(entry, part)) continue;
-      if (match != nullptr) {
-        result.error = ambiguousName;
-        return result;
-      }
-      match = &entry;
+    std::vector<std::string> uncached;
+    if (int error = entryInAnyCase(disk, path, part, match, uncached)) {
+      result.error = error;
+      return result;
     }
     if (match != nullptr) {
       path = join(path, *match);
-    } else if (lastPart && mayBeNew) {
+    } else if (i + 1 == parts.size() && mayBeNew) {
       result.path = candidate;
       return result;
     } else {
