@@ -1,5 +1,6 @@
 #include "assign/archive_rows.h"
 
+#include "assign/listing_view.h"
 #include "format/safe_name.h"
 #include "platform/console.h"
 #include "platform/names.h"
@@ -34,13 +35,6 @@ std::string grouped(std::uint64_t n) {
     digits.insert(static_cast<std::size_t>(at), ",");
   }
   return digits;
-}
-
-void addWrapped(std::vector<std::string>& rows, const std::string& line) {
-  if (line.empty()) rows.emplace_back();
-  for (std::size_t at = 0; at < line.size(); at += screenColumns) {
-    rows.push_back(line.substr(at, screenColumns));
-  }
 }
 
 }  // namespace
@@ -86,19 +80,19 @@ std::string descriptionNote(const ArchiveLook& look) {
 std::vector<std::string> archiveRows(const ArchiveLook& look) {
   std::vector<std::string> rows{""};
   if (!look.problem.empty() && look.members.empty()) {
-    addWrapped(rows, "The upload's archive: " + look.problem + ".");
+    addScreenRows(rows, "The upload's archive: " + look.problem + ".");
     return rows;
   }
-  addWrapped(rows, "The upload's archive: " + look.kind + ", " + grouped(look.members.size()) +
-                       (look.moreMembers ? " and more" : "") + " file(s), " +
-                       grouped(look.totalSize) + " bytes" +
-                       (look.problem.empty() ? "." : "; " + look.problem + "."));
+  addScreenRows(rows, "The upload's archive: " + look.kind + ", " + grouped(look.members.size()) +
+                          (look.moreMembers ? " and more" : "") + " file(s), " +
+                          grouped(look.totalSize) + " bytes" +
+                          (look.problem.empty() ? "." : "; " + look.problem + "."));
   if (!look.descriptionName.empty()) {
     rows.emplace_back();
     // The name as the archive gives it is outside input: shown, each byte
     // as its glyph, never more than a row.
-    addWrapped(rows, look.descriptionName.substr(0, 60) + ":");
-    for (const std::string& line : linesOf(look.description)) addWrapped(rows, line);
+    addScreenRows(rows, look.descriptionName.substr(0, 60) + ":");
+    for (const std::string& line : linesOf(look.description)) addScreenRows(rows, line);
   }
   rows.emplace_back();
   for (const ArchiveMember& member : look.members) {
@@ -107,7 +101,7 @@ std::vector<std::string> archiveRows(const ArchiveLook& look) {
     // Name, then the size right-aligned to column 62, then the date.
     const std::size_t sizeEnd = 62;
     if (row.size() + 1 + size.size() > sizeEnd) {
-      addWrapped(rows, row);
+      addScreenRows(rows, row);
       row.clear();
     }
     row.resize(sizeEnd - size.size(), ' ');

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/console.h"
+#include "platform/names.h"
 
 namespace mg {
 namespace {
@@ -31,11 +32,9 @@ Layout layoutFor(int count) {
   return layout;
 }
 
-char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
 bool holds(const std::string& name, const std::string& text) {
   return std::search(name.begin(), name.end(), text.begin(), text.end(),
-                     [](char a, char b) { return upper(a) == upper(b); }) != name.end();
+                     [](char a, char b) { return upperCase(a) == upperCase(b); }) != name.end();
 }
 
 std::string cellFor(const TargetDirTable& dirs, int d, bool marked, int width) {
@@ -102,17 +101,19 @@ std::optional<int> chooseFromDirTable(const TargetDirTable& dirs, int marked) {
   std::string find;
   std::vector<int> shown = dirsNamed(dirs, find);
   if (shown.empty()) return std::nullopt;
+  // From here on `shown` is never empty: a letter that would empty it is
+  // not taken.
   int typedNumber = 0;
   for (;;) {
     // The mark stays on its DIR while it is shown, else it goes to the first.
     auto it = std::find(shown.begin(), shown.end(), marked);
     std::size_t at = it == shown.end() ? 0 : static_cast<std::size_t>(it - shown.begin());
-    if (!shown.empty()) marked = shown[at];
+    marked = shown[at];
     drawTable(dirs, shown, at, find);
     const std::string key = waitKey();
     const bool extended = key.size() == 2 && key[0] == '\0';
     const auto code = extended ? static_cast<unsigned char>(key[1]) : 0;
-    if (key == std::string(1, enterKey) && !shown.empty()) return marked;
+    if (key == std::string(1, enterKey)) return marked;
     if (key == std::string(1, escKey)) return std::nullopt;
     if (key.size() == 1 && key[0] >= '0' && key[0] <= '9') {
       typedNumber = typedNumber * 10 + (key[0] - '0');
@@ -136,7 +137,7 @@ std::optional<int> chooseFromDirTable(const TargetDirTable& dirs, int marked) {
         find += key;
       }
       std::vector<int> narrowed = dirsNamed(dirs, find);
-      // A letter that leaves no DIR is not taken: the table never goes empty.
+      // A letter that leaves no DIR is not taken.
       if (narrowed.empty()) {
         find = wider;
       } else {
@@ -144,7 +145,6 @@ std::optional<int> chooseFromDirTable(const TargetDirTable& dirs, int marked) {
       }
       continue;
     }
-    if (shown.empty()) continue;
     const Layout layout = layoutFor(static_cast<int>(shown.size()));
     const int last = static_cast<int>(shown.size()) - 1;
     int next = static_cast<int>(at);

@@ -12,13 +12,6 @@ namespace {
 constexpr int listingTitleRow = 6;
 constexpr int listingFirstRow = 7;
 
-void addRows(std::vector<std::string>& rows, std::string_view line) {
-  if (line.empty()) rows.emplace_back();
-  for (std::size_t at = 0; at < line.size(); at += screenColumns) {
-    rows.emplace_back(line.substr(at, screenColumns));
-  }
-}
-
 void drawView(const std::vector<std::string>& rows, int top, int shown) {
   // One print for the rows, which follow each other; the last row says
   // where the view stands and what the keys do.
@@ -43,10 +36,17 @@ void drawView(const std::vector<std::string>& rows, int top, int shown) {
 
 }  // namespace
 
+void addScreenRows(std::vector<std::string>& rows, std::string_view line) {
+  if (line.empty()) rows.emplace_back();
+  for (std::size_t at = 0; at < line.size(); at += screenColumns) {
+    rows.emplace_back(line.substr(at, screenColumns));
+  }
+}
+
 std::vector<std::string> wholeListingRows(const Listing& listing) {
   std::vector<std::string> rows;
-  addRows(rows, firstLineOf(listing));
-  for (std::string_view line : continuationLines(listing)) addRows(rows, line);
+  addScreenRows(rows, firstLineOf(listing));
+  for (std::string_view line : continuationLines(listing)) addScreenRows(rows, line);
   return rows;
 }
 

@@ -91,8 +91,6 @@ class AnswerPlaces {
 
 }  // namespace
 
-std::string_view answersHeader() { return header; }
-
 void appendAnswerRecord(std::string& out, const ListingTable& table, int p) {
   const Listing& listing = table.slots[static_cast<std::size_t>(p)];
   const std::string_view line = firstLineOf(listing);
@@ -110,12 +108,29 @@ void appendAnswerRecord(std::string& out, const ListingTable& table, int p) {
   out += '\n';
 }
 
-std::string encodeAnswers(const ListingTable& table) {
-  std::string bytes(header);
+namespace {
+
+// The file's bytes a chunk at a time: the answers to a million listings
+// are not made whole in memory first.
+void writeAnswers(const ListingTable& table, const std::function<void(std::string_view)>& write) {
+  std::string chunk(header);
   for (int p = 1; p <= last(table); ++p) {
     const auto slot = static_cast<std::size_t>(p);
-    if (slot < table.answered.size() && table.answered[slot]) appendAnswerRecord(bytes, table, p);
+    if (slot >= table.answered.size() || !table.answered[slot]) continue;
+    appendAnswerRecord(chunk, table, p);
+    if (chunk.size() >= 64 * 1024) {
+      write(chunk);
+      chunk.clear();
+    }
   }
+  write(chunk);
+}
+
+}  // namespace
+
+std::string encodeAnswers(const ListingTable& table) {
+  std::string bytes;
+  writeAnswers(table, [&](std::string_view chunk) { bytes += chunk; });
   return bytes;
 }
 
@@ -166,20 +181,8 @@ std::vector<SavedAnswer> decodeAnswers(const std::string& bytes) {
 std::string saveAnswers(const ListingTable& table) {
   try {
     removeIfPresent(answersTemp);
-    // A chunk at a time: the answers to a million listings are not made
-    // whole in memory first.
     createFile(answersTemp, [&](const std::function<void(std::string_view)>& write) {
-      std::string chunk(header);
-      for (int p = 1; p <= last(table); ++p) {
-        const auto slot = static_cast<std::size_t>(p);
-        if (slot >= table.answered.size() || !table.answered[slot]) continue;
-        appendAnswerRecord(chunk, table, p);
-        if (chunk.size() >= 64 * 1024) {
-          write(chunk);
-          chunk.clear();
-        }
-      }
-      write(chunk);
+      writeAnswers(table, write);
     });
     moveOver(answersTemp, answersName);
   } catch (const StepFailure& failure) {

@@ -31,8 +31,6 @@ struct SavedAnswer {
   int occurrence = 0;     // format 1: which of the listings with this first line
 };
 
-// The file's first line.
-std::string_view answersHeader();
 // The record of the listing in slot `p` as its answer stands, at the end of
 // `out`.
 void appendAnswerRecord(std::string& out, const ListingTable& table, int p);

@@ -7,14 +7,15 @@
 #include <ctime>
 #include <memory>
 
+#include "platform/names.h"
+
 namespace mg {
 namespace {
 
 // The description files uploaders put in their archives, in any case, at
 // the archive's top.
 bool isDescriptionFile(std::string_view name) {
-  std::string upper;
-  for (char c : name) upper += c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
+  const std::string upper = upperCase(name);
   return upper == "FILE_ID.DIZ" || upper == "DESC.SDI";
 }
 
@@ -33,8 +34,7 @@ std::string dateOf(archive_entry* entry) {
 std::string otherKind(int fd, const std::string& name) {
   unsigned char head[4] = {};
   const ssize_t got = pread(fd, head, sizeof head, 0);
-  std::string upper;
-  for (char c : name) upper += c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
+  const std::string upper = upperCase(name);
   auto endsWith = [&](const char* ext) {
     const std::string e(ext);
     return upper.size() >= e.size() && upper.compare(upper.size() - e.size(), e.size(), e) == 0;
@@ -86,33 +86,23 @@ ArchiveLook readArchiveContents(int fd, const std::string& name) {
   // A plain file is no archive here: "raw" and "empty" stay off.
   // What no format takes is not an archive, or one of a kind read
   // elsewhere; the formats bid as the archive is opened.
-  auto unknown = [&] {
-    const std::string other = otherKind(fd, name);
-    look.problem = !other.empty() ? "no reader for " + other + " in this build"
-                                  : "not an archive this program reads";
-  };
-  if (archive_read_open_fd(a, fd, 64 * 1024) != ARCHIVE_OK) {
+  auto failed = [&](const char* otherwise) {
     if (archive_format(a) == 0) {
-      unknown();
+      const std::string other = otherKind(fd, name);
+      look.problem = !other.empty() ? "no reader for " + other + " in this build"
+                                    : "not an archive this program reads";
     } else {
       const char* why = archive_error_string(a);
-      look.problem = std::string("damaged: ") + (why != nullptr ? why : "it cannot be opened");
+      look.problem = std::string("damaged: ") + (why != nullptr ? why : otherwise);
     }
     return look;
-  }
+  };
+  if (archive_read_open_fd(a, fd, 64 * 1024) != ARCHIVE_OK) return failed("it cannot be opened");
   archive_entry* entry = nullptr;
   for (;;) {
     const int status = archive_read_next_header(a, &entry);
     if (status == ARCHIVE_EOF) break;
-    if (status < ARCHIVE_WARN) {
-      if (archive_format(a) == 0) {
-        unknown();
-      } else {
-        const char* why = archive_error_string(a);
-        look.problem = std::string("damaged: ") + (why != nullptr ? why : "it cannot be read on");
-      }
-      return look;
-    }
+    if (status < ARCHIVE_WARN) return failed("it cannot be read on");
     if (look.kind.empty()) look.kind = kindOf(a);
     if (archive_entry_is_encrypted(entry)) {
       look.problem = "password-protected: its files cannot be read";
@@ -134,10 +124,17 @@ ArchiveLook readArchiveContents(int fd, const std::string& name) {
     look.members.push_back(m);
     if (look.descriptionName.empty() && isDescriptionFile(member) &&
         !archive_entry_is_encrypted(entry)) {
+      // A read may give less than was asked for: as much as the bound
+      // holds, a read at a time.
       std::string text(mostDescription, '\0');
-      const la_ssize_t got = archive_read_data(a, text.data(), text.size());
+      std::size_t have = 0;
+      la_ssize_t got = 1;
+      while (have < text.size() && got > 0) {
+        got = archive_read_data(a, text.data() + have, text.size() - have);
+        if (got > 0) have += static_cast<std::size_t>(got);
+      }
       if (got >= 0) {
-        text.resize(static_cast<std::size_t>(got));
+        text.resize(have);
         look.descriptionName = member;
         look.description = text;
       }
