@@ -50,7 +50,7 @@ int browsed(unsigned char scan, int k, int count) {
 // What is the whole pass's: the answers counted (row 7), kept as they come,
 // and the prompt's text.
 struct Pass {
-  const RunSettings& settings;
+  const ListingLookups& lookups;
   const TargetDirTable& dirs;
   ListingTable& table;
   const EntryChoices choices;
@@ -59,11 +59,11 @@ struct Pass {
   int answeredCount = 0;
   bool logFailureShown = false;
 
-  Pass(const RunSettings& s, const TargetDirTable& d, ListingTable& t)
-      : settings(s),
+  Pass(const ListingLookups& l, const TargetDirTable& d, ListingTable& t)
+      : lookups(l),
         dirs(d),
         table(t),
-        choices(entryChoices(s.uploadPath, d)),
+        choices(entryChoices(l.settings.uploadPath, d)),
         prompt(dirPrompt(choices)),
         log(t),
         answeredCount(static_cast<int>(std::count(t.answered.begin(), t.answered.end(), true))) {}
@@ -94,7 +94,7 @@ class ListingLoop {
         p_(p),
         slot_(static_cast<std::size_t>(p)),
         listing_(pass.table.slots[slot_]),
-        suggestion_(suggestFor(listing_, pass.settings, isNamedAbove(pass.table, p))),
+        suggestion_(suggestFor(listing_, pass.lookups, isNamedAbove(pass.table, p))),
         // The browser starts on the suggested DIR. Enter takes it, or, once
         // the operator has moved, the DIR the browser shows; before either,
         // Enter does nothing, so that a stray one never sends a listing away.
@@ -249,11 +249,12 @@ class ListingLoop {
       text.resize(screenColumns, ' ');
       return text;
     };
-    std::string note = duplicateLine(pass_.settings, listing_, isNamedAbove(table, p_), pass_.dirs);
+    std::string note =
+        duplicateLine(pass_.lookups.listed, listing_, isNamedAbove(table, p_), pass_.dirs);
     // With nothing else to say, what the uploader's archive says it is.
     if (note.empty() && hasSafeName(listing_)) note = descriptionNote(archive());
     const std::string info =
-        fit(notUploaded(pass_.settings, listing_) ? "Not in the upload directory" : "") +
+        fit(notUploaded(pass_.lookups.uploads, listing_) ? "Not in the upload directory" : "") +
         fit(nowLine(listing_, table.answered[slot_], pass_.dirs)) + fit(note) +
         fit(ruleLine(suggestion_, pass_.dirs));
     std::string_view shown(reinterpret_cast<const char*>(&consoleScreen().cells[fileRow - 1][0]),
@@ -266,7 +267,7 @@ class ListingLoop {
 
   // The upload's archive, read the first time this visit needs it.
   const ArchiveLook& archive() {
-    if (!archive_) archive_ = lookAtUpload(pass_.settings, listing_);
+    if (!archive_) archive_ = lookAtUpload(pass_.lookups.settings, listing_);
     return *archive_;
   }
 
@@ -285,10 +286,10 @@ class ListingLoop {
 
 }  // namespace
 
-bool assignListings(const RunSettings& settings, const TargetDirTable& dirs, ListingTable& table,
+bool assignListings(const ListingLookups& lookups, const TargetDirTable& dirs, ListingTable& table,
                     int start) {
   table.answered.resize(table.slots.size(), false);
-  Pass pass(settings, dirs, table);
+  Pass pass(lookups, dirs, table);
   int p = std::max(1, start);
   while (p <= last(table)) {
     // Answered ahead, a listing takes a fraction of a microsecond: its

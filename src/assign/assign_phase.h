@@ -7,9 +7,20 @@
 #include <string>
 #include <vector>
 
+#include "core/listed_names.h"
+#include "core/run_records.h"
 #include "core/run_tables.h"
 
 namespace mg {
+
+// What the assigning looks a listing up in, as the start found it: the
+// settings, the rules, the DIR files' names and the upload directory.
+struct ListingLookups {
+  const RunSettings& settings;
+  const SortRules& rules;
+  const ListedNames& listed;
+  const UploadDirectory& uploads;
+};
 
 void showLoadingScreen();
 void clearListingPanel(const ListingTable& table);
@@ -21,7 +32,7 @@ std::string showIntroduction(int dirCount, int listingCount, const std::vector<s
 bool askToTakeUpAnswers(int answers);
 // True when the operator quit.
 // From listing `start` on ("-" still goes back through the ones before it).
-bool assignListings(const RunSettings& settings, const TargetDirTable& dirs, ListingTable& table,
+bool assignListings(const ListingLookups& lookups, const TargetDirTable& dirs, ListingTable& table,
                     int start = 1);
 
 }  // namespace mg

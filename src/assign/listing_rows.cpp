@@ -46,12 +46,12 @@ std::string nowLine(const Listing& listing, bool answered, const TargetDirTable&
   return "Now: DIR " + std::to_string(listing.dirNumber) + " " + dirName(dirs, listing.dirNumber);
 }
 
-std::string duplicateLine(const RunSettings& settings, const Listing& listing, bool above,
+std::string duplicateLine(const ListedNames& names, const Listing& listing, bool above,
                           const TargetDirTable& dirs) {
   if (!listing.namesFile) return "Not a file entry: a heading or banner line of Uploads";
   // Said before any key: a DIR number would only be refused.
   if (!hasSafeName(listing)) return "Its name cannot go into the move script: it can only be kept";
-  const std::vector<int> listed = dirsListed(settings, listing);
+  const std::vector<int> listed = dirsListed(names, listing);
   if (!listed.empty()) {
     std::string line = "Already in";
     for (std::size_t i = 0; i < listed.size() && i < 3; ++i) {

@@ -18,7 +18,7 @@ std::string ruleLine(const Suggestion& suggestion, const TargetDirTable& dirs);
 std::string nowLine(const Listing& listing, bool answered, const TargetDirTable& dirs);
 // Row 14: the first that applies of: not a file entry, a name the move
 // script cannot take, where the board has this file already, listed above.
-std::string duplicateLine(const RunSettings& settings, const Listing& listing, bool above,
+std::string duplicateLine(const ListedNames& names, const Listing& listing, bool above,
                           const TargetDirTable& dirs);
 // A row written to its end, so that nothing of an earlier text stays.
 void showRow(int row, int column, std::string text);

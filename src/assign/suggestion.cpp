@@ -118,24 +118,25 @@ bool descriptionHasWord(const Listing& listing, std::string_view word) {
 
 std::string listedName(const Listing& listing) { return comparableName(firstLineOf(listing)); }
 
-std::string duplicateOf(const RunSettings& settings, const Listing& listing, bool earlier) {
-  const std::vector<int> listed = dirsListed(settings, listing);
+std::string duplicateOf(const ListedNames& names, const Listing& listing, bool earlier) {
+  const std::vector<int> listed = dirsListed(names, listing);
   if (!listed.empty()) return "duplicate of DIR " + std::to_string(listed.front());
   return earlier ? "duplicate of a listing above in Uploads" : std::string();
 }
 
-std::vector<int> dirsListed(const RunSettings& settings, const Listing& listing) {
+std::vector<int> dirsListed(const ListedNames& listed, const Listing& listing) {
   // A banner or heading line is no file: no DIR has it.
-  if (settings.listedNames.entries.empty() || !listing.namesFile) return {};
-  return dirsListing(settings.listedNames, listedName(listing));
+  if (listed.entries.empty() || !listing.namesFile) return {};
+  return dirsListing(listed, listedName(listing));
 }
 
-Suggestion suggestFor(const Listing& listing, const RunSettings& settings, bool earlier) {
+Suggestion suggestFor(const Listing& listing, const ListingLookups& lookups, bool earlier) {
+  const RunSettings& settings = lookups.settings;
   Suggestion suggestion;
   // A catch-all rule would move banner lines into a DIR file.
-  if (settings.rules.empty() || !listing.namesFile) return suggestion;
+  if (lookups.rules.rules.empty() || !listing.namesFile) return suggestion;
   ListingFacts facts(settings, listing);
-  for (const SortRule& rule : settings.rules) {
+  for (const SortRule& rule : lookups.rules.rules) {
     if (!matches(rule, listing, facts)) continue;
     suggestion.rule = &rule;
     break;
@@ -145,7 +146,7 @@ Suggestion suggestFor(const Listing& listing, const RunSettings& settings, bool 
     suggestion.kind = Suggestion::Kind::keep;
     return suggestion;
   }
-  suggestion.notTaken = duplicateOf(settings, listing, earlier);
+  suggestion.notTaken = duplicateOf(lookups.listed, listing, earlier);
   if (suggestion.notTaken.empty() && !hasSafeName(listing)) {
     suggestion.notTaken = "its name cannot go into the move script";
   }

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "assign/assign_phase.h"
 #include "core/run_tables.h"
 
 namespace mg {
@@ -34,13 +35,13 @@ struct Suggestion {
 };
 
 // `earlier` is whether a listing before this one in Uploads has its name.
-Suggestion suggestFor(const Listing& listing, const RunSettings& settings, bool earlier);
+Suggestion suggestFor(const Listing& listing, const ListingLookups& lookups, bool earlier);
 
 // Why the listing is a duplicate ("duplicate of DIR 3", or of a listing
 // above in Uploads when `earlier`), "" when it is none.
-std::string duplicateOf(const RunSettings& settings, const Listing& listing, bool earlier);
+std::string duplicateOf(const ListedNames& listed, const Listing& listing, bool earlier);
 
 // The DIR numbers whose files list the listing's name.
-std::vector<int> dirsListed(const RunSettings& settings, const Listing& listing);
+std::vector<int> dirsListed(const ListedNames& listed, const Listing& listing);
 
 }  // namespace mg

@@ -10,14 +10,14 @@
 namespace mg {
 namespace {}  // namespace
 
-std::vector<std::string> decideByRules(const RunSettings& settings, const TargetDirTable& dirs,
+std::vector<std::string> decideByRules(const ListingLookups& lookups, const TargetDirTable& dirs,
                                        ListingTable& table) {
   std::vector<std::string> lines;
-  const EntryChoices choices = entryChoices(settings.uploadPath, dirs);
+  const EntryChoices choices = entryChoices(lookups.settings.uploadPath, dirs);
   for (int p = 1; p <= last(table); ++p) {
     Listing& listing = table.slots[static_cast<std::size_t>(p)];
     const bool earlier = isNamedAbove(table, p);
-    Suggestion suggestion = suggestFor(listing, settings, earlier);
+    Suggestion suggestion = suggestFor(listing, lookups, earlier);
     std::string line = trimmedFileName(firstLineOf(listing));
     std::string why = suggestion.notTaken;
     // A listing whose upload failed or was deleted stays for the operator.
@@ -27,11 +27,11 @@ std::vector<std::string> decideByRules(const RunSettings& settings, const Target
     } else if (!hasSafeName(listing)) {
       suggestion.kind = Suggestion::Kind::keep;
       why = "its name cannot go into the move script";
-    } else if (notUploaded(settings, listing)) {
+    } else if (notUploaded(lookups.uploads, listing)) {
       suggestion.kind = Suggestion::Kind::keep;
       why = "not in the upload directory";
     }
-    if (why.empty()) why = duplicateOf(settings, listing, earlier);
+    if (why.empty()) why = duplicateOf(lookups.listed, listing, earlier);
     EntryDecision decision =
         judgeEntry(suggestion.kind == Suggestion::Kind::dir ? std::to_string(suggestion.dir) : "",
                    choices, listing);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "assign/assign_phase.h"
 #include "core/run_tables.h"
 
 namespace mg {
@@ -13,7 +14,7 @@ namespace mg {
 // Stores each listing's entry as the prompt would, and returns one line per
 // listing, in file order: its file name, then "-> DIR n name", "kept", or
 // "kept (" and why ")".
-std::vector<std::string> decideByRules(const RunSettings& settings, const TargetDirTable& dirs,
+std::vector<std::string> decideByRules(const ListingLookups& lookups, const TargetDirTable& dirs,
                                        ListingTable& table);
 
 // What the answers decided: listings that go, the DIRs they go to, kept.

@@ -14,7 +14,6 @@
 #include <string_view>
 #include <vector>
 
-#include "core/listed_names.h"
 #include "files/files.h"
 #include "format/dos_lines.h"
 #include "format/line_kind.h"
@@ -41,45 +40,13 @@ struct StartNote {
   Kind kind = Kind::other;
   std::string text;
 };
+using StartNotes = std::vector<StartNote>;
 
+// What srconfig and Dirdata give the run. What the start finds out beside
+// it travels in records of its own (core/run_records.h).
 struct RunSettings {
   std::string listingDirectory;  // third line of "srconfig", as written there
   std::string uploadPath;        // from "Dirdata"; ends with "\"
-  // The listing directory as an absolute path, taken right after the reader
-  // entered it (or the start directory when that failed): the output phase
-  // must find it again once the run is inside it.
-  std::string listingDirectoryPath;
-  // Why the listing directory could not be entered; "" when it was.
-  std::string enterFailure;
-  // What is wrong with srconfig itself (missing, no third line); "" when
-  // it named a listing directory.
-  std::string settingsProblem;
-  std::vector<StartNote> notes;
-  // The rules file's rules, in its order; none without one.
-  std::vector<SortRule> rules;
-  std::string rulesFile;  // the file they came from
-  bool batch = false;     // nobody at the keyboard: the rules decided
-  bool move = false;      // --move: the run carries copyem.bat's moves out itself
-  // The digest of copyem.bat as the last run wrote it, while it is still
-  // there unchanged (found at the start); "" otherwise.
-  std::string pendingScriptDigest;
-  std::string pendingScriptRun;  // when that run began, "" when not known
-  // The last run, still to be undone, as "the run of DATE TIME (N
-  // listings)"; "" when there is none. A run that writes takes its undo
-  // away, and says so.
-  std::string undoTakenAway;
-  // With the upload directory in view: the move lines of that copyem.bat
-  // whose files are still there, carried into the new one instead of
-  // keeping the old as copyem.old.
-  bool scriptCarried = false;
-  std::vector<std::string> carriedMoves;
-  // Every file name the DIR files list, with the DIR numbers that list
-  // it: the duplicate check.
-  ListedNames listedNames;
-  // With a drive map: the upper-case names in the upload directory, so
-  // that a listing whose file is not there can be told apart.
-  bool uploadsChecked = false;
-  std::vector<std::string> uploadedNames;  // sorted
 };
 
 struct TargetDir {

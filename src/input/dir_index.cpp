@@ -117,8 +117,8 @@ struct NameBlocks {
 
 }  // namespace
 
-void indexDirFiles(RunSettings& settings, const TargetDirTable& dirs, ListingNames& names) {
-  settings.listedNames = {};
+ListedNames indexDirFiles(const TargetDirTable& dirs, ListingNames& names, StartNotes& notes) {
+  ListedNames listed;
   // Without the listings' names (none were hashed) no name is kept.
   const NameBlocks listings(names.bits, 4096);
   for (int d = 1; d <= dirs.count; ++d) {
@@ -131,32 +131,33 @@ void indexDirFiles(RunSettings& settings, const TargetDirTable& dirs, ListingNam
         // headings are no one's duplicate.
         if (lineKind(line) == LineKind::first && listings.mayHold(nameHash(line)) &&
             namesAFile(line)) {
-          addListedName(settings.listedNames, comparableName(line), d);
+          addListedName(listed, comparableName(line), d);
         }
       });
     } catch (const StepFailure& failure) {
-      settings.notes.push_back(
-          {StartNote::Kind::notIndexed, "Not checked for duplicates: " + failure.what});
+      notes.push_back({StartNote::Kind::notIndexed, "Not checked for duplicates: " + failure.what});
       continue;
     }
   }
-  sortListedNames(settings.listedNames);
+  sortListedNames(listed);
   std::vector<std::uint64_t>().swap(names.bits);
+  return listed;
 }
 
-void indexUploadDirectory(RunSettings& settings, const TargetDirTable& dirs) {
-  settings.uploadsChecked = false;
-  if (driveMap().empty() || settings.uploadPath.empty()) return;
+UploadDirectory indexUploadDirectory(const RunSettings& settings, const TargetDirTable& dirs,
+                                     StartNotes& notes) {
+  UploadDirectory uploads;
+  if (driveMap().empty() || settings.uploadPath.empty()) return uploads;
   try {
     // Whole names: a name in the directory longer than a listing's field
     // is no listing's file.
     for (const std::string& name : namesIn(settings.uploadPath)) {
-      settings.uploadedNames.push_back(upperCase(name));
+      uploads.names.push_back(upperCase(name));
     }
-    std::sort(settings.uploadedNames.begin(), settings.uploadedNames.end());
-    settings.uploadsChecked = true;
+    std::sort(uploads.names.begin(), uploads.names.end());
+    uploads.checked = true;
   } catch (const StepFailure& failure) {
-    settings.notes.push_back(
+    notes.push_back(
         {StartNote::Kind::other, "The upload directory cannot be looked at: " + failure.what});
   }
   std::string missing;
@@ -170,8 +171,8 @@ void indexUploadDirectory(RunSettings& settings, const TargetDirTable& dirs) {
     if (!there) missing += (missing.empty() ? "" : ", ") + std::to_string(d);
   }
   if (!missing.empty())
-    settings.notes.push_back(
-        {StartNote::Kind::other, "DIR paths that do not exist: DIR " + missing});
+    notes.push_back({StartNote::Kind::other, "DIR paths that do not exist: DIR " + missing});
+  return uploads;
 }
 
 // A million listings are checked in a few megabytes: a bitmap of their
@@ -224,9 +225,9 @@ ListingNames indexNamesAbove(ListingTable& table) {
   return names;
 }
 
-void indexNames(RunSettings& settings, const TargetDirTable& dirs, ListingTable& table) {
+ListedNames indexNames(const TargetDirTable& dirs, ListingTable& table, StartNotes& notes) {
   ListingNames names = indexNamesAbove(table);
-  indexDirFiles(settings, dirs, names);
+  return indexDirFiles(dirs, names, notes);
 }
 
 }  // namespace mg

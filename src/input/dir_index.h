@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/listed_names.h"
+#include "core/run_records.h"
 #include "core/run_tables.h"
 
 namespace mg {
@@ -18,20 +20,20 @@ struct ListingNames {
   std::vector<std::uint64_t> bits;
 };
 
-// Fills settings.listedNames from DIR1 to DIR<count> in the current
-// directory: the names the DIR files list that the listings may have
-// (every one they have, and a few more). A DIR file that cannot be read is
-// skipped, with a note. The names' memory is given back.
-void indexDirFiles(RunSettings& settings, const TargetDirTable& dirs, ListingNames& names);
+// The names DIR1 to DIR<count> in the current directory list that the
+// listings may have (every one they have, and a few more). A DIR file that
+// cannot be read is skipped, with a note. The names' memory is given back.
+ListedNames indexDirFiles(const TargetDirTable& dirs, ListingNames& names, StartNotes& notes);
 
-// Both, in the order they need: table.namedAbove, then
-// settings.listedNames of the names the listings may have.
-void indexNames(RunSettings& settings, const TargetDirTable& dirs, ListingTable& table);
+// Both, in the order they need: table.namedAbove, then the DIR files'
+// names the listings may have.
+ListedNames indexNames(const TargetDirTable& dirs, ListingTable& table, StartNotes& notes);
 
 // With a drive map (a host kept for an emulator, whose upload directory can
 // be seen from here): the names in the upload directory, and a note naming
 // each DIR whose path does not exist.
-void indexUploadDirectory(RunSettings& settings, const TargetDirTable& dirs);
+UploadDirectory indexUploadDirectory(const RunSettings& settings, const TargetDirTable& dirs,
+                                     StartNotes& notes);
 
 // Fills table.namedAbove: which listings name a file that a listing above
 // them names too. Returns the listings' names, for indexDirFiles.

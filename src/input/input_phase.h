@@ -9,19 +9,22 @@
 #include <string>
 
 #include "core/listing_table.h"
+#include "core/run_records.h"
 #include "core/run_tables.h"
 
 namespace mg {
 
-void loadSettings(RunSettings& settings);
-void loadTargetDirs(TargetDirTable& table, RunSettings& settings);
+// What is wrong with srconfig, if anything, goes into place.settingsProblem.
+void loadSettings(RunSettings& settings, ListingPlace& place);
+void loadTargetDirs(TargetDirTable& table, RunSettings& settings, StartNotes& notes);
 // Before anything is shown: a listing directory that cannot be entered is
 // taken only when the start directory can serve instead.
-void checkListingDirectory(RunSettings& settings);
+void checkListingDirectory(const RunSettings& settings, const ListingPlace& place,
+                           StartNotes& notes);
 // With a drive map: every DOS path of srconfig and Dirdata must have its
 // drive in the map, or the run stops before anything is shown.
 void checkMappedPaths(const RunSettings& settings, const TargetDirTable& dirs);
-void enterListingDirectory(RunSettings& settings);
-void readListings(RunSettings& settings, ListingTable& table);
+void enterListingDirectory(const RunSettings& settings, ListingPlace& place);
+void readListings(const ListingPlace& place, ListingTable& table);
 
 }  // namespace mg

@@ -48,10 +48,11 @@ void checkMappedPaths(const RunSettings& settings, const TargetDirTable& dirs) {
   }
 }
 
-void checkListingDirectory(RunSettings& settings) {
-  if (!settings.settingsProblem.empty()) {
-    settings.notes.push_back({StartNote::Kind::directoryUsed,
-                              settings.settingsProblem + "; the start directory is used"});
+void checkListingDirectory(const RunSettings& settings, const ListingPlace& place,
+                           StartNotes& notes) {
+  if (!place.settingsProblem.empty()) {
+    notes.push_back(
+        {StartNote::Kind::directoryUsed, place.settingsProblem + "; the start directory is used"});
     return;
   }
   std::string start;
@@ -85,23 +86,23 @@ void checkListingDirectory(RunSettings& settings) {
                            failure.what + "), and the start directory holds no Uploads. " +
                            "Nothing was changed.");
     }
-    settings.notes.push_back(
+    notes.push_back(
         {StartNote::Kind::directoryUsed, "srconfig's \"" + settings.listingDirectory +
                                              "\" cannot be entered: the start directory is used"});
   }
 }
 
-void enterListingDirectory(RunSettings& settings) {
+void enterListingDirectory(const RunSettings& settings, ListingPlace& place) {
   runStep([&] {
     try {
-      if (!settings.settingsProblem.empty()) throw StepFailure{settings.settingsProblem};
+      if (!place.settingsProblem.empty()) throw StepFailure{place.settingsProblem};
       changeDirectory(settings.listingDirectory);
     } catch (const StepFailure& failure) {
-      settings.enterFailure = failure.what;
+      place.enterFailure = failure.what;
       throw;
     }
   });
-  runStep([&] { settings.listingDirectoryPath = currentDirectory(); });
+  runStep([&] { place.path = currentDirectory(); });
 }
 
 }  // namespace mg

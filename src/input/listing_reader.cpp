@@ -21,28 +21,27 @@ namespace {
 // Without the whole upload listing file in the table, writing the run's
 // results would rewrite it without the listings not read: the run stops
 // here instead, before anything is written.
-[[noreturn]] void stopUnreadable(const std::string& failure, const RunSettings& settings) {
-  if (!settings.settingsProblem.empty()) {
+[[noreturn]] void stopUnreadable(const std::string& failure, const ListingPlace& place) {
+  if (!place.settingsProblem.empty()) {
     // What is wrong with srconfig comes first: it is what to put right.
-    stopBeforeWriting({settings.settingsProblem,
-                       "and \"Uploads\" cannot be read in the directory used instead,",
-                       settings.listingDirectoryPath, failure});
+    stopBeforeWriting({place.settingsProblem,
+                       "and \"Uploads\" cannot be read in the directory used instead,", place.path,
+                       failure});
   }
-  if (settings.enterFailure.empty()) {
+  if (place.enterFailure.empty()) {
     stopBeforeWriting({"The upload listing file \"Uploads\" cannot be read in the directory",
-                       settings.listingDirectoryPath, failure});
+                       place.path, failure});
   }
   // The directory srconfig names comes first: it is where the file was
   // meant to be, and the one the operator must put right.
   stopBeforeWriting(
-      {"The listing directory that srconfig names cannot be entered:", settings.enterFailure,
-       "and \"Uploads\" cannot be read in the directory searched instead,",
-       settings.listingDirectoryPath, failure});
+      {"The listing directory that srconfig names cannot be entered:", place.enterFailure,
+       "and \"Uploads\" cannot be read in the directory searched instead,", place.path, failure});
 }
 
 }  // namespace
 
-void readListings(RunSettings& settings, ListingTable& table) {
+void readListings(const ListingPlace& place, ListingTable& table) {
   UploadSource& source = table.source;
   auto bytes = std::make_unique<std::string>();
   try {
@@ -54,7 +53,7 @@ void readListings(RunSettings& settings, ListingTable& table) {
       throw StepFailure{"cannot read \"" + source.path + "\": it is larger than 4 GiB"};
     }
   } catch (const StepFailure& failure) {
-    stopUnreadable(failure.what, settings);
+    stopUnreadable(failure.what, place);
   }
   source.size = bytes->size();
   source.digest = digestOf(*bytes);

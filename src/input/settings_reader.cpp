@@ -7,13 +7,13 @@
 
 namespace mg {
 
-void loadSettings(RunSettings& settings) {
+void loadSettings(RunSettings& settings, ListingPlace& place) {
   TextInput input;
   try {
     input = openForInput("srconfig");
   } catch (const StepFailure& failure) {
-    settings.settingsProblem = "srconfig cannot be read in the start directory: " + failure.what +
-                               " (start marrowgate in the host's directory, or name it with -C)";
+    place.settingsProblem = "srconfig cannot be read in the start directory: " + failure.what +
+                            " (start marrowgate in the host's directory, or name it with -C)";
     return;
   }
   try {
@@ -21,10 +21,10 @@ void loadSettings(RunSettings& settings) {
     readLine(input);
     settings.listingDirectory = readField(input);
   } catch (const StepFailure&) {
-    settings.settingsProblem = "srconfig has no third line to name the listing directory";
+    place.settingsProblem = "srconfig has no third line to name the listing directory";
   }
-  if (settings.settingsProblem.empty() && settings.listingDirectory.empty()) {
-    settings.settingsProblem = "the third line of srconfig names no listing directory";
+  if (place.settingsProblem.empty() && settings.listingDirectory.empty()) {
+    place.settingsProblem = "the third line of srconfig names no listing directory";
   }
 }
 

@@ -21,15 +21,15 @@ namespace {
 
 }  // namespace
 
-void loadTargetDirs(TargetDirTable& table, RunSettings& settings) {
+void loadTargetDirs(TargetDirTable& table, RunSettings& settings, StartNotes& notes) {
   TextInput input;
   try {
     input = openForInput("Dirdata");
   } catch (const StepFailure& failure) {
-    settings.notes.push_back({StartNote::Kind::noDirdata,
-                              "Dirdata was not found: there is no DIR, every listing can only be "
-                              "kept (" +
-                                  failure.what + ")"});
+    notes.push_back({StartNote::Kind::noDirdata,
+                     "Dirdata was not found: there is no DIR, every listing can only be "
+                     "kept (" +
+                         failure.what + ")"});
     return;
   }
   int line = lineOf(input);

@@ -11,17 +11,18 @@
 #include "output/text_rules.h"
 
 namespace mg {
-DistributionPlan planDistribution(const RunSettings& settings, const ListingTable& table) {
+DistributionPlan planDistribution(const RunSettings& settings, const ListingTable& table,
+                                  const CarriedMoves& carried) {
   DistributionPlan plan;
   // The last run's moves still to do, unless this run moves the same file
   // itself: no file is moved twice.
-  if (!settings.carriedMoves.empty()) {
+  if (!carried.lines.empty()) {
     std::set<std::string> movedNow;
     for (int k = 1; k <= last(table); ++k) {
       const Listing& listing = table.slots[static_cast<std::size_t>(k)];
       if (!isKept(listing)) movedNow.insert(comparableName(firstLineOf(listing)));
     }
-    for (const std::string& line : settings.carriedMoves) {
+    for (const std::string& line : carried.lines) {
       if (movedNow.count(movedName(line, settings.uploadPath)) == 0) plan.carried.push_back(line);
     }
   }

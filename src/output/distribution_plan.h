@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/run_records.h"
 #include "core/run_tables.h"
 #include "output/chunked_text.h"
 
@@ -34,7 +35,8 @@ struct DistributionPlan {
   std::uint64_t ownPartBound = 0;
 };
 
-DistributionPlan planDistribution(const RunSettings& settings, const ListingTable& table);
+DistributionPlan planDistribution(const RunSettings& settings, const ListingTable& table,
+                                  const CarriedMoves& carried);
 
 // copyem.bat.
 void makeMoveScript(const RunSettings& settings, const TargetDirTable& dirs,

@@ -43,9 +43,11 @@ namespace {
 
 class Transaction {
  public:
-  Transaction(const RunSettings& settings, const TargetDirTable& dirs, const DistributionPlan& plan,
-              const ListingTable& table, const UploadSource& source, Outcome& outcome)
+  Transaction(const RunSettings& settings, const WritingInputs& inputs, const TargetDirTable& dirs,
+              const DistributionPlan& plan, const ListingTable& table, const UploadSource& source,
+              Outcome& outcome)
       : settings_(settings),
+        inputs_(inputs),
         dirs_(dirs),
         plan_(plan),
         table_(table),
@@ -69,17 +71,17 @@ class Transaction {
     begin.distributed = plan_.distributed;
     // copyem.bat still as the last run wrote it (the start looked): kept
     // rather than thrown away, as whether it was carried out cannot be seen.
-    begin.oldScriptDigest = pendingScript(settings_.pendingScriptDigest);
+    begin.oldScriptDigest = pendingScript(inputs_.earlier.scriptDigest);
     // One without a move line has nothing to keep, and replaces nothing.
     // Read once: its moves are counted here and joined to copyem.old below.
     const std::string lastScript =
-        begin.oldScriptDigest.empty() || settings_.scriptCarried ? "" : readWholeFile(scriptName);
+        begin.oldScriptDigest.empty() || inputs_.carried.carried ? "" : readWholeFile(scriptName);
     begin.oldScriptKept = countMoveLines(lastScript) > 0;
     begin.startedAt = localTimeNow();
     // Where the upload directory showed which of its moves are still to do,
     // they are in the new one instead; an undo writes them back.
-    if (settings_.scriptCarried && !begin.oldScriptDigest.empty()) {
-      begin.carriedScript = carriedScript(settings_);
+    if (inputs_.carried.carried && !begin.oldScriptDigest.empty()) {
+      begin.carriedScript = carriedScript(settings_, inputs_.carried);
     }
     outcome_.oldScriptKept = begin.oldScriptKept;
     const std::string uploadsTemp = parentDirectory(target) + "/" + uploadsTempName;
@@ -101,7 +103,7 @@ class Transaction {
       // --move: the moves are part of what the commit stands for, recorded
       // before it, so that a kill after it leaves them to the next start,
       // never to nobody.
-      if (settings_.move) recordMoves();
+      if (inputs_.options.move) recordMoves();
       journal_.carried = later.size();
       appendJournal(encodeCommit(journal_.carried));
     };
@@ -188,7 +190,7 @@ class Transaction {
   std::string writeJoinedScript(const std::string& lastScript) const {
     const std::string older =
         statusOf(oldScriptName).kind == EntryKind::file ? readWholeFile(oldScriptName) : "";
-    const std::string joined = joinedScripts(older, lastScript, settings_.pendingScriptRun);
+    const std::string joined = joinedScripts(older, lastScript, inputs_.earlier.scriptRun);
     removeIfPresent(joinedTempName);
     createFile(joinedTempName, joined);
     return digestOf(joined);
@@ -233,7 +235,7 @@ class Transaction {
     for (const auto& [d, append] : plan_.dirs) dirBytes += append.size + 2;
     // copyem.old joined: at most both scripts' bytes.
     std::uint64_t joined = 0;
-    if (!settings_.pendingScriptDigest.empty()) {
+    if (!inputs_.earlier.scriptDigest.empty()) {
       for (const char* name : {scriptName, oldScriptName}) joined += statusOf(name).size;
     }
     return source_.size + runPart + appended.size() + script + dirBytes + dirRecordsBound() +
@@ -290,6 +292,7 @@ class Transaction {
   }
 
   const RunSettings& settings_;
+  const WritingInputs& inputs_;
   const TargetDirTable& dirs_;
   const DistributionPlan& plan_;
   const ListingTable& table_;
@@ -301,12 +304,13 @@ class Transaction {
 
 // The writing itself, from the plan to the last screen's lines. A failure
 // goes on to writeDistribution, which says what the files hold.
-WritingReport writeAndReport(const RunSettings& settings, const TargetDirTable& dirs,
-                             const ListingTable& table, Outcome& outcome) {
+WritingReport writeAndReport(const RunSettings& settings, const WritingInputs& inputs,
+                             const TargetDirTable& dirs, const ListingTable& table,
+                             Outcome& outcome) {
   DistributionPlan plan;
   runStep([&] {
     checkDistribution(settings.uploadPath, dirs, table);
-    plan = planDistribution(settings, table);
+    plan = planDistribution(settings, table, inputs.carried);
   });
   for (int k = last(table); k >= 1; --k) {
     const Listing& listing = table.slots[static_cast<std::size_t>(k)];
@@ -317,7 +321,7 @@ WritingReport writeAndReport(const RunSettings& settings, const TargetDirTable& 
     showNow();
     break;
   }
-  Transaction transaction(settings, dirs, plan, table, table.source, outcome);
+  Transaction transaction(settings, inputs, dirs, plan, table, table.source, outcome);
   runStep([&] {
     moveCursor(7, 1);
     transaction.run();
@@ -327,7 +331,7 @@ WritingReport writeAndReport(const RunSettings& settings, const TargetDirTable& 
       outcome.oldScriptMoves = countMoveLines(readWholeFile(oldScriptName));
     }
   });
-  if (settings.move) {
+  if (inputs.options.move) {
     runStep([&] {
       try {
         transaction.makePlannedMoves();
@@ -338,14 +342,14 @@ WritingReport writeAndReport(const RunSettings& settings, const TargetDirTable& 
     });
   }
   WritingReport report;
-  runStep([&] { report = showOutcome(settings, dirs, table, plan, outcome); });
+  runStep([&] { report = showOutcome(inputs, dirs, table, plan, outcome); });
   return report;
 }
 
 }  // namespace
 
 WritingReport writeDistribution(const RunSettings& settings, const TargetDirTable& dirs,
-                                const ListingTable& table) {
+                                const ListingTable& table, const WritingInputs& inputs) {
   Outcome outcome;
   WritingReport report;
 
@@ -356,7 +360,7 @@ WritingReport writeDistribution(const RunSettings& settings, const TargetDirTabl
   showNow();  // the one phase not to interrupt: say so before it starts
   // The absolute path taken when the listing directory was entered: a
   // relative one could not be found again from inside it.
-  runStep([&] { changeDirectory(settings.listingDirectoryPath); });
+  runStep([&] { changeDirectory(inputs.place.path); });
   // The directories as they are now, not as they were before the sort: a
   // "dir2" the host made meanwhile is the file a listing for DIR 2 joins,
   // never one with a "DIR2" made beside it.
@@ -366,7 +370,7 @@ WritingReport writeDistribution(const RunSettings& settings, const TargetDirTabl
   // failure from here on ends the run with the report of what the files hold.
   setFailureMode(FailureMode::stopRun);
   try {
-    report = writeAndReport(settings, dirs, table, outcome);
+    report = writeAndReport(settings, inputs, dirs, table, outcome);
   } catch (const StepFailure& failure) {
     throw WritingFailed(failure.what, outcome.note());
   }
@@ -374,7 +378,7 @@ WritingReport writeDistribution(const RunSettings& settings, const TargetDirTabl
   // cannot undo any of it, so its failure must not turn the run into a
   // failure end.
   try {
-    changeDirectory(settings.listingDirectoryPath);
+    changeDirectory(inputs.place.path);
   } catch (const StepFailure&) {
   }
   return report;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/failure_policy.h"
+#include "core/run_records.h"
 #include "core/run_tables.h"
 #include "files/lock_file.h"
 
@@ -16,8 +17,10 @@ namespace mg {
 
 // One run per listing directory, and an unfinished earlier run resolved
 // before anything is read. The run holds the lock as long as it keeps it.
-RunLock takeRunLock(const RunSettings& settings);
-void resolveUnfinishedRun(RunSettings& settings);
+RunLock takeRunLock(const ListingPlace& place);
+// Returns what the last run left that the writing must know; what was
+// done about it goes among the notes.
+EarlierRun resolveUnfinishedRun(StartNotes& notes);
 // What the last screen said beyond the counts, for a run without a screen
 // to say it too: the moves made and left, what was kept, and why the run
 // log could not be written ("" when it was).
@@ -25,10 +28,17 @@ struct WritingReport {
   std::vector<std::string> lines;
   std::string unlogged;
 };
+// What the writing takes from the start beside the three tables.
+struct WritingInputs {
+  const ListingPlace& place;
+  RunOptions options;
+  const EarlierRun& earlier;
+  const CarriedMoves& carried;
+};
 // Raises WritingFailed, with what the files hold, when a step fails once
 // something may have been written.
 WritingReport writeDistribution(const RunSettings& settings, const TargetDirTable& dirs,
-                                const ListingTable& table);
+                                const ListingTable& table, const WritingInputs& inputs);
 
 // The other entry: undoes the last run from its journal. Returns `normal`
 // when it was undone or there was nothing to undo, `quit` when the operator

@@ -19,29 +19,32 @@ std::string movedName(std::string_view line, std::string_view uploadPath) {
   return upperCase(move.name);
 }
 
-void carryPendingMoves(RunSettings& settings) {
-  if (settings.pendingScriptDigest.empty() || !settings.uploadsChecked) return;
+CarriedMoves carryPendingMoves(const RunSettings& settings, const EarlierRun& earlier,
+                               const UploadDirectory& uploads, StartNotes& notes) {
+  CarriedMoves carried;
+  if (earlier.scriptDigest.empty() || !uploads.checked) return carried;
   std::string script;
   try {
     script = readWholeFile(scriptName);
   } catch (const StepFailure&) {
-    return;  // it stays as it is, kept as copyem.old
+    return carried;  // it stays as it is, kept as copyem.old
   }
   std::set<std::string> taken;
   forEachDosLine(script, [&](std::string_view line) {
     const std::string name = movedName(line, settings.uploadPath);
     if (name.empty() || !taken.insert(name).second) return;
-    if (std::binary_search(settings.uploadedNames.begin(), settings.uploadedNames.end(), name)) {
-      settings.carriedMoves.emplace_back(line);
+    if (std::binary_search(uploads.names.begin(), uploads.names.end(), name)) {
+      carried.lines.emplace_back(line);
     }
   });
-  settings.scriptCarried = true;
-  for (StartNote& note : settings.notes) {
+  carried.carried = true;
+  for (StartNote& note : notes) {
     if (note.kind != StartNote::Kind::scriptKept) continue;
-    note.text = "copyem.bat of the last run is still here: " +
-                std::to_string(settings.carriedMoves.size()) +
-                " of its moves, whose files are still in the upload directory, go into the new one";
+    note.text =
+        "copyem.bat of the last run is still here: " + std::to_string(carried.lines.size()) +
+        " of its moves, whose files are still in the upload directory, go into the new one";
   }
+  return carried;
 }
 
 MoveLine parseMoveLine(std::string_view line) {
@@ -79,14 +82,14 @@ std::vector<std::string> movesCarriedOut(std::string_view script) {
   return moved;
 }
 
-std::string carriedScript(const RunSettings& settings) {
-  if (settings.carriedMoves.empty()) return {};
+std::string carriedScript(const RunSettings& settings, const CarriedMoves& carried) {
+  if (carried.lines.empty()) return {};
   std::string script;
   addLine(script, "echo on");
   if (!settings.uploadPath.empty()) {
     addLine(script, "CD\\" + withoutLastCharacter(settings.uploadPath, "the upload path"));
   }
-  for (const std::string& line : settings.carriedMoves) addLine(script, line);
+  for (const std::string& line : carried.lines) addLine(script, line);
   addLine(script, "delete.bat");
   return script;
 }

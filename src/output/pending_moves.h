@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/run_records.h"
 #include "core/run_tables.h"
 
 namespace mg {
@@ -18,9 +19,10 @@ namespace mg {
 std::string movedName(std::string_view line, std::string_view uploadPath);
 
 // With the last run's copyem.bat still unchanged and the upload directory
-// indexed: its moves whose files are still there, each once, go to
-// settings.carriedMoves, and the start's note says so.
-void carryPendingMoves(RunSettings& settings);
+// indexed: its moves whose files are still there, each once, and the
+// start's note says so.
+CarriedMoves carryPendingMoves(const RunSettings& settings, const EarlierRun& earlier,
+                               const UploadDirectory& uploads, StartNotes& notes);
 
 // A move line of ours taken apart: the file's path and the directory it goes to.
 struct MoveLine {
@@ -40,6 +42,6 @@ std::vector<std::string> movesCarriedOut(std::string_view script);
 
 // The script an undo writes back: the carried moves with the lines a move
 // script begins and ends with.
-std::string carriedScript(const RunSettings& settings);
+std::string carriedScript(const RunSettings& settings, const CarriedMoves& carried);
 
 }  // namespace mg

@@ -14,37 +14,38 @@ namespace {
 
 // On the loading screen at once, and among the notes of the introduction
 // page, which would draw over it before anyone could read it.
-void say(RunSettings& settings, std::string_view first, std::string_view second, std::string note) {
+void say(StartNotes& notes, std::string_view first, std::string_view second, std::string note) {
   moveCursor(12, 1);
   printLine(first);
   printLine(second);
   showNow();
-  settings.notes.push_back({StartNote::Kind::recovery, std::move(note)});
+  notes.push_back({StartNote::Kind::recovery, std::move(note)});
 }
 
 }  // namespace
 
 // copyem.bat as the last run wrote it: whether it was carried out cannot be
 // seen from here, so the run that writes next keeps it.
-void notePendingScript(const Journal& journal, RunSettings& settings) {
-  settings.pendingScriptDigest = pendingScript(scriptDigestLeft(journal));
-  settings.pendingScriptRun = journal.begin.startedAt;
+void notePendingScript(const Journal& journal, EarlierRun& earlier, StartNotes& notes) {
+  earlier.scriptDigest = pendingScript(scriptDigestLeft(journal));
+  earlier.scriptRun = journal.begin.startedAt;
   // The journal this run's own replaces is that run's undo.
   if (isComplete(journal) && journal.begin.distributed > 0) {
-    settings.undoTakenAway =
+    earlier.undoTakenAway =
         (journal.begin.startedAt.empty() ? std::string("the last run")
                                          : "the run of " + journal.begin.startedAt) +
         " (" + std::to_string(journal.begin.distributed) + " listings)";
   }
-  if (settings.pendingScriptDigest.empty()) return;
+  if (earlier.scriptDigest.empty()) return;
   const int moves = countMoveLines(readWholeFile(scriptName));
   if (moves == 0) return;  // nothing to keep: replaced
-  settings.notes.push_back(
-      {StartNote::Kind::scriptKept, "copyem.bat of the last run is still here: its " +
-                                        std::to_string(moves) + " move(s) join " + oldScriptName});
+  notes.push_back({StartNote::Kind::scriptKept, "copyem.bat of the last run is still here: its " +
+                                                    std::to_string(moves) + " move(s) join " +
+                                                    oldScriptName});
 }
 
-void resolveUnfinishedRun(RunSettings& settings) {
+EarlierRun resolveUnfinishedRun(StartNotes& notes) {
+  EarlierRun earlier;
   Journal journal;
   try {
     journal = readJournal();
@@ -72,47 +73,48 @@ void resolveUnfinishedRun(RunSettings& settings) {
     if (logged != nullptr) {
       std::string unlogged = appendRunLog(logged, {});
       if (!unlogged.empty()) {
-        settings.notes.push_back({StartNote::Kind::other,
-                                  std::string(runLogName) + " could not be written: " + unlogged});
+        notes.push_back({StartNote::Kind::other,
+                         std::string(runLogName) + " could not be written: " + unlogged});
       }
     }
     if (resolution == Resolution::finished || resolution == Resolution::finishRun ||
         resolution == Resolution::giveUpUndo || resolution == Resolution::finishMoves) {
-      notePendingScript(journal, settings);
+      notePendingScript(journal, earlier, notes);
     }
     switch (resolution) {
       case Resolution::none:
       case Resolution::finished:
-        return;
+        return earlier;
       case Resolution::rollBack:
-        say(settings, "An earlier run was cut short before its results were in place;",
+        say(notes, "An earlier run was cut short before its results were in place;",
             "it has been rolled back: " + std::to_string(journal.dirs.size()) +
                 " directory file(s) put back as they were.",
             "An earlier run, cut short before its results were in place, was rolled back.");
-        return;
+        return earlier;
       case Resolution::finishRun:
-        say(settings, "An earlier run was cut short after its results were in place;",
+        say(notes, "An earlier run was cut short after its results were in place;",
             "what was left of it (copyem.bat) has been finished.",
             "An earlier run, cut short after its results were in place, was finished.");
-        return;
+        return earlier;
       case Resolution::finishUndo:
-        say(settings, "An undo of the last run was cut short after its commit point;",
+        say(notes, "An undo of the last run was cut short after its commit point;",
             "it has been finished.", "An undo, cut short after its commit point, was finished.");
-        return;
+        return earlier;
       case Resolution::giveUpUndo:
-        say(settings, "An undo of the last run was cut short before it changed anything;",
+        say(notes, "An undo of the last run was cut short before it changed anything;",
             "it has been given up.",
             "An undo, cut short before it changed anything, was given up.");
-        return;
+        return earlier;
       case Resolution::finishMoves:
-        say(settings, "The moves of the last run (--move) were cut short;",
-            "they have been finished.", "The last run's moves, cut short, were finished.");
-        return;
+        say(notes, "The moves of the last run (--move) were cut short;", "they have been finished.",
+            "The last run's moves, cut short, were finished.");
+        return earlier;
     }
   } catch (const StepFailure& failure) {
     stopBeforeWriting(
         {"An earlier run was cut short, and what it left cannot be resolved:", failure.what});
   }
+  return earlier;
 }
 
 }  // namespace mg

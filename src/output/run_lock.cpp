@@ -8,17 +8,16 @@
 
 namespace mg {
 
-RunLock takeRunLock(const RunSettings& settings) {
+RunLock takeRunLock(const ListingPlace& place) {
   std::optional<RunLock> taken;
   try {
     taken = takeLock(lockName);
   } catch (const StepFailure& failure) {
-    stopBeforeWriting({"The run lock cannot be taken in the listing directory",
-                       settings.listingDirectoryPath, failure.what});
+    stopBeforeWriting(
+        {"The run lock cannot be taken in the listing directory", place.path, failure.what});
   }
   if (!taken) {
-    stopBeforeWriting({"Another run of marrowgate is using the listing directory",
-                       settings.listingDirectoryPath,
+    stopBeforeWriting({"Another run of marrowgate is using the listing directory", place.path,
                        std::string("(it holds ") + lockName + "). Let it finish first."});
   }
   return std::move(*taken);

@@ -35,9 +35,9 @@ std::string Outcome::note() const {
 namespace {
 
 // The run's lines of MGATE.LOG: one for each listing that went to a DIR.
-std::string logRun(const RunSettings& settings, const TargetDirTable& dirs,
+std::string logRun(const WritingInputs& inputs, const TargetDirTable& dirs,
                    const ListingTable& table, const Outcome& outcome) {
-  RunLogEntry entry(settings.batch ? "batch run" : "run");
+  RunLogEntry entry(inputs.options.batch ? "batch run" : "run");
   // Each DIR's part of its lines made once: a million lines are a second's
   // work when each is put together afresh.
   std::vector<std::string> tails;
@@ -69,13 +69,13 @@ std::string logRun(const RunSettings& settings, const TargetDirTable& dirs,
                        std::to_string(outcome.arrived);
   if (outcome.oldScriptKept) counts += ", the last run's moves joined to copyem.old";
   entry.add(counts);
-  if (!settings.undoTakenAway.empty())
-    entry.add(settings.undoTakenAway + " can no longer be undone");
+  if (!inputs.earlier.undoTakenAway.empty())
+    entry.add(inputs.earlier.undoTakenAway + " can no longer be undone");
   if (outcome.oldScriptMoves > 0) {
     entry.add("copyem.old holds " + std::to_string(outcome.oldScriptMoves) +
               " move(s) of earlier runs");
   }
-  if (settings.move) {
+  if (inputs.options.move) {
     entry.add("moved " + std::to_string(outcome.moved) + " file(s) (--move), " +
               std::to_string(outcome.left.size()) + " left in copyem.bat");
     for (const std::string& left : outcome.left) entry.add("  left: ", left);
@@ -85,7 +85,7 @@ std::string logRun(const RunSettings& settings, const TargetDirTable& dirs,
 
 }  // namespace
 
-WritingReport showOutcome(const RunSettings& settings, const TargetDirTable& dirs,
+WritingReport showOutcome(const WritingInputs& inputs, const TargetDirTable& dirs,
                           const ListingTable& table, const DistributionPlan& plan,
                           const Outcome& outcome) {
   WritingReport report;
@@ -108,7 +108,7 @@ WritingReport showOutcome(const RunSettings& settings, const TargetDirTable& dir
     printLine(kept);
     report.lines.push_back(kept);
   }
-  if (settings.move) {
+  if (inputs.options.move) {
     const std::string moves =
         std::to_string(outcome.moved) + " file(s) moved to their DIR's directory; " +
         (outcome.left.empty()
@@ -124,14 +124,14 @@ WritingReport showOutcome(const RunSettings& settings, const TargetDirTable& dir
       print(outcome.left[i].substr(0, screenColumns - 12));
     }
   }
-  if (!settings.undoTakenAway.empty()) {
-    std::string gone = settings.undoTakenAway + " can no longer be undone.";
+  if (!inputs.earlier.undoTakenAway.empty()) {
+    std::string gone = inputs.earlier.undoTakenAway + " can no longer be undone.";
     gone[0] = 'T';
     moveCursor(row++, 10);
     printLine(gone.substr(0, screenColumns - 10));
     report.lines.push_back(gone);
   }
-  report.unlogged = logRun(settings, dirs, table, outcome);
+  report.unlogged = logRun(inputs, dirs, table, outcome);
   if (!report.unlogged.empty()) {
     moveCursor(row, 1);
     printLine(std::string(runLogName) + " could not be written: " + report.unlogged);

@@ -33,7 +33,7 @@ struct Outcome {
 
 // The last screen's lines from row 15: the counts, what else the files
 // hold, the moves left; and the run logged.
-WritingReport showOutcome(const RunSettings& settings, const TargetDirTable& dirs,
+WritingReport showOutcome(const WritingInputs& inputs, const TargetDirTable& dirs,
                           const ListingTable& table, const DistributionPlan& plan,
                           const Outcome& outcome);
 

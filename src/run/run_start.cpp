@@ -1,27 +1,31 @@
 #include "run/run_start.h"
 
 #include "assign/unattended.h"
+#include "input/dir_index.h"
 #include "input/drive_map.h"
 #include "input/input_phase.h"
 #include "input/rules_reader.h"
 #include "output/distribution_plan.h"
+#include "output/pending_moves.h"
 #include "platform/disk.h"
 #include "platform/names.h"
 #include "platform/shown_text.h"
 
 namespace mg {
 
-void readHostTables(const RunRequest& request, RunSettings& settings, TargetDirTable& dirs) {
+void readHostTables(const RunRequest& request, Run& run) {
+  RunSettings& settings = run.settings;
+  TargetDirTable& dirs = run.dirs;
   setFailureMode(FailureMode::skipStep);
   if (request.move && !currentDisk().takesDriveLetters() && driveMap().empty()) {
     endRun(RunEnd::usage, std::string("marrowgate: --move needs a drive map (") + driveMapName +
                               " beside srconfig, or --drive=C:=DIR): the moves are carried out "
                               "in the directories the map names");
   }
-  runStep([&] { loadSettings(settings); });
-  runStep([&] { loadTargetDirs(dirs, settings); });
+  runStep([&] { loadSettings(settings, run.place); });
+  runStep([&] { loadTargetDirs(dirs, settings, run.notes); });
   checkMappedPaths(settings, dirs);
-  checkListingDirectory(settings);
+  checkListingDirectory(settings, run.place, run.notes);
   RulesRead read = readRules(request.rulesFile, dirs);
   if (!read.error.empty()) endRun(RunEnd::usage, "marrowgate: " + read.error);
   if (request.batch && read.file.empty()) {
@@ -30,21 +34,28 @@ void readHostTables(const RunRequest& request, RunSettings& settings, TargetDirT
                               " beside srconfig, or --rules=FILE): one that "
                               "kept every listing would change nothing");
   }
-  settings.rules = std::move(read.rules);
-  settings.rulesFile = read.file;
-  settings.batch = request.batch;
-  settings.move = request.move;
+  run.rules.rules = std::move(read.rules);
+  run.rules.file = read.file;
+  run.options.batch = request.batch;
+  run.options.move = request.move;
 }
 
-std::string unattendedReport(const std::vector<std::string>& decisions, const RunSettings& settings,
-                             const TargetDirTable& dirs, const ListingTable& table) {
+void indexTheBoard(Run& run) {
+  runStep([&] { run.listed = indexNames(run.dirs, run.listings, run.notes); });
+  runStep([&] { run.uploads = indexUploadDirectory(run.settings, run.dirs, run.notes); });
+  runStep(
+      [&] { run.carried = carryPendingMoves(run.settings, run.earlier, run.uploads, run.notes); });
+}
+
+std::string unattendedReport(const std::vector<std::string>& decisions, const Run& run) {
+  const ListingTable& table = run.listings;
   std::string text;
   // Names and DIR names come from the host's files: shown as the screens
   // show them.
   for (const std::string& line : decisions) text += shownBytes(line, line.size()) + "\n";
-  const DistributionPlan plan = planDistribution(settings, table);
-  const std::string whole =
-      wholeText([&](ChunkedText& out) { makeMoveScript(settings, dirs, table, plan, out); });
+  const DistributionPlan plan = planDistribution(run.settings, table, run.carried);
+  const std::string whole = wholeText(
+      [&](ChunkedText& out) { makeMoveScript(run.settings, run.dirs, table, plan, out); });
   std::string_view script = whole;
   for (std::size_t at = 0; at < script.size();) {
     std::size_t end = script.find("\r\n", at);

@@ -5,25 +5,26 @@
 #include "platform/console.h"
 #include "platform/headless_console.h"
 #include "run/driver.h"
+#include "run/run.h"
 #include "run/title.h"
 
 namespace mg {
 
 RunEnd runUndo(const RunRequest& request, RunReport* report) {
-  RunSettings settings;
+  Run run;
   RunEnd end = RunEnd::normal;
   try {
     end = runBody([&] {
             RunLock lock;  // held to the end of the run
             setFailureMode(FailureMode::skipStep);
-            runStep([&] { loadSettings(settings); });
+            runStep([&] { loadSettings(run.settings, run.place); });
             showTitle();
             // As a run starts: the listing directory, the lock, and whatever a run
             // or an undo left unfinished.
             runStep([&] {
-              enterListingDirectory(settings);
-              lock = takeRunLock(settings);
-              resolveUnfinishedRun(settings);
+              enterListingDirectory(run.settings, run.place);
+              lock = takeRunLock(run.place);
+              run.earlier = resolveUnfinishedRun(run.notes);
             });
             if (undoLastRun(!request.yes) == RunEnd::quit) endRun(RunEnd::quit);
           }).how;

@@ -14,6 +14,7 @@
 #include "platform/headless_console.h"
 #include "platform/interrupts_held.h"
 #include "run/driver.h"
+#include "run/run.h"
 #include "run/run_start.h"
 #include "run/title.h"
 
@@ -52,14 +53,14 @@ std::string keepAnswers(const ListingTable& table) {
 
 // What a run that wrote leaves on standard output, under its last screen:
 // what went where, and what is left to do on the host.
-std::string afterTheRun(const RunSettings& settings, const ListingTable& table) {
-  const DecisionCounts counts = decisionCounts(table);
+std::string afterTheRun(const Run& run) {
+  const DecisionCounts counts = decisionCounts(run.listings);
   const int distributed = counts.distributed;
   std::string text = std::to_string(distributed) + " listing(s) went to " +
                      std::to_string(counts.dirs) + " DIR(s), " + std::to_string(counts.kept) +
                      " kept.";
-  if (distributed > 0 && !settings.move) {
-    text += "\nCarry out copyem.bat on the host (" + settings.listingDirectoryPath +
+  if (distributed > 0 && !run.options.move) {
+    text += "\nCarry out copyem.bat on the host (" + run.place.path +
             "/copyem.bat);\nuntil then, marrowgate --undo puts everything back.";
   }
   return text;
@@ -69,23 +70,23 @@ std::string afterTheRun(const RunSettings& settings, const ListingTable& table) 
 // kept, when there are any), then the operator's pass over the listings.
 // True when the operator quit; `assigning` holds while the keys are the
 // listings' (a quit or an interrupt then keeps the answers).
-bool assignAtTheKeyboard(RunSettings& settings, const TargetDirTable& dirs, ListingTable& listings,
-                         bool& assigning) {
+bool assignAtTheKeyboard(Run& run, bool& assigning) {
+  ListingTable& listings = run.listings;
   // The answers of a run that ended early, offered as the first note.
   std::string refused;
   const std::vector<SavedAnswer> saved = loadAnswers(last(listings), refused);
-  if (!refused.empty()) settings.notes.push_back({StartNote::Kind::other, refused});
+  if (!refused.empty()) run.notes.push_back({StartNote::Kind::other, refused});
   const int offered = answersFor(saved, listings);
   const bool takeUp = offered > 0 && askToTakeUpAnswers(offered);
   clearListingPanel(listings);
-  showIntroduction(dirs.count, last(listings), orderedNotes(settings.notes));
+  showIntroduction(run.dirs.count, last(listings), orderedNotes(run.notes));
   int start = 1;
   if (takeUp) {
-    applyAnswers(saved, settings, dirs, listings, start);
+    applyAnswers(saved, run.settings, run.dirs, listings, start);
     start = std::min(start, std::max(1, last(listings)));
   }
   assigning = true;
-  const bool quit = assignListings(settings, dirs, listings, start);
+  const bool quit = assignListings(run.lookups(), run.dirs, listings, start);
   assigning = false;
   return quit;
 }
@@ -93,9 +94,8 @@ bool assignAtTheKeyboard(RunSettings& settings, const TargetDirTable& dirs, List
 }  // namespace
 
 RunEnd runUtility(const RunRequest& request, RunReport* report) {
-  RunSettings settings;
-  TargetDirTable dirs;
-  ListingTable listings;
+  Run run;
+  ListingTable& listings = run.listings;
   bool drawn = false;
   bool assigning = false;  // in the key loop: a quit or an interrupt keeps the answers
   std::string output;
@@ -103,7 +103,7 @@ RunEnd runUtility(const RunRequest& request, RunReport* report) {
   try {
     const RunStopped end = runBody([&] {
       RunLock lock;  // held to the end of the run
-      readHostTables(request, settings, dirs);
+      readHostTables(request, run);
       runStep([&] {
         if (!request.batch && escWaiting()) endRun(RunEnd::quit);
       });
@@ -114,20 +114,18 @@ RunEnd runUtility(const RunRequest& request, RunReport* report) {
       // Before the upload listing file is opened: the listing directory, one
       // run at a time in it, and whatever an earlier run left unfinished.
       runStep([&] {
-        enterListingDirectory(settings);
-        lock = takeRunLock(settings);
-        resolveUnfinishedRun(settings);
+        enterListingDirectory(run.settings, run.place);
+        lock = takeRunLock(run.place);
+        run.earlier = resolveUnfinishedRun(run.notes);
       });
-      runStep([&] { readListings(settings, listings); });
-      runStep([&] { indexNames(settings, dirs, listings); });
-      runStep([&] { indexUploadDirectory(settings, dirs); });
-      runStep([&] { carryPendingMoves(settings); });
+      runStep([&] { readListings(run.place, listings); });
+      indexTheBoard(run);
       if (request.batch) {
-        std::vector<std::string> decisions = decideByRules(settings, dirs, listings);
-        output = unattendedReport(decisions, settings, dirs, listings);
+        std::vector<std::string> decisions = decideByRules(run.lookups(), run.dirs, listings);
+        output = unattendedReport(decisions, run);
       } else {
         bool quit = false;
-        runStep([&] { quit = assignAtTheKeyboard(settings, dirs, listings, assigning); });
+        runStep([&] { quit = assignAtTheKeyboard(run, assigning); });
         if (quit) {
           output = keepAnswers(listings) + "\n";
           endRun(RunEnd::quit);
@@ -135,17 +133,19 @@ RunEnd runUtility(const RunRequest& request, RunReport* report) {
       }
       // The duplicate check is over: its index of the DIR files' names
       // gives its memory to the writing.
-      settings.listedNames = {};
+      run.listed = {};
       // A terminal's console holds them itself, as it reads keys only
       // before the writing.
       std::optional<InterruptsHeld> held;
       if (request.batch) held.emplace();
-      runStep([&] { written = writeDistribution(settings, dirs, listings); });
+      runStep([&] {
+        written = writeDistribution(run.settings, run.dirs, listings, run.writingInputs());
+      });
       // The answers are in the files now; a batch run leaves an interactive
       // run's saved answers alone.
       if (!request.batch) {
         removeAnswers();
-        output = afterTheRun(settings, listings) + "\n";
+        output = afterTheRun(run) + "\n";
       }
     });
     if (report != nullptr) {

@@ -37,24 +37,22 @@ struct LockFileMade {
 
 RunReport runDryRun(const RunRequest& request) {
   RunReport report;
-  RunSettings settings;
-  TargetDirTable dirs;
-  ListingTable listings;
+  Run run;
   try {
     const RunStopped end = runBody([&] {
       RunLock lock;  // held to the end of the run
       RunRequest dry = request;
       dry.batch = false;  // a dry run without rules shows what keeping everything means
-      readHostTables(dry, settings, dirs);
+      readHostTables(dry, run);
       // A tree that had no lock file is left without one, however the dry
       // run ends. Removed while the lock is held (declared after it, so
       // gone first): a run that opened it meanwhile finds it no longer
       // named and opens the one it makes (see takeLock).
       LockFileMade made;
       runStep([&] {
-        enterListingDirectory(settings);
+        enterListingDirectory(run.settings, run.place);
         made.made = statusOf(lockName).kind == EntryKind::missing;
-        lock = takeRunLock(settings);
+        lock = takeRunLock(run.place);
       });
       // An unfinished run is left for a run to resolve: a dry run changes
       // nothing, and its answer would be about files still in flux.
@@ -74,14 +72,12 @@ RunReport runDryRun(const RunRequest& request) {
       // The last run's copyem.bat, when it is still as it wrote it: a run
       // would carry its moves over (or keep it).
       if (resolution == Resolution::finished) {
-        settings.pendingScriptDigest = pendingScript(scriptDigestLeft(journal));
+        run.earlier.scriptDigest = pendingScript(scriptDigestLeft(journal));
       }
-      runStep([&] { readListings(settings, listings); });
-      runStep([&] { indexNames(settings, dirs, listings); });
-      runStep([&] { indexUploadDirectory(settings, dirs); });
-      runStep([&] { carryPendingMoves(settings); });
-      std::vector<std::string> decisions = decideByRules(settings, dirs, listings);
-      report.output = unattendedReport(decisions, settings, dirs, listings);
+      runStep([&] { readListings(run.place, run.listings); });
+      indexTheBoard(run);
+      std::vector<std::string> decisions = decideByRules(run.lookups(), run.dirs, run.listings);
+      report.output = unattendedReport(decisions, run);
     });
     report.end = end.how;
     if (end.how != RunEnd::normal) {

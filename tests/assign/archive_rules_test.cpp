@@ -30,7 +30,10 @@ TEST(ArchiveRules, DizAndHasMatchWhatTheArchiveHolds) {
   settings.uploadPath = "C:\\UP\\";
   RulesRead read = parseRules("diz:ansi 1\nhas:*.EXE 2\n*.ZIP keep\n", "R", dirs);
   ASSERT_EQ(read.error, "");
-  settings.rules = read.rules;
+  SortRules rules{read.rules, "R"};
+  const ListedNames listed;
+  const UploadDirectory uploads;
+  const ListingLookups lookups{settings, rules, listed, uploads};
   struct Case {
     const char* name;
     int rule;  // the line of the rule that decides, 0 for none
@@ -38,7 +41,7 @@ TEST(ArchiveRules, DizAndHasMatchWhatTheArchiveHolds) {
   for (const Case c : {Case{"ANSI.ZIP", 1}, Case{"TOOLS.ZIP", 2}, Case{"BOTH.ZIP", 2},
                        Case{"PLAIN.ZIP", 3}, Case{"GONE.ZIP", 3}}) {
     SCOPED_TRACE(c.name);
-    const Suggestion suggestion = suggestFor(listingFrom({firstLine(c.name)}), settings, false);
+    const Suggestion suggestion = suggestFor(listingFrom({firstLine(c.name)}), lookups, false);
     ASSERT_NE(suggestion.rule, nullptr);
     EXPECT_EQ(suggestion.rule->line, c.rule);
   }

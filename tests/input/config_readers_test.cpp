@@ -23,12 +23,14 @@ TEST(LoadSettings, TakesTheThirdLineUpToItsFirstComma) {
   for (const auto& [contents, expected] : cases) {
     dir.write("srconfig", contents);
     RunSettings settings;
-    loadSettings(settings);
+    ListingPlace place;
+    loadSettings(settings, place);
     EXPECT_EQ(settings.listingDirectory, expected) << contents;
   }
   std::remove("srconfig");
   RunSettings missing;
-  loadSettings(missing);
+  ListingPlace place;
+  loadSettings(missing, place);
   EXPECT_EQ(missing.listingDirectory, "");
 }
 
@@ -59,8 +61,9 @@ TEST(LoadTargetDirs, ATableThatWouldBeReadWrongStopsTheRun) {
     dir.write("Dirdata", contents);
     TargetDirTable table;
     RunSettings settings;
+    StartNotes notes;
     try {
-      loadTargetDirs(table, settings);
+      loadTargetDirs(table, settings, notes);
       ADD_FAILURE() << "read: " << why;
     } catch (const RunStopped& ended) {
       EXPECT_EQ(ended.how, RunEnd::failure);
@@ -72,10 +75,11 @@ TEST(LoadTargetDirs, ATableThatWouldBeReadWrongStopsTheRun) {
   std::remove("Dirdata");
   TargetDirTable table;
   RunSettings settings;
-  loadTargetDirs(table, settings);
+  StartNotes notes;
+  loadTargetDirs(table, settings, notes);
   EXPECT_EQ(table.count, 0);
-  ASSERT_EQ(settings.notes.size(), 1u);
-  EXPECT_EQ(settings.notes[0].text.rfind("Dirdata was not found", 0), 0u) << settings.notes[0].text;
+  ASSERT_EQ(notes.size(), 1u);
+  EXPECT_EQ(notes[0].text.rfind("Dirdata was not found", 0), 0u) << notes[0].text;
 }
 
 TEST(LoadTargetDirs, FillsTheTableFieldByField) {
@@ -114,7 +118,8 @@ TEST(LoadTargetDirs, FillsTheTableFieldByField) {
     dir.write("Dirdata", c.contents);
     TargetDirTable table;
     RunSettings settings;
-    loadTargetDirs(table, settings);
+    StartNotes notes;
+    loadTargetDirs(table, settings, notes);
     EXPECT_EQ(table.count, c.count) << c.name;
     ASSERT_EQ(table.dirs.size(), c.entries) << c.name;
     for (std::size_t i = 0; i < c.dirs.size(); ++i) {

@@ -22,21 +22,21 @@ TEST(DirIndex, NamesTheDirFilesListAndSkipsOneThatCannotBeRead) {
   for (int i = 0; i < 5000; ++i) older.push_back(firstLine("OLD" + std::to_string(i) + ".ZIP"));
   dir.write("DIR3", crlf(older));
   dir.makeDir("DIR2");  // a directory where a DIR file should be
-  RunSettings settings;
+  StartNotes notes;
   ListingTable listings =
       tableOf({firstLine("game.ZIP"), firstLine("HIDDEN.ZIP"), firstLine("DOC.TXT"),
                firstLine("GAME"), firstLine("OLD17.ZIP")});
   ListingNames names = indexNamesAbove(listings);
-  indexDirFiles(settings, threeDirs(), names);
+  const ListedNames listed = indexDirFiles(threeDirs(), names, notes);
   EXPECT_TRUE(names.bits.empty());  // its memory given back
-  EXPECT_EQ(dirsListing(settings.listedNames, "GAME.ZIP"), (std::vector<int>{1, 3}));
-  EXPECT_TRUE(dirsListing(settings.listedNames, "HIDDEN.ZIP").empty());  // after the Ctrl-Z
-  EXPECT_EQ(dirsListing(settings.listedNames, "DOC.TXT"), (std::vector<int>{3}));
-  EXPECT_EQ(dirsListing(settings.listedNames, "OLD17.ZIP"), (std::vector<int>{3}));
-  EXPECT_TRUE(dirsListing(settings.listedNames, "GAME").empty());
-  EXPECT_LT(settings.listedNames.entries.size(), 20u);
-  ASSERT_EQ(settings.notes.size(), 1u);
-  EXPECT_NE(settings.notes[0].text.find("DIR2"), std::string::npos) << settings.notes[0].text;
+  EXPECT_EQ(dirsListing(listed, "GAME.ZIP"), (std::vector<int>{1, 3}));
+  EXPECT_TRUE(dirsListing(listed, "HIDDEN.ZIP").empty());  // after the Ctrl-Z
+  EXPECT_EQ(dirsListing(listed, "DOC.TXT"), (std::vector<int>{3}));
+  EXPECT_EQ(dirsListing(listed, "OLD17.ZIP"), (std::vector<int>{3}));
+  EXPECT_TRUE(dirsListing(listed, "GAME").empty());
+  EXPECT_LT(listed.entries.size(), 20u);
+  ASSERT_EQ(notes.size(), 1u);
+  EXPECT_NE(notes[0].text.find("DIR2"), std::string::npos) << notes[0].text;
 }
 
 TEST(DirIndex, AListingIsNamedAboveOnlyWhenAnEarlierOneHasItsName) {

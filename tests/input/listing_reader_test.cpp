@@ -63,11 +63,12 @@ ListingTable readFrom(const std::string& uploads) {
   dir.write("Uploads", uploads);
   setFailureMode(FailureMode::skipStep);
   RunSettings settings;  // no listing directory: the start directory is used
+  ListingPlace place;
   ListingTable table;
-  enterListingDirectory(settings);
-  readListings(settings, table);
+  enterListingDirectory(settings, place);
+  readListings(place, table);
   table.source.file = HeldFile{};  // the scratch directory goes with the return
-  EXPECT_EQ(settings.listingDirectoryPath, dir.path());
+  EXPECT_EQ(place.path, dir.path());
   return table;
 }
 

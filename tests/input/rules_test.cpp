@@ -121,10 +121,13 @@ TEST(Rules, WildcardsMatchTheWholeNameInAnyCase) {
 TEST(Rules, TheFirstRuleThatMatchesSuggestsAndSomeListingsAreNeverSent) {
   RunSettings settings;
   settings.uploadPath = "C:\\UP\\";
-  settings.rules =
-      parseRules("desc:ANSI 1\n*.GIF 4\nDOOM*.* 2\n*.EXE keep\n", "R", fourDirs()).rules;
-  addListedName(settings.listedNames, "OLD.GIF", 2);
-  sortListedNames(settings.listedNames);
+  SortRules rules{
+      parseRules("desc:ANSI 1\n*.GIF 4\nDOOM*.* 2\n*.EXE keep\n", "R", fourDirs()).rules, "R"};
+  ListedNames listed;
+  addListedName(listed, "OLD.GIF", 2);
+  sortListedNames(listed);
+  const UploadDirectory uploads;
+  const ListingLookups lookups{settings, rules, listed, uploads};
   struct Case {
     Listing listing;
     bool earlier;
@@ -147,7 +150,7 @@ TEST(Rules, TheFirstRuleThatMatchesSuggestsAndSomeListingsAreNeverSent) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(firstLineOf(c.listing));
-    Suggestion suggestion = suggestFor(c.listing, settings, c.earlier);
+    Suggestion suggestion = suggestFor(c.listing, lookups, c.earlier);
     EXPECT_EQ(suggestion.kind, c.kind);
     EXPECT_EQ(suggestion.dir, c.dir);
     EXPECT_NE(suggestion.notTaken.find(c.notTaken), std::string::npos) << suggestion.notTaken;

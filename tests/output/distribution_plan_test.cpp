@@ -43,7 +43,7 @@ TEST(DistributionPlan, TheRoomCheckedForIsNeverLessThanTheFilesMade) {
     dirs.count = 3;
     dirs.dirs.resize(4);
     for (TargetDir& dir : dirs.dirs) dir.path = "D:\\FILES\\TARGET\\";
-    const DistributionPlan plan = planDistribution(settings, table);
+    const DistributionPlan plan = planDistribution(settings, table, CarriedMoves{});
     const std::string own = wholeText([&](ChunkedText& out) {
       startOwnPart(table, out);
       for (int k = 1; k <= last(table); ++k)
