@@ -1,5 +1,5 @@
 // The failure policy of a run. An operation that fails raises a StepFailure
-// (platform/step_failure.h); runStep decides what that means now: skipped in
+// (platform/step_failure.h); the run's FailurePolicy decides what that means now: skipped in
 // the steps before anything is written, let through once the writing has
 // begun. A phase that cannot go on raises what happened (RunStopped,
 // WritingFailed); only the driver (run/) ends a run.
@@ -58,19 +58,27 @@ struct WritingFailed : ProgramException {
   throw stop;
 }
 
-void setFailureMode(FailureMode mode);
+// The mode a run is in, held by the run's driver and handed to the phases
+// that run steps: skipStep from the start, stopRun once the writing phase
+// sets it.
+class FailurePolicy {
+ public:
+  void setFailureMode(FailureMode mode) { mode_ = mode; }
+  FailureMode mode() const { return mode_; }
 
-// In skipStep mode a failure is dropped; in stopRun mode it goes on to the
-// phase, which adds what the files hold and raises WritingFailed.
-void handleStepFailure(const StepFailure& failure);
-
-template <class Step>
-void runStep(Step&& step) {
-  try {
-    std::forward<Step>(step)();
-  } catch (const StepFailure& failure) {
-    handleStepFailure(failure);
+  // In skipStep mode a failure is dropped; in stopRun mode it goes on to
+  // the phase, which adds what the files hold and raises WritingFailed.
+  template <class Step>
+  void runStep(Step&& step) const {
+    try {
+      std::forward<Step>(step)();
+    } catch (const StepFailure&) {
+      if (mode_ == FailureMode::stopRun) throw;
+    }
   }
-}
+
+ private:
+  FailureMode mode_ = FailureMode::skipStep;
+};
 
 }  // namespace mg

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "core/failure_policy.h"
 #include "core/listing_table.h"
 #include "core/run_records.h"
 #include "core/run_tables.h"
@@ -24,7 +25,8 @@ void checkListingDirectory(const RunSettings& settings, const ListingPlace& plac
 // With a drive map: every DOS path of srconfig and Dirdata must have its
 // drive in the map, or the run stops before anything is shown.
 void checkMappedPaths(const RunSettings& settings, const TargetDirTable& dirs);
-void enterListingDirectory(const RunSettings& settings, ListingPlace& place);
+void enterListingDirectory(const RunSettings& settings, ListingPlace& place,
+                           const FailurePolicy& policy);
 void readListings(const ListingPlace& place, ListingTable& table);
 
 }  // namespace mg

@@ -92,8 +92,9 @@ void checkListingDirectory(const RunSettings& settings, const ListingPlace& plac
   }
 }
 
-void enterListingDirectory(const RunSettings& settings, ListingPlace& place) {
-  runStep([&] {
+void enterListingDirectory(const RunSettings& settings, ListingPlace& place,
+                           const FailurePolicy& policy) {
+  policy.runStep([&] {
     try {
       if (!place.settingsProblem.empty()) throw StepFailure{place.settingsProblem};
       changeDirectory(settings.listingDirectory);
@@ -102,7 +103,7 @@ void enterListingDirectory(const RunSettings& settings, ListingPlace& place) {
       throw;
     }
   });
-  runStep([&] { place.path = currentDirectory(); });
+  policy.runStep([&] { place.path = currentDirectory(); });
 }
 
 }  // namespace mg

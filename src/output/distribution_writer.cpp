@@ -302,16 +302,14 @@ class Transaction {
   MovePlan movePlan_;
 };
 
-// The writing itself, from the plan to the last screen's lines. A failure
-// goes on to writeDistribution, which says what the files hold.
+// The writing itself, from the plan to the last screen's lines. It runs in
+// stopRun mode throughout, so its steps are not wrapped: every failure goes
+// on to writeDistribution, which says what the files hold.
 WritingReport writeAndReport(const RunSettings& settings, const WritingInputs& inputs,
                              const TargetDirTable& dirs, const ListingTable& table,
                              Outcome& outcome) {
-  DistributionPlan plan;
-  runStep([&] {
-    checkDistribution(settings.uploadPath, dirs, table);
-    plan = planDistribution(settings, table, inputs.carried);
-  });
+  checkDistribution(settings.uploadPath, dirs, table);
+  const DistributionPlan plan = planDistribution(settings, table, inputs.carried);
   for (int k = last(table); k >= 1; --k) {
     const Listing& listing = table.slots[static_cast<std::size_t>(k)];
     if (isKept(listing)) continue;
@@ -322,34 +320,27 @@ WritingReport writeAndReport(const RunSettings& settings, const WritingInputs& i
     break;
   }
   Transaction transaction(settings, inputs, dirs, plan, table, table.source, outcome);
-  runStep([&] {
-    moveCursor(7, 1);
-    transaction.run();
-  });
-  runStep([&] {
-    if (statusOf(oldScriptName).kind == EntryKind::file) {
-      outcome.oldScriptMoves = countMoveLines(readWholeFile(oldScriptName));
-    }
-  });
-  if (inputs.options.move) {
-    runStep([&] {
-      try {
-        transaction.makePlannedMoves();
-      } catch (const StepFailure& failure) {
-        outcome.movesStopped = failure.what + ".";
-        throw;
-      }
-    });
+  moveCursor(7, 1);
+  transaction.run();
+  if (statusOf(oldScriptName).kind == EntryKind::file) {
+    outcome.oldScriptMoves = countMoveLines(readWholeFile(oldScriptName));
   }
-  WritingReport report;
-  runStep([&] { report = showOutcome(inputs, dirs, table, plan, outcome); });
-  return report;
+  if (inputs.options.move) {
+    try {
+      transaction.makePlannedMoves();
+    } catch (const StepFailure& failure) {
+      outcome.movesStopped = failure.what + ".";
+      throw;
+    }
+  }
+  return showOutcome(inputs, dirs, table, plan, outcome);
 }
 
 }  // namespace
 
 WritingReport writeDistribution(const RunSettings& settings, const TargetDirTable& dirs,
-                                const ListingTable& table, const WritingInputs& inputs) {
+                                const ListingTable& table, const WritingInputs& inputs,
+                                FailurePolicy& policy) {
   Outcome outcome;
   WritingReport report;
 
@@ -358,9 +349,6 @@ WritingReport writeDistribution(const RunSettings& settings, const TargetDirTabl
   printLine("Moving all files as directed. Please wait");
   printLine("");
   showNow();  // the one phase not to interrupt: say so before it starts
-  // The absolute path taken when the listing directory was entered: a
-  // relative one could not be found again from inside it.
-  runStep([&] { changeDirectory(inputs.place.path); });
   // The directories as they are now, not as they were before the sort: a
   // "dir2" the host made meanwhile is the file a listing for DIR 2 joins,
   // never one with a "DIR2" made beside it.
@@ -368,18 +356,11 @@ WritingReport writeDistribution(const RunSettings& settings, const TargetDirTabl
 
   // Nothing is changed before everything that can be known is checked, so a
   // failure from here on ends the run with the report of what the files hold.
-  setFailureMode(FailureMode::stopRun);
+  policy.setFailureMode(FailureMode::stopRun);
   try {
     report = writeAndReport(settings, inputs, dirs, table, outcome);
   } catch (const StepFailure& failure) {
     throw WritingFailed(failure.what, outcome.note());
-  }
-  // Every result is written by now: going back to the listing directory
-  // cannot undo any of it, so its failure must not turn the run into a
-  // failure end.
-  try {
-    changeDirectory(inputs.place.path);
-  } catch (const StepFailure&) {
   }
   return report;
 }

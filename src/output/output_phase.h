@@ -37,8 +37,11 @@ struct WritingInputs {
 };
 // Raises WritingFailed, with what the files hold, when a step fails once
 // something may have been written.
+// It puts `policy` in stopRun mode once everything that can be known is
+// checked.
 WritingReport writeDistribution(const RunSettings& settings, const TargetDirTable& dirs,
-                                const ListingTable& table, const WritingInputs& inputs);
+                                const ListingTable& table, const WritingInputs& inputs,
+                                FailurePolicy& policy);
 
 // The other entry: undoes the last run from its journal. Returns `normal`
 // when it was undone or there was nothing to undo, `quit` when the operator

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "assign/assign_phase.h"
+#include "core/failure_policy.h"
 #include "core/listed_names.h"
 #include "core/run_records.h"
 #include "core/run_tables.h"
@@ -24,6 +25,7 @@ struct Run {
   ListedNames listed;
   UploadDirectory uploads;
   CarriedMoves carried;
+  FailurePolicy policy;
 
   ListingLookups lookups() const { return {settings, rules, listed, uploads}; }
   WritingInputs writingInputs() const { return {place, options, earlier, carried}; }

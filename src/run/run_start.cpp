@@ -16,14 +16,14 @@ namespace mg {
 void readHostTables(const RunRequest& request, Run& run) {
   RunSettings& settings = run.settings;
   TargetDirTable& dirs = run.dirs;
-  setFailureMode(FailureMode::skipStep);
+  run.policy.setFailureMode(FailureMode::skipStep);
   if (request.move && !currentDisk().takesDriveLetters() && driveMap().empty()) {
     endRun(RunEnd::usage, std::string("marrowgate: --move needs a drive map (") + driveMapName +
                               " beside srconfig, or --drive=C:=DIR): the moves are carried out "
                               "in the directories the map names");
   }
-  runStep([&] { loadSettings(settings, run.place); });
-  runStep([&] { loadTargetDirs(dirs, settings, run.notes); });
+  run.policy.runStep([&] { loadSettings(settings, run.place); });
+  run.policy.runStep([&] { loadTargetDirs(dirs, settings, run.notes); });
   checkMappedPaths(settings, dirs);
   checkListingDirectory(settings, run.place, run.notes);
   RulesRead read = readRules(request.rulesFile, dirs);
@@ -41,9 +41,10 @@ void readHostTables(const RunRequest& request, Run& run) {
 }
 
 void indexTheBoard(Run& run) {
-  runStep([&] { run.listed = indexNames(run.dirs, run.listings, run.notes); });
-  runStep([&] { run.uploads = indexUploadDirectory(run.settings, run.dirs, run.notes); });
-  runStep(
+  run.policy.runStep([&] { run.listed = indexNames(run.dirs, run.listings, run.notes); });
+  run.policy.runStep(
+      [&] { run.uploads = indexUploadDirectory(run.settings, run.dirs, run.notes); });
+  run.policy.runStep(
       [&] { run.carried = carryPendingMoves(run.settings, run.earlier, run.uploads, run.notes); });
 }
 

@@ -16,13 +16,13 @@ RunEnd runUndo(const RunRequest& request, RunReport* report) {
   try {
     end = runBody([&] {
             RunLock lock;  // held to the end of the run
-            setFailureMode(FailureMode::skipStep);
-            runStep([&] { loadSettings(run.settings, run.place); });
+            run.policy.setFailureMode(FailureMode::skipStep);
+            run.policy.runStep([&] { loadSettings(run.settings, run.place); });
             showTitle();
             // As a run starts: the listing directory, the lock, and whatever a run
             // or an undo left unfinished.
-            runStep([&] {
-              enterListingDirectory(run.settings, run.place);
+            run.policy.runStep([&] {
+              enterListingDirectory(run.settings, run.place, run.policy);
               lock = takeRunLock(run.place);
               run.earlier = resolveUnfinishedRun(run.notes);
             });

@@ -104,7 +104,7 @@ RunEnd runUtility(const RunRequest& request, RunReport* report) {
     const RunStopped end = runBody([&] {
       RunLock lock;  // held to the end of the run
       readHostTables(request, run);
-      runStep([&] {
+      run.policy.runStep([&] {
         if (!request.batch && escWaiting()) endRun(RunEnd::quit);
       });
       drawn = true;
@@ -113,19 +113,19 @@ RunEnd runUtility(const RunRequest& request, RunReport* report) {
       showNow();  // before the disk is touched, however slow
       // Before the upload listing file is opened: the listing directory, one
       // run at a time in it, and whatever an earlier run left unfinished.
-      runStep([&] {
-        enterListingDirectory(run.settings, run.place);
+      run.policy.runStep([&] {
+        enterListingDirectory(run.settings, run.place, run.policy);
         lock = takeRunLock(run.place);
         run.earlier = resolveUnfinishedRun(run.notes);
       });
-      runStep([&] { readListings(run.place, listings); });
+      run.policy.runStep([&] { readListings(run.place, listings); });
       indexTheBoard(run);
       if (request.batch) {
         std::vector<std::string> decisions = decideByRules(run.lookups(), run.dirs, listings);
         output = unattendedReport(decisions, run);
       } else {
         bool quit = false;
-        runStep([&] { quit = assignAtTheKeyboard(run, assigning); });
+        run.policy.runStep([&] { quit = assignAtTheKeyboard(run, assigning); });
         if (quit) {
           output = keepAnswers(listings) + "\n";
           endRun(RunEnd::quit);
@@ -138,8 +138,9 @@ RunEnd runUtility(const RunRequest& request, RunReport* report) {
       // before the writing.
       std::optional<InterruptsHeld> held;
       if (request.batch) held.emplace();
-      runStep([&] {
-        written = writeDistribution(run.settings, run.dirs, listings, run.writingInputs());
+      run.policy.runStep([&] {
+        written =
+            writeDistribution(run.settings, run.dirs, listings, run.writingInputs(), run.policy);
       });
       // The answers are in the files now; a batch run leaves an interactive
       // run's saved answers alone.

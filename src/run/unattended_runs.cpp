@@ -49,8 +49,8 @@ RunReport runDryRun(const RunRequest& request) {
       // gone first): a run that opened it meanwhile finds it no longer
       // named and opens the one it makes (see takeLock).
       LockFileMade made;
-      runStep([&] {
-        enterListingDirectory(run.settings, run.place);
+      run.policy.runStep([&] {
+        enterListingDirectory(run.settings, run.place, run.policy);
         made.made = statusOf(lockName).kind == EntryKind::missing;
         lock = takeRunLock(run.place);
       });
@@ -74,7 +74,7 @@ RunReport runDryRun(const RunRequest& request) {
       if (resolution == Resolution::finished) {
         run.earlier.scriptDigest = pendingScript(scriptDigestLeft(journal));
       }
-      runStep([&] { readListings(run.place, run.listings); });
+      run.policy.runStep([&] { readListings(run.place, run.listings); });
       indexTheBoard(run);
       std::vector<std::string> decisions = decideByRules(run.lookups(), run.dirs, run.listings);
       report.output = unattendedReport(decisions, run);

@@ -13,7 +13,6 @@ using namespace test;
 TEST(Screens, TitleAndLoadingScreen) {
   ScriptedConsole console;
   installConsole(console);
-  setFailureMode(FailureMode::skipStep);
   showTitle();
   showLoadingScreen();
   EXPECT_EQ(rowText(consoleScreen(), 1),

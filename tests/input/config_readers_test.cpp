@@ -13,7 +13,6 @@ using test::ScratchDir;
 
 TEST(LoadSettings, TakesTheThirdLineUpToItsFirstComma) {
   ScratchDir dir;
-  setFailureMode(FailureMode::skipStep);
   const std::pair<std::string, std::string> cases[] = {
       {crlf({"a,b", "c,d", "C:\\BBS\\FILES,40,1", "more"}), "C:\\BBS\\FILES"},
       {crlf({"", "", "files"}), "files"},
@@ -47,7 +46,6 @@ struct DirdataCase {
 // naming Dirdata, the line and what was expected.
 TEST(LoadTargetDirs, ATableThatWouldBeReadWrongStopsTheRun) {
   ScratchDir dir;
-  setFailureMode(FailureMode::skipStep);
   const std::pair<std::string, const char*> cases[] = {
       {crlf({"x", "UP\\", "0"}), "line 1: the count of DIRs is not a whole number"},
       {crlf({"-3", "UP\\", "5"}), "line 1: the count of DIRs is not a whole number from 0 on"},
@@ -84,7 +82,6 @@ TEST(LoadTargetDirs, ATableThatWouldBeReadWrongStopsTheRun) {
 
 TEST(LoadTargetDirs, FillsTheTableFieldByField) {
   ScratchDir dir;
-  setFailureMode(FailureMode::skipStep);
   const DirdataCase cases[] = {
       {"one record a line",
        crlf({"2", "\"Games\",1,G:\\G\\", "Text,7,T\\", "U:\\UP\\,0"}),

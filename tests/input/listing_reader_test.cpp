@@ -61,11 +61,10 @@ TEST(LineKind, AFirstLineNamesAFileByItsNameAndItsSize) {
 ListingTable readFrom(const std::string& uploads) {
   test::ScratchDir dir;
   dir.write("Uploads", uploads);
-  setFailureMode(FailureMode::skipStep);
   RunSettings settings;  // no listing directory: the start directory is used
   ListingPlace place;
   ListingTable table;
-  enterListingDirectory(settings, place);
+  enterListingDirectory(settings, place, FailurePolicy{});
   readListings(place, table);
   table.source.file = HeldFile{};  // the scratch directory goes with the return
   EXPECT_EQ(place.path, dir.path());

@@ -16,11 +16,11 @@ StepFailure failure() { return StepFailure{"cannot open \"DIR3\": Permission den
 TEST(FailurePolicy, SkipStepDropsTheFailureAndTheRestOfItsStepOnly) {
   ScriptedConsole console;
   installConsole(console);
-  setFailureMode(FailureMode::skipStep);
+  FailurePolicy policy;
   std::vector<int> done;
-  runStep([&] {
+  policy.runStep([&] {
     done.push_back(1);
-    runStep([&] {
+    policy.runStep([&] {
       done.push_back(2);
       throw failure();
     });
@@ -36,19 +36,19 @@ TEST(FailurePolicy, SkipStepDropsTheFailureAndTheRestOfItsStepOnly) {
 TEST(FailurePolicy, StopRunLetsTheFailureThroughAndTheDriverReportsIt) {
   ScriptedConsole console;
   installConsole(console);
-  setFailureMode(FailureMode::stopRun);
+  FailurePolicy policy;
+  policy.setFailureMode(FailureMode::stopRun);
   bool after = false;
   const RunStopped end = runBody([&] {
     try {
-      runStep([&] {
-        runStep([] { throw failure(); });
+      policy.runStep([&] {
+        policy.runStep([] { throw failure(); });
         after = true;
       });
     } catch (const StepFailure& failed) {
       throw WritingFailed(failed.what, "Uploads is unchanged.");
     }
   });
-  setFailureMode(FailureMode::skipStep);
   EXPECT_EQ(end.how, RunEnd::failure);
   EXPECT_FALSE(after);
   EXPECT_EQ(rowText(consoleScreen(), 16).substr(0, 30), "The run stopped with an error:");
