@@ -87,11 +87,12 @@ void AnswerLog::writeOut(std::int64_t now) {
 
 // By a temporary name, flushed, then renamed into place, as at a quit.
 void AnswerLog::writeWhole(std::int64_t now) {
+  const FileSystem& fs = fs_;
   closeFile(file_);
   open_ = false;
-  const std::string unsaved = saveAnswers(table_);
+  const std::string unsaved = saveAnswers(fs, table_);
   if (!unsaved.empty()) throw StepFailure{unsaved};
-  file_ = openForAppend(answersName);
+  file_ = openForAppend(fs, answersName);
   open_ = true;
   inFile_.assign(table_.slots.size(), false);
   distinct_ = 0;

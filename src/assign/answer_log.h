@@ -27,7 +27,7 @@ namespace mg {
 
 class AnswerLog {
  public:
-  explicit AnswerLog(const ListingTable& table) : table_(table) {}
+  AnswerLog(const FileSystem& fs, const ListingTable& table) : fs_(fs), table_(table) {}
   AnswerLog(const AnswerLog&) = delete;
   AnswerLog& operator=(const AnswerLog&) = delete;
 
@@ -48,6 +48,7 @@ class AnswerLog {
   void writeWhole(std::int64_t now);
   void makeDurable(std::int64_t now);
 
+  const FileSystem& fs_;
   const ListingTable& table_;
   // The slots answered since the last write lie from dirtyFrom_ to
   // dirtyTo_ (an answer given again further back widens the range).

@@ -39,17 +39,18 @@ std::string grouped(std::uint64_t n) {
 
 }  // namespace
 
-ArchiveLook lookAtUpload(const RunSettings& settings, const Listing& listing) {
+ArchiveLook lookAtUpload(const FileSystem& fs, const RunSettings& settings,
+                         const Listing& listing) {
   ArchiveLook look;
   if (!listing.namesFile || settings.uploadPath.empty()) {
     look.problem = "the listing names no upload file";
     return look;
   }
   const ResolvedName where =
-      resolveName(settings.uploadPath + trimmedFileName(firstLineOf(listing)), false);
+      resolveName(fs, settings.uploadPath + trimmedFileName(firstLineOf(listing)), false);
   if (where.error != 0 || !where.exists) {
-    look.problem = driveMap().empty() && settings.uploadPath.size() > 1 &&
-                           settings.uploadPath[1] == ':' && !currentDisk().takesDriveLetters()
+    look.problem = fs.drives.empty() && settings.uploadPath.size() > 1 &&
+                           settings.uploadPath[1] == ':' && !fs.disk.takesDriveLetters()
                        ? "the upload directory cannot be reached here (--drive maps its drive)"
                        : "its file is not in the upload directory";
     return look;

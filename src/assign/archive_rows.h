@@ -14,7 +14,7 @@ namespace mg {
 
 // The upload file of the listing, read at arm's length; a problem when it
 // cannot be reached from here.
-ArchiveLook lookAtUpload(const RunSettings& settings, const Listing& listing);
+ArchiveLook lookAtUpload(const FileSystem& fs, const RunSettings& settings, const Listing& listing);
 // Row 14's note: "FILE_ID.DIZ: " and the description's first words, "" when
 // the archive has none.
 std::string descriptionNote(const ArchiveLook& look);

@@ -65,7 +65,7 @@ struct Pass {
         table(t),
         choices(entryChoices(l.settings.uploadPath, d)),
         prompt(dirPrompt(choices)),
-        log(t),
+        log(l.files, t),
         answeredCount(static_cast<int>(std::count(t.answered.begin(), t.answered.end(), true))) {}
 
   // The listing in slot p has its answer now.
@@ -267,7 +267,7 @@ class ListingLoop {
 
   // The upload's archive, read the first time this visit needs it.
   const ArchiveLook& archive() {
-    if (!archive_) archive_ = lookAtUpload(pass_.lookups.settings, listing_);
+    if (!archive_) archive_ = lookAtUpload(pass_.lookups.files, pass_.lookups.settings, listing_);
     return *archive_;
   }
 

@@ -10,12 +10,14 @@
 #include "core/listed_names.h"
 #include "core/run_records.h"
 #include "core/run_tables.h"
+#include "platform/names.h"
 
 namespace mg {
 
 // What the assigning looks a listing up in, as the start found it: the
 // settings, the rules, the DIR files' names and the upload directory.
 struct ListingLookups {
+  const FileSystem& files;  // the upload directory's files, where they can be reached
   const RunSettings& settings;
   const SortRules& rules;
   const ListedNames& listed;

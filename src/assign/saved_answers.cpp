@@ -178,25 +178,25 @@ std::vector<SavedAnswer> decodeAnswers(const std::string& bytes) {
   return answers;
 }
 
-std::string saveAnswers(const ListingTable& table) {
+std::string saveAnswers(const FileSystem& fs, const ListingTable& table) {
   try {
-    removeIfPresent(answersTemp);
-    createFile(answersTemp, [&](const std::function<void(std::string_view)>& write) {
+    removeIfPresent(fs, answersTemp);
+    createFile(fs, answersTemp, [&](const std::function<void(std::string_view)>& write) {
       writeAnswers(table, write);
     });
-    moveOver(answersTemp, answersName);
+    moveOver(fs, answersTemp, answersName);
   } catch (const StepFailure& failure) {
     return failure.what;
   }
   return {};
 }
 
-std::vector<SavedAnswer> loadAnswers(int listings, std::string& refused) {
+std::vector<SavedAnswer> loadAnswers(const FileSystem& fs, int listings, std::string& refused) {
   try {
     // A save cut short (a kill, a power cut) leaves its temporary file; the
     // answers it held are the ones still in MGATE.ANS or none.
-    removeIfPresent(answersTemp);
-    const FileStatus status = statusOf(answersName);
+    removeIfPresent(fs, answersTemp);
+    const FileStatus status = statusOf(fs, answersName);
     if (status.kind != EntryKind::file) return {};
     const std::uint64_t largest = 1024 * static_cast<std::uint64_t>(listings) + 64 * 1024;
     if (status.size > largest) {
@@ -204,7 +204,7 @@ std::vector<SavedAnswer> loadAnswers(int listings, std::string& refused) {
                 std::to_string(listings) + " listing(s) could be; it was not read";
       return {};
     }
-    return decodeAnswers(readWholeFile(answersName));
+    return decodeAnswers(readWholeFile(fs, answersName));
   } catch (const StepFailure&) {
     return {};
   }
@@ -245,10 +245,10 @@ int applyAnswers(const std::vector<SavedAnswer>& answers, const RunSettings& set
   return applied;
 }
 
-void removeAnswers() {
+void removeAnswers(const FileSystem& fs) {
   try {
-    removeIfPresent(answersName);
-    removeIfPresent(answersTemp);
+    removeIfPresent(fs, answersName);
+    removeIfPresent(fs, answersTemp);
   } catch (const StepFailure&) {
     // Its answers would only be offered again; the run's results stand.
   }

@@ -41,11 +41,11 @@ std::vector<SavedAnswer> decodeAnswers(const std::string& bytes);
 
 // Writes the file by a temporary name, flushed, then renamed into place.
 // Returns "" or why it could not be written; nothing of the host's changes.
-std::string saveAnswers(const ListingTable& table);
+std::string saveAnswers(const FileSystem& fs, const ListingTable& table);
 // The answers on disk; none when there is no file or it cannot be read.
 // A file larger than any answers to `listings` listings could make (1 KiB
 // a listing and 64 KiB) is not read at all: `refused` says so.
-std::vector<SavedAnswer> loadAnswers(int listings, std::string& refused);
+std::vector<SavedAnswer> loadAnswers(const FileSystem& fs, int listings, std::string& refused);
 // Gives each listing that a saved answer names its answer back (the same
 // checks as at the prompt); returns how many, and the first listing left
 // without one (last + 1 when none is).
@@ -53,6 +53,6 @@ int applyAnswers(const std::vector<SavedAnswer>& answers, const RunSettings& set
                  const TargetDirTable& dirs, ListingTable& table, int& firstOpen);
 // How many listings of the table a saved answer names.
 int answersFor(const std::vector<SavedAnswer>& answers, const ListingTable& table);
-void removeAnswers();
+void removeAnswers(const FileSystem& fs);
 
 }  // namespace mg

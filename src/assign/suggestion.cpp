@@ -60,15 +60,15 @@ std::string_view baseName(std::string_view path) {
 // and only when one of them is reached.
 class ListingFacts {
  public:
-  ListingFacts(const RunSettings& settings, const Listing& listing)
-      : settings_(settings), listing_(listing) {}
+  ListingFacts(const ListingLookups& lookups, const Listing& listing)
+      : lookups_(lookups), listing_(listing) {}
   const ArchiveLook& archive() {
-    if (!archive_) archive_ = lookAtUpload(settings_, listing_);
+    if (!archive_) archive_ = lookAtUpload(lookups_.files, lookups_.settings, listing_);
     return *archive_;
   }
 
  private:
-  const RunSettings& settings_;
+  const ListingLookups& lookups_;
   const Listing& listing_;
   std::optional<ArchiveLook> archive_;
 };
@@ -135,7 +135,7 @@ Suggestion suggestFor(const Listing& listing, const ListingLookups& lookups, boo
   Suggestion suggestion;
   // A catch-all rule would move banner lines into a DIR file.
   if (lookups.rules.rules.empty() || !listing.namesFile) return suggestion;
-  ListingFacts facts(settings, listing);
+  ListingFacts facts(lookups, listing);
   for (const SortRule& rule : lookups.rules.rules) {
     if (!matches(rule, listing, facts)) continue;
     suggestion.rule = &rule;

@@ -21,20 +21,20 @@ FileEnd endOfOpen(const files::Descriptor& file, std::string_view name) {
 
 }  // namespace
 
-AppendFile openForAppend(std::string_view fileName) {
-  return AppendFile{files::openName(fileName, OpenMode::append, "cannot open for appending"),
+AppendFile openForAppend(const FileSystem& fs, std::string_view fileName) {
+  return AppendFile{files::openName(fs, fileName, OpenMode::append, "cannot open for appending"),
                     std::string(fileName)};
 }
 
-AppendFile createForAppend(std::string_view fileName) {
-  return AppendFile{files::openName(fileName, OpenMode::createNew, "cannot create"),
+AppendFile createForAppend(const FileSystem& fs, std::string_view fileName) {
+  return AppendFile{files::openName(fs, fileName, OpenMode::createNew, "cannot create"),
                     std::string(fileName)};
 }
 
 FileEnd endOf(const AppendFile& file) { return endOfOpen(file.file, file.name); }
 
-FileEnd endOfFile(std::string_view fileName) {
-  return endOfOpen(files::openName(fileName, OpenMode::read, "cannot open"), fileName);
+FileEnd endOfFile(const FileSystem& fs, std::string_view fileName) {
+  return endOfOpen(files::openName(fs, fileName, OpenMode::read, "cannot open"), fileName);
 }
 
 void writeBytes(AppendFile& file, std::string_view bytes) {

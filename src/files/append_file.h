@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "files/descriptor.h"
+#include "platform/names.h"
 
 namespace mg {
 
@@ -16,10 +17,10 @@ struct AppendFile {
 };
 
 // Created when missing.
-AppendFile openForAppend(std::string_view fileName);
+AppendFile openForAppend(const FileSystem& fs, std::string_view fileName);
 // A new file of its own, written in pieces as an appended one is: never
 // through a link, never over a file another program made meanwhile.
-AppendFile createForAppend(std::string_view fileName);
+AppendFile createForAppend(const FileSystem& fs, std::string_view fileName);
 
 struct FileEnd {
   std::uint64_t size = 0;
@@ -27,7 +28,7 @@ struct FileEnd {
 };
 FileEnd endOf(const AppendFile& file);
 // The same of a file that is not open.
-FileEnd endOfFile(std::string_view fileName);
+FileEnd endOfFile(const FileSystem& fs, std::string_view fileName);
 
 // All of the bytes, at the file's end.
 void writeBytes(AppendFile& file, std::string_view bytes);

@@ -9,25 +9,25 @@ void fail(const std::string& what, std::string_view name, int error) {
   throw StepFailure{what + " \"" + std::string(name) + "\": " + describeError(error)};
 }
 
-std::string resolveExisting(std::string_view name, const char* what) {
-  ResolvedName resolved = resolveName(name, false);
+std::string resolveExisting(const FileSystem& fs, std::string_view name, const char* what) {
+  ResolvedName resolved = resolveName(fs, name, false);
   if (resolved.error != 0) fail(what, name, resolved.error);
   return resolved.path;
 }
 
-std::string resolveForWriting(std::string_view name, const char* what) {
-  ResolvedName resolved = resolveName(name, true);
+std::string resolveForWriting(const FileSystem& fs, std::string_view name, const char* what) {
+  ResolvedName resolved = resolveName(fs, name, true);
   if (resolved.error != 0) fail(what, name, resolved.error);
   return resolved.path;
 }
 
-Descriptor openName(std::string_view name, OpenMode mode, const char* what) {
-  ResolvedName resolved = resolveName(name, mode != OpenMode::read);
+Descriptor openName(const FileSystem& fs, std::string_view name, OpenMode mode, const char* what) {
+  ResolvedName resolved = resolveName(fs, name, mode != OpenMode::read);
   if (resolved.error != 0) fail(what, name, resolved.error);
-  Disk& disk = currentDisk();
+  Disk& disk = fs.disk;
   int fd = -1;
   if (int error = disk.open(resolved.path, mode, fd)) fail(what, name, error);
-  if (mode != OpenMode::read && !resolved.exists) nameAdded(resolved.path);
+  if (mode != OpenMode::read && !resolved.exists) fs.names.added(fs.disk, resolved.path);
   return Descriptor(disk, fd);
 }
 

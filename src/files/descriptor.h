@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "platform/disk.h"
+#include "platform/names.h"
 
 namespace mg::files {
 
@@ -19,8 +20,8 @@ constexpr std::size_t chunkSize = 64 * 1024;
 
 // The system path of an existing name, or of the name a file would be
 // created at; raises a StepFailure worded with `what` when there is none.
-std::string resolveExisting(std::string_view name, const char* what);
-std::string resolveForWriting(std::string_view name, const char* what);
+std::string resolveExisting(const FileSystem& fs, std::string_view name, const char* what);
+std::string resolveForWriting(const FileSystem& fs, std::string_view name, const char* what);
 
 // An open descriptor of the disk that opened it, closed on every way out
 // of its owner's scope. Owners that must know whether the close worked
@@ -57,7 +58,7 @@ class Descriptor {
 };
 
 // Opens the name on the current disk; `what` words the failure.
-Descriptor openName(std::string_view name, OpenMode mode, const char* what);
+Descriptor openName(const FileSystem& fs, std::string_view name, OpenMode mode, const char* what);
 
 // The bytes from `offset` to the end of the open file as it stands now.
 std::string readFrom(const Descriptor& file, std::uint64_t offset, std::string_view name);

@@ -3,8 +3,10 @@
 // none shows anything of its own. Open files close themselves when their
 // owner goes out of scope.
 //
-// Names are relative to the current directory and match without regard to
-// letter case (see platform/names.h); a system path given whole resolves to itself.
+// Every call is given the run's FileSystem: the disk, its name cache and the
+// drive map. Names are relative to the current directory and match without
+// regard to letter case (see platform/names.h); a system path given whole
+// resolves to itself.
 #pragma once
 
 #include "files/append_file.h"

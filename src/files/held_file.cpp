@@ -16,8 +16,9 @@ const files::Descriptor& held(const HeldFile& file) {
 
 }  // namespace
 
-HeldFile holdForReading(std::string_view fileName) {
-  return HeldFile{files::openName(fileName, OpenMode::read, "cannot open"), std::string(fileName)};
+HeldFile holdForReading(const FileSystem& fs, std::string_view fileName) {
+  return HeldFile{files::openName(fs, fileName, OpenMode::read, "cannot open"),
+                  std::string(fileName)};
 }
 
 FileStatus heldStatus(const HeldFile& file) {

@@ -10,6 +10,7 @@
 
 #include "files/descriptor.h"
 #include "platform/disk.h"
+#include "platform/names.h"
 
 namespace mg {
 
@@ -19,7 +20,7 @@ struct HeldFile {
   std::string name;
 };
 
-HeldFile holdForReading(std::string_view fileName);
+HeldFile holdForReading(const FileSystem& fs, std::string_view fileName);
 FileStatus heldStatus(const HeldFile& file);
 // The bytes from `offset` to the file's end as it stands now.
 std::string readHeld(const HeldFile& file, std::uint64_t offset);

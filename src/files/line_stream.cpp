@@ -8,8 +8,9 @@
 
 namespace mg {
 
-void forEachFileLine(std::string_view fileName, const std::function<void(std::string_view)>& line) {
-  const files::Descriptor file = files::openName(fileName, OpenMode::read, "cannot open");
+void forEachFileLine(const FileSystem& fs, std::string_view fileName,
+                     const std::function<void(std::string_view)>& line) {
+  const files::Descriptor file = files::openName(fs, fileName, OpenMode::read, "cannot open");
   // The usual piece, and not cleared first: a start reads every DIR file
   // through it, and the fault tables start thousands of runs.
   const std::unique_ptr<char[]> chunk(new char[files::chunkSize]);

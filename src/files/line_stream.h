@@ -17,6 +17,7 @@ constexpr std::size_t longestStreamedLine = 4096;
 // to a Ctrl-Z; a line longer than longestStreamedLine is cut to that.
 // Lines end as forEachDosLine ends them (a CR LF split across chunks
 // gives, at most, one empty line more).
-void forEachFileLine(std::string_view fileName, const std::function<void(std::string_view)>& line);
+void forEachFileLine(const FileSystem& fs, std::string_view fileName,
+                     const std::function<void(std::string_view)>& line);
 
 }  // namespace mg

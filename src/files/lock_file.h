@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "files/descriptor.h"
+#include "platform/names.h"
 
 namespace mg {
 
@@ -16,6 +17,6 @@ struct RunLock {
 
 // Takes the exclusive lock on the named lock file (created when missing);
 // nothing when another process holds it.
-std::optional<RunLock> takeLock(std::string_view fileName);
+std::optional<RunLock> takeLock(const FileSystem& fs, std::string_view fileName);
 
 }  // namespace mg

@@ -56,8 +56,9 @@ void TextInput::mustHaveMore() {
   if (peek() < 0) throw StepFailure{"cannot read past the end of \"" + name_ + "\""};
 }
 
-TextInput openForInput(std::string_view fileName) {
-  return TextInput(files::openName(fileName, OpenMode::read, "cannot open"), std::string(fileName));
+TextInput openForInput(const FileSystem& fs, std::string_view fileName) {
+  return TextInput(files::openName(fs, fileName, OpenMode::read, "cannot open"),
+                   std::string(fileName));
 }
 
 // A line end waiting next still belongs to the line before it.

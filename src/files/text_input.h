@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "files/descriptor.h"
+#include "platform/names.h"
 
 namespace mg {
 
@@ -38,7 +39,7 @@ class TextInput {
 };
 
 // Only regular files open; nothing waits for a FIFO or a device.
-TextInput openForInput(std::string_view fileName);
+TextInput openForInput(const FileSystem& fs, std::string_view fileName);
 
 // Lines end with CR LF, LF or a lone CR, as DOS line input reads them; a
 // Ctrl-Z ends the file.

@@ -117,7 +117,8 @@ struct NameBlocks {
 
 }  // namespace
 
-ListedNames indexDirFiles(const TargetDirTable& dirs, ListingNames& names, StartNotes& notes) {
+ListedNames indexDirFiles(const FileSystem& fs, const TargetDirTable& dirs, ListingNames& names,
+                          StartNotes& notes) {
   ListedNames listed;
   // Without the listings' names (none were hashed) no name is kept.
   const NameBlocks listings(names.bits, 4096);
@@ -125,8 +126,8 @@ ListedNames indexDirFiles(const TargetDirTable& dirs, ListingNames& names, Start
     const std::string name = "DIR" + std::to_string(d);
     // Read a chunk at a time: memory for the names kept, not for the files.
     try {
-      if (statusOf(name).kind == EntryKind::missing) continue;
-      forEachFileLine(name, [&](std::string_view line) {
+      if (statusOf(fs, name).kind == EntryKind::missing) continue;
+      forEachFileLine(fs, name, [&](std::string_view line) {
         // Only lines that name a file: the DIR files' own separators and
         // headings are no one's duplicate.
         if (lineKind(line) == LineKind::first && listings.mayHold(nameHash(line)) &&
@@ -144,14 +145,14 @@ ListedNames indexDirFiles(const TargetDirTable& dirs, ListingNames& names, Start
   return listed;
 }
 
-UploadDirectory indexUploadDirectory(const RunSettings& settings, const TargetDirTable& dirs,
-                                     StartNotes& notes) {
+UploadDirectory indexUploadDirectory(const FileSystem& fs, const RunSettings& settings,
+                                     const TargetDirTable& dirs, StartNotes& notes) {
   UploadDirectory uploads;
-  if (driveMap().empty() || settings.uploadPath.empty()) return uploads;
+  if (fs.drives.empty() || settings.uploadPath.empty()) return uploads;
   try {
     // Whole names: a name in the directory longer than a listing's field
     // is no listing's file.
-    for (const std::string& name : namesIn(settings.uploadPath)) {
+    for (const std::string& name : namesIn(fs, settings.uploadPath)) {
       uploads.names.push_back(upperCase(name));
     }
     std::sort(uploads.names.begin(), uploads.names.end());
@@ -164,7 +165,8 @@ UploadDirectory indexUploadDirectory(const RunSettings& settings, const TargetDi
   for (int d = 1; d <= dirs.count && static_cast<std::size_t>(d) < dirs.dirs.size(); ++d) {
     bool there = false;
     try {
-      there = statusOf(dirs.dirs[static_cast<std::size_t>(d)].path).kind == EntryKind::directory;
+      there =
+          statusOf(fs, dirs.dirs[static_cast<std::size_t>(d)].path).kind == EntryKind::directory;
     } catch (const StepFailure&) {
       // A path that cannot be looked at is as good as missing for the note.
     }
@@ -225,9 +227,10 @@ ListingNames indexNamesAbove(ListingTable& table) {
   return names;
 }
 
-ListedNames indexNames(const TargetDirTable& dirs, ListingTable& table, StartNotes& notes) {
+ListedNames indexNames(const FileSystem& fs, const TargetDirTable& dirs, ListingTable& table,
+                       StartNotes& notes) {
   ListingNames names = indexNamesAbove(table);
-  return indexDirFiles(dirs, names, notes);
+  return indexDirFiles(fs, dirs, names, notes);
 }
 
 }  // namespace mg

@@ -23,17 +23,19 @@ struct ListingNames {
 // The names DIR1 to DIR<count> in the current directory list that the
 // listings may have (every one they have, and a few more). A DIR file that
 // cannot be read is skipped, with a note. The names' memory is given back.
-ListedNames indexDirFiles(const TargetDirTable& dirs, ListingNames& names, StartNotes& notes);
+ListedNames indexDirFiles(const FileSystem& fs, const TargetDirTable& dirs, ListingNames& names,
+                          StartNotes& notes);
 
 // Both, in the order they need: table.namedAbove, then the DIR files'
 // names the listings may have.
-ListedNames indexNames(const TargetDirTable& dirs, ListingTable& table, StartNotes& notes);
+ListedNames indexNames(const FileSystem& fs, const TargetDirTable& dirs, ListingTable& table,
+                       StartNotes& notes);
 
 // With a drive map (a host kept for an emulator, whose upload directory can
 // be seen from here): the names in the upload directory, and a note naming
 // each DIR whose path does not exist.
-UploadDirectory indexUploadDirectory(const RunSettings& settings, const TargetDirTable& dirs,
-                                     StartNotes& notes);
+UploadDirectory indexUploadDirectory(const FileSystem& fs, const RunSettings& settings,
+                                     const TargetDirTable& dirs, StartNotes& notes);
 
 // Fills table.namedAbove: which listings name a file that a listing above
 // them names too. Returns the listings' names, for indexDirFiles.

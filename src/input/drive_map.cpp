@@ -13,15 +13,16 @@ namespace {
 bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
 // "C:" and a directory; "" when taken.
-std::string take(const std::string& drive, const std::string& directory, DriveMapRead& read) {
+std::string take(const FileSystem& fs, const std::string& drive, const std::string& directory,
+                 DriveMapRead& read) {
   if (drive.size() != 2 || !isLetter(drive[0]) || drive[1] != ':') {
     return "\"" + shownBytes(drive) + "\" is not a drive letter and a colon";
   }
   if (directory.empty()) return "no directory for drive " + drive;
   std::string whole = directory;
   try {
-    whole = realPathOf(directory);
-    if (statusOf(whole).kind != EntryKind::directory) {
+    whole = realPathOf(fs, directory);
+    if (statusOf(fs, whole).kind != EntryKind::directory) {
       return "for " + drive + " \"" + shownBytes(directory) + "\" is not a directory";
     }
   } catch (const StepFailure& failure) {
@@ -33,7 +34,8 @@ std::string take(const std::string& drive, const std::string& directory, DriveMa
 
 }  // namespace
 
-DriveMapRead parseDriveMap(const std::string& text, const std::string& fileName) {
+DriveMapRead parseDriveMap(const FileSystem& fs, const std::string& text,
+                           const std::string& fileName) {
   DriveMapRead read;
   const std::string_view lines = ownFileText(text);
   if (int nul = lineWithNul(lines)) {
@@ -57,7 +59,7 @@ DriveMapRead parseDriveMap(const std::string& text, const std::string& fileName)
         directory.pop_back();
       }
     }
-    std::string why = take(drive, directory, read);
+    std::string why = take(fs, drive, directory, read);
     // Which line would win is a guess the sysop should not have to make.
     if (why.empty() && !named.emplace(upperCase(drive[0]), number).second) {
       why = "drive " + std::string(1, upperCase(drive[0])) + ": is named on line " +
@@ -68,28 +70,28 @@ DriveMapRead parseDriveMap(const std::string& text, const std::string& fileName)
   return read;
 }
 
-void addDriveOption(const std::string& option, DriveMapRead& read) {
+void addDriveOption(const FileSystem& fs, const std::string& option, DriveMapRead& read) {
   const std::size_t equals = option.find('=');
   const std::string drive = option.substr(0, equals);
   const std::string directory = equals == std::string::npos ? "" : option.substr(equals + 1);
-  std::string why = take(drive, directory, read);
+  std::string why = take(fs, drive, directory, read);
   if (!why.empty() && read.error.empty()) read.error = "--drive=" + option + ": " + why;
 }
 
-DriveMapRead readDriveMap(const std::vector<std::string>& options) {
+DriveMapRead readDriveMap(const FileSystem& fs, const std::vector<std::string>& options) {
   DriveMapRead read;
   try {
-    const FileStatus status = statusOf(driveMapName);
+    const FileStatus status = statusOf(fs, driveMapName);
     if (status.kind != EntryKind::missing && status.size > largestDriveMap) {
       read.error = std::string(driveMapName) + " is " + std::to_string(status.size) +
                    " bytes; a drive map is at most " + std::to_string(largestDriveMap);
     } else if (status.kind != EntryKind::missing) {
-      read = parseDriveMap(readWholeFile(driveMapName), driveMapName);
+      read = parseDriveMap(fs, readWholeFile(fs, driveMapName), driveMapName);
     }
   } catch (const StepFailure& failure) {
     read.error = "cannot read the drive map: " + failure.what;
   }
-  for (const std::string& option : options) addDriveOption(option, read);
+  for (const std::string& option : options) addDriveOption(fs, option, read);
   return read;
 }
 

@@ -19,12 +19,13 @@ struct DriveMapRead {
   std::string error;                   // the file or option, the line, what is wrong
 };
 
-DriveMapRead parseDriveMap(const std::string& text, const std::string& fileName);
+DriveMapRead parseDriveMap(const FileSystem& fs, const std::string& text,
+                           const std::string& fileName);
 // "C:=DIR" of a --drive option into `read`.
-void addDriveOption(const std::string& option, DriveMapRead& read);
+void addDriveOption(const FileSystem& fs, const std::string& option, DriveMapRead& read);
 
 // MGATE.DRV in the current directory when there is one, then the options.
-DriveMapRead readDriveMap(const std::vector<std::string>& options);
+DriveMapRead readDriveMap(const FileSystem& fs, const std::vector<std::string>& options);
 
 // The drive letter of a DOS path that the map does not name ('\0' when the
 // path has none, or the map names it).

@@ -16,17 +16,19 @@
 namespace mg {
 
 // What is wrong with srconfig, if anything, goes into place.settingsProblem.
-void loadSettings(RunSettings& settings, ListingPlace& place);
-void loadTargetDirs(TargetDirTable& table, RunSettings& settings, StartNotes& notes);
+void loadSettings(const FileSystem& fs, RunSettings& settings, ListingPlace& place);
+void loadTargetDirs(const FileSystem& fs, TargetDirTable& table, RunSettings& settings,
+                    StartNotes& notes);
 // Before anything is shown: a listing directory that cannot be entered is
 // taken only when the start directory can serve instead.
-void checkListingDirectory(const RunSettings& settings, const ListingPlace& place,
-                           StartNotes& notes);
+void checkListingDirectory(const FileSystem& fs, const RunSettings& settings,
+                           const ListingPlace& place, StartNotes& notes);
 // With a drive map: every DOS path of srconfig and Dirdata must have its
 // drive in the map, or the run stops before anything is shown.
-void checkMappedPaths(const RunSettings& settings, const TargetDirTable& dirs);
-void enterListingDirectory(const RunSettings& settings, ListingPlace& place,
+void checkMappedPaths(const DriveMap& drives, const RunSettings& settings,
+                      const TargetDirTable& dirs);
+void enterListingDirectory(const FileSystem& fs, const RunSettings& settings, ListingPlace& place,
                            const FailurePolicy& policy);
-void readListings(const ListingPlace& place, ListingTable& table);
+void readListings(const FileSystem& fs, const ListingPlace& place, ListingTable& table);
 
 }  // namespace mg

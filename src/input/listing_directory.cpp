@@ -9,8 +9,8 @@
 
 namespace mg {
 
-void checkMappedPaths(const RunSettings& settings, const TargetDirTable& dirs) {
-  const std::map<char, std::string>& drives = driveMap();
+void checkMappedPaths(const DriveMap& drives, const RunSettings& settings,
+                      const TargetDirTable& dirs) {
   if (drives.empty()) return;
   auto refuse = [](const char* file, const std::string& path, char drive) {
     throw RunStopped(RunEnd::failure, {},
@@ -48,8 +48,8 @@ void checkMappedPaths(const RunSettings& settings, const TargetDirTable& dirs) {
   }
 }
 
-void checkListingDirectory(const RunSettings& settings, const ListingPlace& place,
-                           StartNotes& notes) {
+void checkListingDirectory(const FileSystem& fs, const RunSettings& settings,
+                           const ListingPlace& place, StartNotes& notes) {
   if (!place.settingsProblem.empty()) {
     notes.push_back(
         {StartNote::Kind::directoryUsed, place.settingsProblem + "; the start directory is used"});
@@ -57,14 +57,14 @@ void checkListingDirectory(const RunSettings& settings, const ListingPlace& plac
   }
   std::string start;
   try {
-    start = currentDirectory();
-    changeDirectory(settings.listingDirectory);
-    changeDirectory(start);
+    start = currentDirectory(fs);
+    changeDirectory(fs, settings.listingDirectory);
+    changeDirectory(fs, start);
     return;
   } catch (const StepFailure& failure) {
     if (!start.empty()) {
       try {
-        changeDirectory(start);
+        changeDirectory(fs, start);
       } catch (const StepFailure&) {
         // Still in the start directory (the change that failed left it
         // there); the failure to report is the first one.
@@ -75,7 +75,7 @@ void checkListingDirectory(const RunSettings& settings, const ListingPlace& plac
     // left to read.
     bool uploadsHere = false;
     try {
-      uploadsHere = statusOf("Uploads").kind == EntryKind::file;
+      uploadsHere = statusOf(fs, "Uploads").kind == EntryKind::file;
     } catch (const StepFailure&) {
       // Not to be looked at is not there: no upload listing file to go on with.
     }
@@ -92,18 +92,18 @@ void checkListingDirectory(const RunSettings& settings, const ListingPlace& plac
   }
 }
 
-void enterListingDirectory(const RunSettings& settings, ListingPlace& place,
+void enterListingDirectory(const FileSystem& fs, const RunSettings& settings, ListingPlace& place,
                            const FailurePolicy& policy) {
   policy.runStep([&] {
     try {
       if (!place.settingsProblem.empty()) throw StepFailure{place.settingsProblem};
-      changeDirectory(settings.listingDirectory);
+      changeDirectory(fs, settings.listingDirectory);
     } catch (const StepFailure& failure) {
       place.enterFailure = failure.what;
       throw;
     }
   });
-  policy.runStep([&] { place.path = currentDirectory(); });
+  policy.runStep([&] { place.path = currentDirectory(fs); });
 }
 
 }  // namespace mg

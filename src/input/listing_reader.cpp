@@ -41,12 +41,12 @@ namespace {
 
 }  // namespace
 
-void readListings(const ListingPlace& place, ListingTable& table) {
+void readListings(const FileSystem& fs, const ListingPlace& place, ListingTable& table) {
   UploadSource& source = table.source;
   auto bytes = std::make_unique<std::string>();
   try {
-    source.path = resolvedPath("Uploads");
-    source.file = holdForReading(source.path);
+    source.path = resolvedPath(fs, "Uploads");
+    source.file = holdForReading(fs, source.path);
     *bytes = readHeld(source.file, 0);
     // A listing keeps its lines' places in 32 bits.
     if (bytes->size() > UINT32_MAX) {

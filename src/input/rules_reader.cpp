@@ -125,10 +125,10 @@ RulesRead parseRules(const std::string& text, const std::string& fileName,
   return read;
 }
 
-RulesRead readRules(const std::string& named, const TargetDirTable& dirs) {
+RulesRead readRules(const FileSystem& fs, const std::string& named, const TargetDirTable& dirs) {
   const std::string name = named.empty() ? defaultRulesName : named;
   try {
-    const FileStatus status = statusOf(name);
+    const FileStatus status = statusOf(fs, name);
     if (named.empty() && status.kind == EntryKind::missing) return RulesRead{};
     // Looked at before it is read: a huge (or sparse) file is no rules file.
     if (status.size > largestRulesFile) {
@@ -137,7 +137,7 @@ RulesRead readRules(const std::string& named, const TargetDirTable& dirs) {
                    " bytes; a rules file is at most " + std::to_string(largestRulesFile);
       return read;
     }
-    return parseRules(readWholeFile(name), name, dirs);
+    return parseRules(readWholeFile(fs, name), name, dirs);
   } catch (const StepFailure& failure) {
     RulesRead read;
     read.error = "cannot read the rules file: " + failure.what;

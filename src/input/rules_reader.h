@@ -38,6 +38,6 @@ RulesRead parseRules(const std::string& text, const std::string& fileName,
 
 // Reads the named file (which must exist), or MGATE.RUL in the current
 // directory when none is named (which may be missing: no rules then).
-RulesRead readRules(const std::string& named, const TargetDirTable& dirs);
+RulesRead readRules(const FileSystem& fs, const std::string& named, const TargetDirTable& dirs);
 
 }  // namespace mg

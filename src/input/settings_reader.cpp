@@ -7,10 +7,10 @@
 
 namespace mg {
 
-void loadSettings(RunSettings& settings, ListingPlace& place) {
+void loadSettings(const FileSystem& fs, RunSettings& settings, ListingPlace& place) {
   TextInput input;
   try {
-    input = openForInput("srconfig");
+    input = openForInput(fs, "srconfig");
   } catch (const StepFailure& failure) {
     place.settingsProblem = "srconfig cannot be read in the start directory: " + failure.what +
                             " (start marrowgate in the host's directory, or name it with -C)";

@@ -21,10 +21,11 @@ namespace {
 
 }  // namespace
 
-void loadTargetDirs(TargetDirTable& table, RunSettings& settings, StartNotes& notes) {
+void loadTargetDirs(const FileSystem& fs, TargetDirTable& table, RunSettings& settings,
+                    StartNotes& notes) {
   TextInput input;
   try {
-    input = openForInput("Dirdata");
+    input = openForInput(fs, "Dirdata");
   } catch (const StepFailure& failure) {
     notes.push_back({StartNote::Kind::noDirdata,
                      "Dirdata was not found: there is no DIR, every listing can only be "

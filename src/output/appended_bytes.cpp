@@ -19,14 +19,15 @@ bool isAsRead(const Journal& journal, std::string_view bytes) {
 // since, the upload listing file itself while it still begins with those
 // bytes (before the run's commit, and again once an undo has put it back).
 // Format 4 checked each file's bytes once made instead.
-std::string asRead(const Journal& journal) {
+std::string asRead(const FileSystem& fs, const Journal& journal) {
   std::string backup;
-  if (statusOf("uploads.bac").kind == EntryKind::file) backup = readWholeFile("uploads.bac");
+  if (statusOf(fs, "uploads.bac").kind == EntryKind::file)
+    backup = readWholeFile(fs, "uploads.bac");
   if (journal.version < journalFormat || isAsRead(journal, backup)) return backup;
   try {
-    const std::string target = uploadsTarget(journal);
-    if (statusOf(target).size >= journal.begin.asReadSize) {
-      std::string head = readWholeFile(target);
+    const std::string target = uploadsTarget(fs, journal);
+    if (statusOf(fs, target).size >= journal.begin.asReadSize) {
+      std::string head = readWholeFile(fs, target);
       head.resize(static_cast<std::size_t>(journal.begin.asReadSize));
       if (isAsRead(journal, head)) return head;
     }
@@ -40,7 +41,7 @@ std::string asRead(const Journal& journal) {
 
 }  // namespace
 
-std::vector<std::string> appendedBytes(const Journal& journal) {
+std::vector<std::string> appendedBytes(const FileSystem& fs, const Journal& journal) {
   std::vector<std::string> bytes;
   if (journal.version < slotsFormat) {
     for (const JournalDir& dir : journal.dirs) bytes.push_back(dir.bytes);
@@ -50,7 +51,7 @@ std::vector<std::string> appendedBytes(const Journal& journal) {
   for (const JournalDir& dir : journal.dirs) needed = needed || !dir.slots.empty();
   ListingTable table;
   if (needed) {
-    auto copy = std::make_unique<std::string>(asRead(journal));
+    auto copy = std::make_unique<std::string>(asRead(fs, journal));
     fillTable(std::move(copy), table);
   }
   for (const JournalDir& dir : journal.dirs) {

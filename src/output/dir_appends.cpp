@@ -8,7 +8,7 @@
 
 namespace mg {
 
-void appendToDirFiles(const ListingTable& table, const DistributionPlan& plan,
+void appendToDirFiles(const FileSystem& fs, const ListingTable& table, const DistributionPlan& plan,
                       const std::vector<JournalDir>& records) {
   struct Target {
     AppendFile file;
@@ -26,11 +26,11 @@ void appendToDirFiles(const ListingTable& table, const DistributionPlan& plan,
     ++next;
     const bool splice = record.existed && record.ctrlZDropped;
     if (!record.existed) {
-      target.file = createForAppend(record.name);
+      target.file = createForAppend(fs, record.name);
     } else if (!splice) {
       // Bytes the host appends from here on may come before the run's; a
       // rollback or an undo finds the run's where they are.
-      target.file = openForAppend(record.name);
+      target.file = openForAppend(fs, record.name);
       if (endOf(target.file).size < record.sizeBefore) {
         throw StepFailure{"\"" + record.name +
                           "\" was cut short by another program during the run"};
@@ -61,7 +61,7 @@ void appendToDirFiles(const ListingTable& table, const DistributionPlan& plan,
       // The file up to the Ctrl-Z is copied, never held: only the bytes
       // from the Ctrl-Z on are looked at.
       spliceFile(
-          record.name,
+          fs, record.name,
           Splice{record.sizeBefore - 1, 1, target.spliced, target.spliced, record.sizeBefore - 1},
           [&](std::string_view fromCtrlZ) {
             return !fromCtrlZ.empty() && fromCtrlZ[0] == ctrlZ
@@ -73,7 +73,7 @@ void appendToDirFiles(const ListingTable& table, const DistributionPlan& plan,
     }
     flushToDisk(target.file);
     closeFile(target.file);
-    if (!record.existed) syncDirectoryOf(pathForWriting(record.name));
+    if (!record.existed) syncDirectoryOf(fs, pathForWriting(fs, record.name));
   }
 }
 

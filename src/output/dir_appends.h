@@ -14,7 +14,7 @@
 namespace mg {
 
 // records[i] is the journal's record of the plan's i-th DIR.
-void appendToDirFiles(const ListingTable& table, const DistributionPlan& plan,
+void appendToDirFiles(const FileSystem& fs, const ListingTable& table, const DistributionPlan& plan,
                       const std::vector<JournalDir>& records);
 
 }  // namespace mg

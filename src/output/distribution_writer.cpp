@@ -43,10 +43,11 @@ namespace {
 
 class Transaction {
  public:
-  Transaction(const RunSettings& settings, const WritingInputs& inputs, const TargetDirTable& dirs,
-              const DistributionPlan& plan, const ListingTable& table, const UploadSource& source,
-              Outcome& outcome)
-      : settings_(settings),
+  Transaction(const FileSystem& files, const RunSettings& settings, const WritingInputs& inputs,
+              const TargetDirTable& dirs, const DistributionPlan& plan, const ListingTable& table,
+              const UploadSource& source, Outcome& outcome)
+      : fs(files),
+        settings_(settings),
         inputs_(inputs),
         dirs_(dirs),
         plan_(plan),
@@ -55,13 +56,13 @@ class Transaction {
         outcome_(outcome) {}
 
   void run() {
-    std::string appended = hostAppends(source_);
+    std::string appended = hostAppends(fs, source_);
     // The run's part of the new file: its own lines, then the old file's
     // bytes from the Ctrl-Z on; what the host appended follows.
-    preflight(plan_, source_,
+    preflight(fs, plan_, source_,
               bytesToWrite(plan_.ownPartBound + source_.afterCtrlZ.size(),
                            moveScriptBound(settings_, dirs_, plan_), appended));
-    const std::string target = realPathOf(source_.path);
+    const std::string target = realPathOf(fs, source_.path);
     const FileStatus like = heldStatus(source_.file);
     JournalBegin& begin = journal_.begin;
     begin.uploadsName = source_.path;
@@ -71,11 +72,12 @@ class Transaction {
     begin.distributed = plan_.distributed;
     // copyem.bat still as the last run wrote it (the start looked): kept
     // rather than thrown away, as whether it was carried out cannot be seen.
-    begin.oldScriptDigest = pendingScript(inputs_.earlier.scriptDigest);
+    begin.oldScriptDigest = pendingScript(fs, inputs_.earlier.scriptDigest);
     // One without a move line has nothing to keep, and replaces nothing.
     // Read once: its moves are counted here and joined to copyem.old below.
-    const std::string lastScript =
-        begin.oldScriptDigest.empty() || inputs_.carried.carried ? "" : readWholeFile(scriptName);
+    const std::string lastScript = begin.oldScriptDigest.empty() || inputs_.carried.carried
+                                       ? ""
+                                       : readWholeFile(fs, scriptName);
     begin.oldScriptKept = countMoveLines(lastScript) > 0;
     begin.startedAt = localTimeNow();
     // Where the upload directory showed which of its moves are still to do,
@@ -87,15 +89,15 @@ class Transaction {
     const std::string uploadsTemp = parentDirectory(target) + "/" + uploadsTempName;
 
     // The record of the last run, kept for an undo, gives way to this one.
-    discardJournal();
+    discardJournal(fs);
     UploadsCommit commit;
     commit.target = target;
     commit.temp = uploadsTemp;
     commit.finish = Resolution::finishRun;
     commit.open = [&] {
       outcome_.stage = WritingStage::journaled;
-      createFile(journalName, encodeBegin(begin));
-      syncDirectoryOf(pathForWriting(journalName));
+      createFile(fs, journalName, encodeBegin(begin));
+      syncDirectoryOf(fs, pathForWriting(fs, journalName));
     };
     std::string later;
     commit.write = [&] { later = writeAll(uploadsTemp, like, appended, lastScript); };
@@ -105,14 +107,14 @@ class Transaction {
       // never to nobody.
       if (inputs_.options.move) recordMoves();
       journal_.carried = later.size();
-      appendJournal(encodeCommit(journal_.carried));
+      appendJournal(fs, encodeCommit(journal_.carried));
     };
     commit.renamed = [&] {
       outcome_.stage = WritingStage::committed;
       outcome_.arrived = countListings(later + readHeld(source_.file, source_.size + later.size()));
     };
     try {
-      commitUploads(commit, journal_, source_.file);
+      commitUploads(fs, commit, journal_, source_.file);
     } catch (const CommitFailed& failed) {
       noteFailure(failed);
       throw StepFailure{failed.what};
@@ -126,15 +128,15 @@ class Transaction {
                        const std::string& appended, const std::string& lastScript) {
     JournalBegin& begin = journal_.begin;
     writeBackup();
-    const TempFiles temps = writeTempFiles(settings_, dirs_, table_, plan_, uploadsTemp, like,
+    const TempFiles temps = writeTempFiles(fs, settings_, dirs_, table_, plan_, uploadsTemp, like,
                                            source_.afterCtrlZ, appended);
     outcome_.ownerKept = temps.ownerKept;
     begin.runPartSize = temps.runPart.size;
     begin.runPartDigest = temps.runPart.digest;
     begin.scriptDigest = temps.script.digest;
     if (begin.oldScriptKept) begin.joinedOldDigest = writeJoinedScript(lastScript);
-    syncDirectoriesOf(uploadsTemp, pathForWriting(scriptTempName));
-    appendJournal(encodeReady(begin));
+    syncDirectoriesOf(fs, uploadsTemp, pathForWriting(fs, scriptTempName));
+    appendJournal(fs, encodeReady(begin));
     journal_.state = JournalState::ready;
 
     // Every directory file's record on disk in one write and one flush,
@@ -160,45 +162,45 @@ class Transaction {
         appendDirRecord(records, record, append.slots);
         ++i;
       }
-      appendJournal(records);
+      appendJournal(fs, records);
     }
-    appendToDirFiles(table_, plan_, journal_.dirs);
+    appendToDirFiles(fs, table_, plan_, journal_.dirs);
 
     // The host may have appended since the first look: carry that too, and
     // look once more as close to the rename as can be.
-    std::string later = hostAppends(source_, appended);
+    std::string later = hostAppends(fs, source_, appended);
     if (later.size() > appended.size()) {
-      appendToFile(uploadsTemp, std::string_view(later).substr(appended.size()));
+      appendToFile(fs, uploadsTemp, std::string_view(later).substr(appended.size()));
     }
     return later;
   }
 
   void recordMoves() {
-    movePlan_ = planMoves(readWholeFile(scriptTempName));
+    movePlan_ = planMoves(fs, readWholeFile(fs, scriptTempName));
     journal_.movesPlanned = true;
     journal_.moveLines = movePlan_.moves;
     journal_.leftScript = movePlan_.script;
-    const MovesHome home = movesHome();
+    const MovesHome home = movesHome(fs);
     journal_.movesHome = home.path;
     journal_.movesHomeDevice = home.device;
     journal_.movesHomeInode = home.inode;
-    appendJournal(encodeMoves(journal_.moveLines, journal_.leftScript, home));
+    appendJournal(fs, encodeMoves(journal_.moveLines, journal_.leftScript, home));
   }
 
   // copyem.old with the last run's moves joined to it, under its temporary
   // name: renamed into place once the run is committed.
   std::string writeJoinedScript(const std::string& lastScript) const {
     const std::string older =
-        statusOf(oldScriptName).kind == EntryKind::file ? readWholeFile(oldScriptName) : "";
+        statusOf(fs, oldScriptName).kind == EntryKind::file ? readWholeFile(fs, oldScriptName) : "";
     const std::string joined = joinedScripts(older, lastScript, inputs_.earlier.scriptRun);
-    removeIfPresent(joinedTempName);
-    createFile(joinedTempName, joined);
+    removeIfPresent(fs, joinedTempName);
+    createFile(fs, joinedTempName, joined);
     return digestOf(joined);
   }
 
   // The moves planned before the commit, made now and recorded.
   void makePlannedMoves() {
-    const MovesMade made = finishMoves(journal_);
+    const MovesMade made = finishMoves(fs, journal_);
     outcome_.moved = made.moved;
     outcome_.left = movePlan_.left;
     outcome_.left.insert(outcome_.left.end(), made.left.begin(), made.left.end());
@@ -236,7 +238,7 @@ class Transaction {
     // copyem.old joined: at most both scripts' bytes.
     std::uint64_t joined = 0;
     if (!inputs_.earlier.scriptDigest.empty()) {
-      for (const char* name : {scriptName, oldScriptName}) joined += statusOf(name).size;
+      for (const char* name : {scriptName, oldScriptName}) joined += statusOf(fs, name).size;
     }
     return source_.size + runPart + appended.size() + script + dirBytes + dirRecordsBound() +
            joined + 64 * 1024;
@@ -257,21 +259,21 @@ class Transaction {
   // commit).
   void writeBackup() {
     const std::string_view read = table_.text ? std::string_view(*table_.text) : std::string_view();
-    createFile(backupTempName, read);
-    if (!source_.afterCtrlZ.empty()) appendToFile(backupTempName, source_.afterCtrlZ);
-    moveOver(backupTempName, "uploads.bac");
+    createFile(fs, backupTempName, read);
+    if (!source_.afterCtrlZ.empty()) appendToFile(fs, backupTempName, source_.afterCtrlZ);
+    moveOver(fs, backupTempName, "uploads.bac");
     printLine("        1 file(s) copied.");
   }
 
   JournalDir dirRecord(int d, const DirAppend& append) const {
     JournalDir record;
     record.name = directoryFileName(d);
-    const FileStatus status = statusOf(record.name);
+    const FileStatus status = statusOf(fs, record.name);
     record.existed = status.kind == EntryKind::file;
     if (record.existed) record.name = nameAsFound(record.name);
     record.listings = static_cast<int>(append.slots.size());
     if (record.existed) {
-      FileEnd end = endOfFile(record.name);
+      FileEnd end = endOfFile(fs, record.name);
       record.sizeBefore = end.size;
       std::string last = end.lastBytes;
       // A Ctrl-Z that ends the old file is dropped, as DOS appending
@@ -285,12 +287,13 @@ class Transaction {
     return record;
   }
 
-  static std::string nameAsFound(const std::string& name) {
-    std::string path = resolvedPath(name);
+  std::string nameAsFound(const std::string& name) const {
+    std::string path = resolvedPath(fs, name);
     auto slash = path.find_last_of('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
   }
 
+  const FileSystem& fs;
   const RunSettings& settings_;
   const WritingInputs& inputs_;
   const TargetDirTable& dirs_;
@@ -305,9 +308,9 @@ class Transaction {
 // The writing itself, from the plan to the last screen's lines. It runs in
 // stopRun mode throughout, so its steps are not wrapped: every failure goes
 // on to writeDistribution, which says what the files hold.
-WritingReport writeAndReport(const RunSettings& settings, const WritingInputs& inputs,
-                             const TargetDirTable& dirs, const ListingTable& table,
-                             Outcome& outcome) {
+WritingReport writeAndReport(const FileSystem& fs, const RunSettings& settings,
+                             const WritingInputs& inputs, const TargetDirTable& dirs,
+                             const ListingTable& table, Outcome& outcome) {
   checkDistribution(settings.uploadPath, dirs, table);
   const DistributionPlan plan = planDistribution(settings, table, inputs.carried);
   for (int k = last(table); k >= 1; --k) {
@@ -319,11 +322,11 @@ WritingReport writeAndReport(const RunSettings& settings, const WritingInputs& i
     showNow();
     break;
   }
-  Transaction transaction(settings, inputs, dirs, plan, table, table.source, outcome);
+  Transaction transaction(fs, settings, inputs, dirs, plan, table, table.source, outcome);
   moveCursor(7, 1);
   transaction.run();
-  if (statusOf(oldScriptName).kind == EntryKind::file) {
-    outcome.oldScriptMoves = countMoveLines(readWholeFile(oldScriptName));
+  if (statusOf(fs, oldScriptName).kind == EntryKind::file) {
+    outcome.oldScriptMoves = countMoveLines(readWholeFile(fs, oldScriptName));
   }
   if (inputs.options.move) {
     try {
@@ -333,14 +336,14 @@ WritingReport writeAndReport(const RunSettings& settings, const WritingInputs& i
       throw;
     }
   }
-  return showOutcome(inputs, dirs, table, plan, outcome);
+  return showOutcome(fs, inputs, dirs, table, plan, outcome);
 }
 
 }  // namespace
 
-WritingReport writeDistribution(const RunSettings& settings, const TargetDirTable& dirs,
-                                const ListingTable& table, const WritingInputs& inputs,
-                                FailurePolicy& policy) {
+WritingReport writeDistribution(const FileSystem& fs, const RunSettings& settings,
+                                const TargetDirTable& dirs, const ListingTable& table,
+                                const WritingInputs& inputs, FailurePolicy& policy) {
   Outcome outcome;
   WritingReport report;
 
@@ -352,13 +355,13 @@ WritingReport writeDistribution(const RunSettings& settings, const TargetDirTabl
   // The directories as they are now, not as they were before the sort: a
   // "dir2" the host made meanwhile is the file a listing for DIR 2 joins,
   // never one with a "DIR2" made beside it.
-  forgetListings();
+  fs.names.forget();
 
   // Nothing is changed before everything that can be known is checked, so a
   // failure from here on ends the run with the report of what the files hold.
   policy.setFailureMode(FailureMode::stopRun);
   try {
-    report = writeAndReport(settings, inputs, dirs, table, outcome);
+    report = writeAndReport(fs, settings, inputs, dirs, table, outcome);
   } catch (const StepFailure& failure) {
     throw WritingFailed(failure.what, outcome.note());
   }

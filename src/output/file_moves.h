@@ -26,7 +26,7 @@ struct MovePlan {
   std::vector<std::string> left;   // "NAME: why", for the last screen
   std::string script;              // the whole copyem.bat they come from
 };
-MovePlan planMoves(const std::string& script);
+MovePlan planMoves(const FileSystem& fs, const std::string& script);
 
 // What a pass over the moves found.
 struct MovesMade {
@@ -40,7 +40,7 @@ struct MovesMade {
 // one that cannot be fails the step, so the undo stops and gives back what
 // it had moved. A file is never written over.
 enum class MoveDirection { forward, backward };
-MovesMade makeMoves(const Journal& journal, MoveDirection direction);
+MovesMade makeMoves(const FileSystem& fs, const Journal& journal, MoveDirection direction);
 
 // The move lines the journal's run made (the planned ones less those left).
 std::vector<std::string> madeMoveLines(const Journal& journal);
@@ -51,17 +51,17 @@ std::string leftScriptOf(const Journal& journal);
 
 // The moves made and copyem.bat left with the ones still to do, recorded:
 // the run's own after its commit, and the next start's for one cut short.
-MovesMade finishMoves(Journal& journal);
+MovesMade finishMoves(const FileSystem& fs, Journal& journal);
 
 // The listing directory the run stands in, as the moves' record names it.
-MovesHome movesHome();
+MovesHome movesHome(const FileSystem& fs);
 // Why the journal's moves must not be taken back from here ("" when they
 // may): the listing directory is another than theirs, a copy of the tree
 // whose moves' paths lead to the real files.
-std::string movesMadeElsewhere(const Journal& journal);
+std::string movesMadeElsewhere(const FileSystem& fs, const Journal& journal);
 
 // The temporary copy a move across file systems makes, removed from every
 // directory a move of the journal writes into.
-void removeMoveTemps(const Journal& journal);
+void removeMoveTemps(const FileSystem& fs, const Journal& journal);
 
 }  // namespace mg

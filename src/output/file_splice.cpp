@@ -15,19 +15,20 @@ std::string besideTarget(const std::string& target) {
 
 // What another program appended to the old file after the last look, up to
 // the moment the new one took its name: it goes to the end of the new one.
-void carryLateBytes(const HeldFile& old, std::uint64_t seen, const std::string& target) {
+void carryLateBytes(const FileSystem& fs, const HeldFile& old, std::uint64_t seen,
+                    const std::string& target) {
   std::string late = readHeld(old, seen);
-  if (!late.empty()) appendToFile(target, late);
+  if (!late.empty()) appendToFile(fs, target, late);
 }
 
 }  // namespace
 
-void spliceFile(const std::string& name, const Splice& splice,
+void spliceFile(const FileSystem& fs, const std::string& name, const Splice& splice,
                 const std::function<std::string(std::string_view)>& mismatch) {
-  const FileStatus named = statusOf(name);
-  const std::string target = named.symbolicLink ? realPathOf(name) : resolvedPath(name);
+  const FileStatus named = statusOf(fs, name);
+  const std::string target = named.symbolicLink ? realPathOf(fs, name) : resolvedPath(fs, name);
   const std::string temp = besideTarget(target);
-  const HeldFile old = holdForReading(target);
+  const HeldFile old = holdForReading(fs, target);
   const FileStatus status = heldStatus(old);
   const std::uint64_t checkFrom = std::min(splice.checkFrom, splice.from);
   const std::string tail = status.size >= checkFrom ? readHeld(old, checkFrom) : std::string();
@@ -41,9 +42,9 @@ void spliceFile(const std::string& name, const Splice& splice,
   }
   const auto kept = static_cast<std::size_t>(splice.from - checkFrom);
   const auto after = static_cast<std::size_t>(splice.from + splice.size - checkFrom);
-  removeIfPresent(temp);
+  removeIfPresent(fs, temp);
   createFile(
-      temp,
+      fs, temp,
       [&](const auto& write) {
         // Gathered into writes of a megabyte: a file of a few lines is one
         // write, as any other file the run makes.
@@ -65,35 +66,35 @@ void spliceFile(const std::string& name, const Splice& splice,
   // temporary file removed just now, and its name made again, could
   // otherwise come back after a power cut in the new one's place, and the
   // rename would put the stale file over the host's.
-  syncDirectoryOf(temp);
-  renameOver(temp, target);
-  syncDirectoryOf(target);
+  syncDirectoryOf(fs, temp);
+  renameOver(fs, temp, target);
+  syncDirectoryOf(fs, target);
   // Whatever the other program appended since the read went to the old
   // file, which is still open here: it follows in the new one.
-  carryLateBytes(old, seen, target);
+  carryLateBytes(fs, old, seen, target);
 }
 
-void removeCreatedFile(const std::string& name, std::uint64_t runBytes) {
-  const FileStatus named = statusOf(name);
+void removeCreatedFile(const FileSystem& fs, const std::string& name, std::uint64_t runBytes) {
+  const FileStatus named = statusOf(fs, name);
   if (named.symbolicLink) {
     throw StepFailure{"\"" + name + "\" is a symbolic link, which the run did not create; it is " +
                       "left as it is"};
   }
   if (named.size > runBytes) {
-    spliceFile(name, Splice{0, runBytes, {}, {}});
+    spliceFile(fs, name, Splice{0, runBytes, {}, {}});
     return;
   }
-  const std::string path = resolvedPath(name);
-  const HeldFile old = holdForReading(path);
+  const std::string path = resolvedPath(fs, name);
+  const HeldFile old = holdForReading(fs, path);
   const std::uint64_t seen = heldStatus(old).size;
-  deleteFile(name);
-  syncDirectoryOf(path);
+  deleteFile(fs, name);
+  syncDirectoryOf(fs, path);
   // Written in the moment between the look and the delete: kept, in a file
   // of the same name.
   std::string late = readHeld(old, seen);
   if (!late.empty()) {
-    createFile(name, late);
-    syncDirectoryOf(path);
+    createFile(fs, name, late);
+    syncDirectoryOf(fs, path);
   }
 }
 

@@ -30,11 +30,11 @@ struct Splice {
 // once the new one has its name, those bytes follow at its end.
 // Fails, changing nothing, when `mismatch` (given the file's bytes from
 // `checkFrom` on, as read) says why the bytes no longer fit.
-void spliceFile(const std::string& name, const Splice& splice,
+void spliceFile(const FileSystem& fs, const std::string& name, const Splice& splice,
                 const std::function<std::string(std::string_view)>& mismatch = {});
 
 // Deletes a file that the run created, unless another program wrote to it
 // meanwhile: then what that program wrote stays in it.
-void removeCreatedFile(const std::string& name, std::uint64_t runBytes);
+void removeCreatedFile(const FileSystem& fs, const std::string& name, std::uint64_t runBytes);
 
 }  // namespace mg

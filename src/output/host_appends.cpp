@@ -13,9 +13,10 @@ namespace {
 
 }  // namespace
 
-std::string hostAppends(const UploadSource& source, std::string_view seenBefore) {
+std::string hostAppends(const FileSystem& fs, const UploadSource& source,
+                        std::string_view seenBefore) {
   FileStatus held = heldStatus(source.file);
-  FileStatus named = statusOf(source.path);
+  FileStatus named = statusOf(fs, source.path);
   if (named.kind == EntryKind::missing || !sameFile(held, named)) {
     changed(source, "replaced by another file");
   }

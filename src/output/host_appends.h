@@ -14,6 +14,7 @@ namespace mg {
 // the name now stands for another file, or the bytes read are no longer its
 // beginning (cut short, rewritten), or the appended bytes no longer begin
 // with those an earlier look found (`seenBefore`).
-std::string hostAppends(const UploadSource& source, std::string_view seenBefore = {});
+std::string hostAppends(const FileSystem& fs, const UploadSource& source,
+                        std::string_view seenBefore = {});
 
 }  // namespace mg

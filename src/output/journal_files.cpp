@@ -11,7 +11,9 @@
 namespace mg {
 namespace {
 
-bool exists(const std::string& name) { return statusOf(name).kind != EntryKind::missing; }
+bool exists(const FileSystem& fs, const std::string& name) {
+  return statusOf(fs, name).kind != EntryKind::missing;
+}
 
 // How one directory file stands against its journal record.
 struct DirCheck {
@@ -55,9 +57,9 @@ DirCheck checkBytes(const JournalDir& dir, std::string_view run, std::string_vie
   return result;
 }
 
-DirCheck check(const JournalDir& dir, std::string_view run, bool whole) {
+DirCheck check(const FileSystem& fs, const JournalDir& dir, std::string_view run, bool whole) {
   DirCheck result;
-  const FileStatus status = statusOf(dir.name);
+  const FileStatus status = statusOf(fs, dir.name);
   if (status.kind == EntryKind::missing) {
     if (status.symbolicLink) {
       result.verdict = DirCheck::Verdict::mismatch;
@@ -85,19 +87,20 @@ DirCheck check(const JournalDir& dir, std::string_view run, bool whole) {
     result.why = "is shorter than before the run";
     return result;
   }
-  return checkBytes(dir, run, readFileFrom(dir.name, baseOf(dir)), whole);
+  return checkBytes(dir, run, readFileFrom(fs, dir.name, baseOf(dir)), whole);
 }
 
-void restore(const JournalDir& dir, std::string_view run, const DirCheck& state) {
+void restore(const FileSystem& fs, const JournalDir& dir, std::string_view run,
+             const DirCheck& state) {
   if (!dir.existed) {
-    removeCreatedFile(dir.name, state.runBytes);
+    removeCreatedFile(fs, dir.name, state.runBytes);
     return;
   }
   // The dropped Ctrl-Z comes back only where nothing follows: in front of
   // another writer's bytes it would hide them from the host's readers.
   Splice splice{state.runAt, state.runBytes, {}, {}, baseOf(dir)};
   if (dir.ctrlZDropped && state.runAt == baseOf(dir)) splice.insertAtEnd = std::string(1, ctrlZ);
-  spliceFile(dir.name, splice, [&](std::string_view bytes) {
+  spliceFile(fs, dir.name, splice, [&](std::string_view bytes) {
     DirCheck again = checkBytes(dir, run, bytes, false);
     return again.runAt == state.runAt && again.runBytes == state.runBytes
                ? std::string()
@@ -114,9 +117,9 @@ bool restoredBefore(const Journal& journal, const std::string& name) {
 
 // Past a commit point, what is finished must be the file the commit put in
 // place; anything else is not this journal's to change.
-void requireCommitted(const Journal& journal, std::uint64_t size, const std::string& digest,
-                      const char* what) {
-  if (!beginsWith(uploadsTarget(journal), size, digest)) {
+void requireCommitted(const FileSystem& fs, const Journal& journal, std::uint64_t size,
+                      const std::string& digest, const char* what) {
+  if (!beginsWith(fs, uploadsTarget(fs, journal), size, digest)) {
     throw StepFailure{std::string("cannot finish the unfinished ") + what + ": \"" +
                       journal.begin.uploadsName + "\" is not the upload listing file it wrote. " +
                       "Nothing was changed; " + journalName + " records the last run."};
@@ -126,39 +129,41 @@ void requireCommitted(const Journal& journal, std::uint64_t size, const std::str
 // Bytes the host appended to the old upload listing file after the last
 // look before the rename, found through the file still held open or its
 // second name: they go to the end of the new file, once.
-void carryGap(const Journal& journal, const HeldFile* old, std::uint64_t oldFrom,
-              std::uint64_t newAt) {
-  const std::string second = besideUploads(journal, oldUploadsName);
+void carryGap(const FileSystem& fs, const Journal& journal, const HeldFile* old,
+              std::uint64_t oldFrom, std::uint64_t newAt) {
+  const std::string second = besideUploads(fs, journal, oldUploadsName);
   std::string gap;
   if (old != nullptr) {
     gap = readHeld(*old, oldFrom);
-  } else if (exists(second)) {
-    std::string bytes = readWholeFile(second);
+  } else if (exists(fs, second)) {
+    std::string bytes = readWholeFile(fs, second);
     if (bytes.size() > oldFrom) gap = bytes.substr(static_cast<std::size_t>(oldFrom));
   }
   if (!gap.empty()) {
-    const std::string target = uploadsTarget(journal);
-    std::string now = readWholeFile(target);
+    const std::string target = uploadsTarget(fs, journal);
+    std::string now = readWholeFile(fs, target);
     const bool carried =
         now.size() >= newAt && now.compare(static_cast<std::size_t>(newAt), gap.size(), gap) == 0;
-    if (!carried) appendToFile(target, gap);
+    if (!carried) appendToFile(fs, target, gap);
   }
-  removeIfPresent(second);
+  removeIfPresent(fs, second);
 }
 
-void syncListingDirectory() { syncDirectoryOf(pathForWriting(journalName)); }
+void syncListingDirectory(const FileSystem& fs) {
+  syncDirectoryOf(fs, pathForWriting(fs, journalName));
+}
 
-void rollBack(const Journal& journal) {
+void rollBack(const FileSystem& fs, const Journal& journal) {
   std::vector<DirCheck> checks;
   std::string mismatches;
-  const std::vector<std::string> appended = appendedBytes(journal);
+  const std::vector<std::string> appended = appendedBytes(fs, journal);
   for (std::size_t i = 0; i < journal.dirs.size(); ++i) {
     const JournalDir& dir = journal.dirs[i];
     if (restoredBefore(journal, dir.name)) {
       checks.push_back(DirCheck{DirCheck::Verdict::alreadyRestored, {}, 0});
       continue;
     }
-    checks.push_back(check(dir, appended[i], false));
+    checks.push_back(check(fs, dir, appended[i], false));
     if (checks.back().verdict == DirCheck::Verdict::mismatch) {
       if (!mismatches.empty()) mismatches += "; ";
       mismatches += dir.name + " " + checks.back().why;
@@ -172,110 +177,113 @@ void rollBack(const Journal& journal) {
   // short is never taken for a run past its commit point.
   if (journal.state != JournalState::rollingBack &&
       journal.state != JournalState::undoRollingBack) {
-    appendJournal(encodeRollback());
+    appendJournal(fs, encodeRollback());
   }
   for (std::size_t i = 0; i < journal.dirs.size(); ++i) {
     if (checks[i].verdict != DirCheck::Verdict::restore) continue;
-    restore(journal.dirs[i], appended[i], checks[i]);
-    appendJournal(encodeRestored(journal.dirs[i].name));
+    restore(fs, journal.dirs[i], appended[i], checks[i]);
+    appendJournal(fs, encodeRestored(journal.dirs[i].name));
   }
   for (const char* name : {uploadsTempName, oldUploadsName, undoTempName, rebuildTempName}) {
-    removeIfPresent(besideUploads(journal, name));
+    removeIfPresent(fs, besideUploads(fs, journal, name));
   }
   for (const char* name : {scriptTempName, backupTempName, rebuildTempName, joinedTempName}) {
-    removeIfPresent(name);
+    removeIfPresent(fs, name);
   }
-  syncDirectoryOf(besideUploads(journal, uploadsTempName));
-  syncListingDirectory();
-  deleteFile(journalName);
-  syncListingDirectory();
+  syncDirectoryOf(fs, besideUploads(fs, journal, uploadsTempName));
+  syncListingDirectory(fs);
+  deleteFile(fs, journalName);
+  syncListingDirectory(fs);
 }
 
-void finishRun(const Journal& journal, const HeldFile* old) {
+void finishRun(const FileSystem& fs, const Journal& journal, const HeldFile* old) {
   const JournalBegin& begin = journal.begin;
   // The run that renamed the file knows it is its own; a later start checks.
-  if (old == nullptr) requireCommitted(journal, begin.runPartSize, begin.runPartDigest, "run");
+  if (old == nullptr) requireCommitted(fs, journal, begin.runPartSize, begin.runPartDigest, "run");
   // The rename that committed is on disk before anything that follows it
   // is done: a copyem.bat in place over an upload listing file that a power
   // cut put back would send files for listings that stayed.
-  syncDirectoryOf(uploadsTarget(journal));
-  carryGap(journal, old, begin.asReadSize + journal.carried, begin.runPartSize + journal.carried);
-  if (exists(scriptTempName)) {
-    keepLastScript(journal);
-    renameOver(scriptTempName, scriptName);
+  syncDirectoryOf(fs, uploadsTarget(fs, journal));
+  carryGap(fs, journal, old, begin.asReadSize + journal.carried,
+           begin.runPartSize + journal.carried);
+  if (exists(fs, scriptTempName)) {
+    keepLastScript(fs, journal);
+    renameOver(fs, scriptTempName, scriptName);
   }
-  removeIfPresent(backupTempName);
-  syncDirectoriesOf(uploadsTarget(journal), pathForWriting(journalName));
-  appendJournal(encodeComplete());
+  removeIfPresent(fs, backupTempName);
+  syncDirectoriesOf(fs, uploadsTarget(fs, journal), pathForWriting(fs, journalName));
+  appendJournal(fs, encodeComplete());
 }
 
-void finishUndo(const Journal& journal, const HeldFile* old) {
+void finishUndo(const FileSystem& fs, const Journal& journal, const HeldFile* old) {
   const JournalBegin& begin = journal.begin;
-  if (old == nullptr) requireCommitted(journal, begin.asReadSize, begin.asReadDigest, "undo");
-  syncDirectoryOf(uploadsTarget(journal));
-  carryGap(journal, old, begin.runPartSize + journal.undoCarried,
+  if (old == nullptr) requireCommitted(fs, journal, begin.asReadSize, begin.asReadDigest, "undo");
+  syncDirectoryOf(fs, uploadsTarget(fs, journal));
+  carryGap(fs, journal, old, begin.runPartSize + journal.undoCarried,
            begin.asReadSize + journal.undoCarried);
   // Files that --move moved go back to the upload directory first.
   if (journal.movesPlanned) {
-    makeMoves(journal, MoveDirection::backward);
-    removeMoveTemps(journal);
+    makeMoves(fs, journal, MoveDirection::backward);
+    removeMoveTemps(fs, journal);
   }
   const std::string left = scriptDigestLeft(journal);
-  if (exists(scriptName) && (fileMatches(scriptName, begin.scriptDigest) ||
-                             (!left.empty() && fileMatches(scriptName, left)))) {
-    deleteFile(scriptName);
+  if (exists(fs, scriptName) && (fileMatches(fs, scriptName, begin.scriptDigest) ||
+                                 (!left.empty() && fileMatches(fs, scriptName, left)))) {
+    deleteFile(fs, scriptName);
   }
-  giveBackKeptScripts(journal);
+  giveBackKeptScripts(fs, journal);
   // The last run's moves that this run carried over are still to do.
-  if (!begin.carriedScript.empty() && !exists(scriptName)) {
-    replaceFile(scriptName, scriptTempName, begin.carriedScript);
+  if (!begin.carriedScript.empty() && !exists(fs, scriptName)) {
+    replaceFile(fs, scriptName, scriptTempName, begin.carriedScript);
   }
-  syncListingDirectory();
-  rollBack(journal);
+  syncListingDirectory(fs);
+  rollBack(fs, journal);
 }
 
-void giveUpUndo(const Journal& journal) {
+void giveUpUndo(const FileSystem& fs, const Journal& journal) {
   // Files the undo had moved back go to their DIR's directory again, as
   // the run left them: before the record, so that a kill here comes back.
   if (journal.movesPlanned) {
-    makeMoves(journal, MoveDirection::forward);
-    removeMoveTemps(journal);
+    makeMoves(fs, journal, MoveDirection::forward);
+    removeMoveTemps(fs, journal);
   }
   // Recorded first: with the temporary file gone and no record of why,
   // the next start would take the undo for one past its commit point.
-  appendJournal(encodeUndoStop());
-  removeIfPresent(besideUploads(journal, undoTempName));
-  removeIfPresent(besideUploads(journal, oldUploadsName));
-  syncDirectoryOf(besideUploads(journal, undoTempName));
+  appendJournal(fs, encodeUndoStop());
+  removeIfPresent(fs, besideUploads(fs, journal, undoTempName));
+  removeIfPresent(fs, besideUploads(fs, journal, oldUploadsName));
+  syncDirectoryOf(fs, besideUploads(fs, journal, undoTempName));
 }
 
 }  // namespace
 
-bool fileMatches(const std::string& name, const std::string& kept) {
-  return digestLike(kept, readWholeFile(name)) == kept;
+bool fileMatches(const FileSystem& fs, const std::string& name, const std::string& kept) {
+  return digestLike(kept, readWholeFile(fs, name)) == kept;
 }
 
-void appendJournal(const std::string& record) { appendToFile(journalName, record); }
+void appendJournal(const FileSystem& fs, const std::string& record) {
+  appendToFile(fs, journalName, record);
+}
 
-Journal readJournal() {
-  if (statusOf(journalName).kind == EntryKind::missing) return Journal{};
-  std::string bytes = readWholeFile(journalName);
+Journal readJournal(const FileSystem& fs) {
+  if (statusOf(fs, journalName).kind == EntryKind::missing) return Journal{};
+  std::string bytes = readWholeFile(fs, journalName);
   Journal journal = decodeJournal(bytes);
   if (journal.damage.empty() && isRecorded(journal) && bytes.size() > journal.wholeSize) {
-    cutBackFile(journalName, journal.wholeSize);
+    cutBackFile(fs, journalName, journal.wholeSize);
   }
   return journal;
 }
 
-std::string uploadsTarget(const Journal& journal) {
+std::string uploadsTarget(const FileSystem& fs, const Journal& journal) {
   const std::string& name = journal.begin.uploadsName;
-  return statusOf(name).symbolicLink ? realPathOf(name) : resolvedPath(name);
+  return statusOf(fs, name).symbolicLink ? realPathOf(fs, name) : resolvedPath(fs, name);
 }
 
-std::string besideUploads(const Journal& journal, const char* name) {
+std::string besideUploads(const FileSystem& fs, const Journal& journal, const char* name) {
   std::string target;
   try {
-    target = uploadsTarget(journal);
+    target = uploadsTarget(fs, journal);
   } catch (const StepFailure&) {
     // No upload listing file to be beside: its temporary files, if any,
     // can only be in the listing directory.
@@ -284,7 +292,7 @@ std::string besideUploads(const Journal& journal, const char* name) {
   return parentDirectory(target) + "/" + name;
 }
 
-Resolution resolutionOf(const Journal& journal) {
+Resolution resolutionOf(const FileSystem& fs, const Journal& journal) {
   switch (journal.state) {
     case JournalState::none:
       return Resolution::none;
@@ -294,8 +302,8 @@ Resolution resolutionOf(const Journal& journal) {
     case JournalState::ready:
       // The rename is the commit point: the temporary file gone is the run
       // past it.
-      return exists(besideUploads(journal, uploadsTempName)) ? Resolution::rollBack
-                                                             : Resolution::finishRun;
+      return exists(fs, besideUploads(fs, journal, uploadsTempName)) ? Resolution::rollBack
+                                                                     : Resolution::finishRun;
     case JournalState::complete:
       return journal.movesPlanned && !journal.movesDone ? Resolution::finishMoves
                                                         : Resolution::finished;
@@ -303,57 +311,59 @@ Resolution resolutionOf(const Journal& journal) {
       return Resolution::giveUpUndo;
     case JournalState::undoReady:
     case JournalState::undoRollingBack:
-      return exists(besideUploads(journal, undoTempName)) ? Resolution::giveUpUndo
-                                                          : Resolution::finishUndo;
+      return exists(fs, besideUploads(fs, journal, undoTempName)) ? Resolution::giveUpUndo
+                                                                  : Resolution::finishUndo;
   }
   return Resolution::none;
 }
 
-void resolve(const Journal& journal, Resolution resolution, const HeldFile* oldUploads) {
+void resolve(const FileSystem& fs, const Journal& journal, Resolution resolution,
+             const HeldFile* oldUploads) {
   switch (resolution) {
     case Resolution::none:
-      discardJournal();
+      discardJournal(fs);
       return;
     case Resolution::rollBack:
-      rollBack(journal);
+      rollBack(fs, journal);
       return;
     case Resolution::finishRun:
-      finishRun(journal, oldUploads);
+      finishRun(fs, journal, oldUploads);
       // The moves were planned before the commit: a start after a kill
       // makes them. The run itself makes its own, to report them.
       if (oldUploads == nullptr && journal.movesPlanned && !journal.movesDone) {
         Journal moving = journal;
-        finishMoves(moving);
+        finishMoves(fs, moving);
       }
       return;
     case Resolution::finished:
       // An undo given up may have left its files when power failed.
-      removeIfPresent(besideUploads(journal, undoTempName));
-      removeIfPresent(besideUploads(journal, oldUploadsName));
-      if (journal.movesPlanned) removeMoveTemps(journal);
+      removeIfPresent(fs, besideUploads(fs, journal, undoTempName));
+      removeIfPresent(fs, besideUploads(fs, journal, oldUploadsName));
+      if (journal.movesPlanned) removeMoveTemps(fs, journal);
       return;
     case Resolution::finishUndo:
-      finishUndo(journal, oldUploads);
+      finishUndo(fs, journal, oldUploads);
       return;
     case Resolution::giveUpUndo:
-      giveUpUndo(journal);
+      giveUpUndo(fs, journal);
       return;
     case Resolution::finishMoves: {
       Journal moving = journal;
-      finishMoves(moving);
+      finishMoves(fs, moving);
       return;
     }
   }
 }
 
-std::string dirMismatch(const JournalDir& dir, std::string_view appended) {
-  DirCheck state = check(dir, appended, true);
+std::string dirMismatch(const FileSystem& fs, const JournalDir& dir, std::string_view appended) {
+  DirCheck state = check(fs, dir, appended, true);
   return state.verdict == DirCheck::Verdict::mismatch ? state.why : std::string();
 }
 
-bool beginsWith(const std::string& fileName, std::uint64_t size, const std::string& digest) {
-  if (statusOf(fileName).kind != EntryKind::file) return false;
-  std::string bytes = readWholeFile(fileName);
+bool beginsWith(const FileSystem& fs, const std::string& fileName, std::uint64_t size,
+                const std::string& digest) {
+  if (statusOf(fs, fileName).kind != EntryKind::file) return false;
+  std::string bytes = readWholeFile(fs, fileName);
   return bytes.size() >= size &&
          digestLike(digest, std::string_view(bytes).substr(0, static_cast<std::size_t>(size))) ==
              digest;
@@ -365,18 +375,18 @@ std::string scriptDigestLeft(const Journal& journal) {
   return left.empty() ? std::string() : digestOf(left);
 }
 
-std::string pendingScript(const std::string& written) {
-  if (written.empty() || statusOf(scriptName).kind != EntryKind::file) return {};
-  return fileMatches(scriptName, written) ? written : std::string();
+std::string pendingScript(const FileSystem& fs, const std::string& written) {
+  if (written.empty() || statusOf(fs, scriptName).kind != EntryKind::file) return {};
+  return fileMatches(fs, scriptName, written) ? written : std::string();
 }
 
-void discardJournal() {
-  removeIfPresent(journalName);
+void discardJournal(const FileSystem& fs) {
+  removeIfPresent(fs, journalName);
   // The last run's scripts set aside for its undo go with its journal.
   for (const char* name :
        {uploadsTempName, scriptTempName, backupTempName, rebuildTempName, undoTempName,
         oldUploadsName, joinedTempName, keptScriptName, keptOldName}) {
-    removeIfPresent(name);
+    removeIfPresent(fs, name);
   }
 }
 

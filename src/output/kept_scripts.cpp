@@ -13,7 +13,9 @@
 namespace mg {
 namespace {
 
-bool exists(const char* name) { return statusOf(name).kind != EntryKind::missing; }
+bool exists(const FileSystem& fs, const char* name) {
+  return statusOf(fs, name).kind != EntryKind::missing;
+}
 
 bool isMove(std::string_view line) { return !parseMoveLine(line).name.empty(); }
 
@@ -31,9 +33,9 @@ std::vector<std::string_view> linesOf(std::string_view script) {
   return lines;
 }
 
-void renameFlushed(const char* from, const char* to) {
-  renameOver(from, to);
-  syncDirectoryOf(pathForWriting(to));
+void renameFlushed(const FileSystem& fs, const char* from, const char* to) {
+  renameOver(fs, from, to);
+  syncDirectoryOf(fs, pathForWriting(fs, to));
 }
 
 }  // namespace
@@ -77,45 +79,46 @@ std::string joinedScripts(std::string_view older, std::string_view last, std::st
   return joined;
 }
 
-void keepLastScript(const Journal& journal) {
+void keepLastScript(const FileSystem& fs, const Journal& journal) {
   const JournalBegin& begin = journal.begin;
   if (!begin.oldScriptKept) return;
   if (begin.joinedOldDigest.empty()) {
     // A journal of 1.4: the last run's copyem.bat itself became copyem.old.
-    if (exists(scriptName) && fileMatches(scriptName, begin.oldScriptDigest)) {
-      renameFlushed(scriptName, oldScriptName);
+    if (exists(fs, scriptName) && fileMatches(fs, scriptName, begin.oldScriptDigest)) {
+      renameFlushed(fs, scriptName, oldScriptName);
     }
     return;
   }
-  if (exists(joinedTempName)) {
-    if (exists(oldScriptName)) renameFlushed(oldScriptName, keptOldName);
-    renameFlushed(joinedTempName, oldScriptName);
+  if (exists(fs, joinedTempName)) {
+    if (exists(fs, oldScriptName)) renameFlushed(fs, oldScriptName, keptOldName);
+    renameFlushed(fs, joinedTempName, oldScriptName);
   }
-  if (exists(scriptName) && fileMatches(scriptName, begin.oldScriptDigest)) {
-    renameFlushed(scriptName, keptScriptName);
+  if (exists(fs, scriptName) && fileMatches(fs, scriptName, begin.oldScriptDigest)) {
+    renameFlushed(fs, scriptName, keptScriptName);
   }
 }
 
-void giveBackKeptScripts(const Journal& journal) {
+void giveBackKeptScripts(const FileSystem& fs, const Journal& journal) {
   const JournalBegin& begin = journal.begin;
   if (!begin.oldScriptKept) return;
   if (begin.joinedOldDigest.empty()) {
-    if (!exists(scriptName) && exists(oldScriptName) &&
-        fileMatches(oldScriptName, begin.oldScriptDigest)) {
-      renameFlushed(oldScriptName, scriptName);
+    if (!exists(fs, scriptName) && exists(fs, oldScriptName) &&
+        fileMatches(fs, oldScriptName, begin.oldScriptDigest)) {
+      renameFlushed(fs, oldScriptName, scriptName);
     }
     return;
   }
-  if (!exists(scriptName) && exists(keptScriptName)) renameFlushed(keptScriptName, scriptName);
+  if (!exists(fs, scriptName) && exists(fs, keptScriptName))
+    renameFlushed(fs, keptScriptName, scriptName);
   // copyem.old goes back only once the moves it gained are in copyem.bat
   // again: never in neither file.
-  if (!exists(scriptName) || !fileMatches(scriptName, begin.oldScriptDigest)) return;
-  if (exists(oldScriptName) && fileMatches(oldScriptName, begin.joinedOldDigest)) {
-    if (exists(keptOldName)) {
-      renameFlushed(keptOldName, oldScriptName);
+  if (!exists(fs, scriptName) || !fileMatches(fs, scriptName, begin.oldScriptDigest)) return;
+  if (exists(fs, oldScriptName) && fileMatches(fs, oldScriptName, begin.joinedOldDigest)) {
+    if (exists(fs, keptOldName)) {
+      renameFlushed(fs, keptOldName, oldScriptName);
     } else {
-      deleteFile(oldScriptName);
-      syncDirectoryOf(pathForWriting(oldScriptName));
+      deleteFile(fs, oldScriptName);
+      syncDirectoryOf(fs, pathForWriting(fs, oldScriptName));
     }
   }
 }

@@ -33,8 +33,8 @@ std::string joinedScripts(std::string_view older, std::string_view last, std::st
 // The renames of a finished run: copyem.old joined, the last run's
 // copyem.bat set aside, each flushed before the next relies on it; done
 // again from wherever a crash cut them.
-void keepLastScript(const Journal& journal);
+void keepLastScript(const FileSystem& fs, const Journal& journal);
 // The undo's: copyem.bat and copyem.old as they were before the run.
-void giveBackKeptScripts(const Journal& journal);
+void giveBackKeptScripts(const FileSystem& fs, const Journal& journal);
 
 }  // namespace mg

@@ -17,10 +17,10 @@ namespace mg {
 
 // One run per listing directory, and an unfinished earlier run resolved
 // before anything is read. The run holds the lock as long as it keeps it.
-RunLock takeRunLock(const ListingPlace& place);
+RunLock takeRunLock(const FileSystem& fs, const ListingPlace& place);
 // Returns what the last run left that the writing must know; what was
 // done about it goes among the notes.
-EarlierRun resolveUnfinishedRun(StartNotes& notes);
+EarlierRun resolveUnfinishedRun(const FileSystem& fs, StartNotes& notes);
 // What the last screen said beyond the counts, for a run without a screen
 // to say it too: the moves made and left, what was kept, and why the run
 // log could not be written ("" when it was).
@@ -39,14 +39,14 @@ struct WritingInputs {
 // something may have been written.
 // It puts `policy` in stopRun mode once everything that can be known is
 // checked.
-WritingReport writeDistribution(const RunSettings& settings, const TargetDirTable& dirs,
-                                const ListingTable& table, const WritingInputs& inputs,
-                                FailurePolicy& policy);
+WritingReport writeDistribution(const FileSystem& fs, const RunSettings& settings,
+                                const TargetDirTable& dirs, const ListingTable& table,
+                                const WritingInputs& inputs, FailurePolicy& policy);
 
 // The other entry: undoes the last run from its journal. Returns `normal`
 // when it was undone or there was nothing to undo, `quit` when the operator
 // said no; raises RunStopped when it cannot.
 // With `askFirst`, it shows what it will do and waits for Y.
-RunEnd undoLastRun(bool askFirst = true);
+RunEnd undoLastRun(const FileSystem& fs, bool askFirst = true);
 
 }  // namespace mg

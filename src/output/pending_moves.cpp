@@ -19,13 +19,14 @@ std::string movedName(std::string_view line, std::string_view uploadPath) {
   return upperCase(move.name);
 }
 
-CarriedMoves carryPendingMoves(const RunSettings& settings, const EarlierRun& earlier,
-                               const UploadDirectory& uploads, StartNotes& notes) {
+CarriedMoves carryPendingMoves(const FileSystem& fs, const RunSettings& settings,
+                               const EarlierRun& earlier, const UploadDirectory& uploads,
+                               StartNotes& notes) {
   CarriedMoves carried;
   if (earlier.scriptDigest.empty() || !uploads.checked) return carried;
   std::string script;
   try {
-    script = readWholeFile(scriptName);
+    script = readWholeFile(fs, scriptName);
   } catch (const StepFailure&) {
     return carried;  // it stays as it is, kept as copyem.old
   }
@@ -65,14 +66,14 @@ MoveLine parseMoveLine(std::string_view line) {
 
 std::string destinationOf(const MoveLine& move) { return move.to + "\\" + move.name; }
 
-std::vector<std::string> movesCarriedOut(std::string_view script) {
+std::vector<std::string> movesCarriedOut(const FileSystem& fs, std::string_view script) {
   std::vector<std::string> moved;
   forEachDosLine(script, [&](std::string_view line) {
     const MoveLine move = parseMoveLine(line);
     if (move.name.empty()) return;
     try {
-      if (statusOf(move.from).kind == EntryKind::missing &&
-          statusOf(destinationOf(move)).kind == EntryKind::file) {
+      if (statusOf(fs, move.from).kind == EntryKind::missing &&
+          statusOf(fs, destinationOf(move)).kind == EntryKind::file) {
         moved.push_back(move.name + " (now in " + move.to + ")");
       }
     } catch (const StepFailure&) {

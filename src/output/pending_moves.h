@@ -21,8 +21,9 @@ std::string movedName(std::string_view line, std::string_view uploadPath);
 // With the last run's copyem.bat still unchanged and the upload directory
 // indexed: its moves whose files are still there, each once, and the
 // start's note says so.
-CarriedMoves carryPendingMoves(const RunSettings& settings, const EarlierRun& earlier,
-                               const UploadDirectory& uploads, StartNotes& notes);
+CarriedMoves carryPendingMoves(const FileSystem& fs, const RunSettings& settings,
+                               const EarlierRun& earlier, const UploadDirectory& uploads,
+                               StartNotes& notes);
 
 // A move line of ours taken apart: the file's path and the directory it goes to.
 struct MoveLine {
@@ -38,7 +39,7 @@ std::string destinationOf(const MoveLine& move);
 // Where the paths can be looked at (a drive map): the moves of a script
 // that have been carried out, the file gone from where it was and standing
 // in its DIR's directory. Each as "NAME (now in DIR PATH)".
-std::vector<std::string> movesCarriedOut(std::string_view script);
+std::vector<std::string> movesCarriedOut(const FileSystem& fs, std::string_view script);
 
 // The script an undo writes back: the carried moves with the lines a move
 // script begins and ends with.

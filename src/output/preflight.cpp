@@ -10,16 +10,16 @@ namespace {
 
 // Files the run replaces by a rename: a symbolic link there is replaced
 // too, never written through, but a directory or a FIFO cannot be.
-void checkReplaceable(const char* name) {
-  FileStatus status = statusOf(name);
+void checkReplaceable(const FileSystem& fs, const char* name) {
+  FileStatus status = statusOf(fs, name);
   if (status.kind == EntryKind::missing || status.kind == EntryKind::file) return;
   throw StepFailure{
       std::string("cannot replace \"") + name + "\": " +
       (status.kind == EntryKind::directory ? "it is a directory" : "it is not a regular file")};
 }
 
-FileStatus checkAppendable(const std::string& name) {
-  FileStatus status = statusOf(name);
+FileStatus checkAppendable(const FileSystem& fs, const std::string& name) {
+  FileStatus status = statusOf(fs, name);
   if (status.kind == EntryKind::missing && status.symbolicLink) {
     throw StepFailure{"cannot append to \"" + name +
                       "\": it is a symbolic link that leads nowhere, and the run creates no "
@@ -28,7 +28,7 @@ FileStatus checkAppendable(const std::string& name) {
   if (status.kind != EntryKind::missing && status.kind != EntryKind::file) {
     throw StepFailure{"cannot append to \"" + name + "\": it is not a regular file"};
   }
-  checkWritable(name);
+  checkWritable(fs, name);
   return status;
 }
 
@@ -59,24 +59,24 @@ class OneNameEach {
 
 }  // namespace
 
-void preflight(const DistributionPlan& plan, const UploadSource& uploads,
+void preflight(const FileSystem& fs, const DistributionPlan& plan, const UploadSource& uploads,
                std::uint64_t bytesToWrite) {
-  checkDirectoryWritable(".");
+  checkDirectoryWritable(fs, ".");
   OneNameEach names;
   names.output(uploads.path, heldStatus(uploads.file));
   for (const char* output : {"uploads.bac", scriptName, oldScriptName, journalName, lockName}) {
-    names.output(output, statusOf(output));
+    names.output(output, statusOf(fs, output));
   }
   for (const auto& [d, append] : plan.dirs) {
     const std::string name = directoryFileName(d);
-    names.add(name, checkAppendable(name));
+    names.add(name, checkAppendable(fs, name));
   }
-  checkReplaceable("uploads.bac");
-  checkReplaceable(scriptName);
-  checkReplaceable(oldScriptName);
-  const std::uint64_t free = freeBytes(".");
+  checkReplaceable(fs, "uploads.bac");
+  checkReplaceable(fs, scriptName);
+  checkReplaceable(fs, oldScriptName);
+  const std::uint64_t free = freeBytes(fs, ".");
   if (bytesToWrite > free) {
-    throw StepFailure{"not enough room on the disk of \"" + currentDirectory() +
+    throw StepFailure{"not enough room on the disk of \"" + currentDirectory(fs) +
                       "\": the run writes " + std::to_string(bytesToWrite) + " bytes, " +
                       std::to_string(free) + " are free"};
   }

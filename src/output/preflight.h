@@ -12,7 +12,7 @@ namespace mg {
 
 // Fails with the file, the operation and the reason; changes nothing.
 // `bytesToWrite` counts every byte the phase will put on the disk.
-void preflight(const DistributionPlan& plan, const UploadSource& uploads,
+void preflight(const FileSystem& fs, const DistributionPlan& plan, const UploadSource& uploads,
                std::uint64_t bytesToWrite);
 
 }  // namespace mg

@@ -26,8 +26,9 @@ void say(StartNotes& notes, std::string_view first, std::string_view second, std
 
 // copyem.bat as the last run wrote it: whether it was carried out cannot be
 // seen from here, so the run that writes next keeps it.
-void notePendingScript(const Journal& journal, EarlierRun& earlier, StartNotes& notes) {
-  earlier.scriptDigest = pendingScript(scriptDigestLeft(journal));
+void notePendingScript(const FileSystem& fs, const Journal& journal, EarlierRun& earlier,
+                       StartNotes& notes) {
+  earlier.scriptDigest = pendingScript(fs, scriptDigestLeft(journal));
   earlier.scriptRun = journal.begin.startedAt;
   // The journal this run's own replaces is that run's undo.
   if (isComplete(journal) && journal.begin.distributed > 0) {
@@ -37,18 +38,18 @@ void notePendingScript(const Journal& journal, EarlierRun& earlier, StartNotes& 
         " (" + std::to_string(journal.begin.distributed) + " listings)";
   }
   if (earlier.scriptDigest.empty()) return;
-  const int moves = countMoveLines(readWholeFile(scriptName));
+  const int moves = countMoveLines(readWholeFile(fs, scriptName));
   if (moves == 0) return;  // nothing to keep: replaced
   notes.push_back({StartNote::Kind::scriptKept, "copyem.bat of the last run is still here: its " +
                                                     std::to_string(moves) + " move(s) join " +
                                                     oldScriptName});
 }
 
-EarlierRun resolveUnfinishedRun(StartNotes& notes) {
+EarlierRun resolveUnfinishedRun(const FileSystem& fs, StartNotes& notes) {
   EarlierRun earlier;
   Journal journal;
   try {
-    journal = readJournal();
+    journal = readJournal(fs);
   } catch (const StepFailure& failure) {
     stopBeforeWriting({"The journal of the last run cannot be read:", failure.what});
   }
@@ -62,8 +63,8 @@ EarlierRun resolveUnfinishedRun(StartNotes& notes) {
                        "the files right by hand, then move it out of the listing directory."});
   }
   try {
-    const Resolution resolution = resolutionOf(journal);
-    resolve(journal, resolution);
+    const Resolution resolution = resolutionOf(fs, journal);
+    resolve(fs, journal, resolution);
     const char* logged = resolution == Resolution::rollBack      ? "recovery: rolled back"
                          : resolution == Resolution::finishRun   ? "recovery: run finished"
                          : resolution == Resolution::finishUndo  ? "recovery: undo finished"
@@ -71,7 +72,7 @@ EarlierRun resolveUnfinishedRun(StartNotes& notes) {
                          : resolution == Resolution::finishMoves ? "recovery: moves finished"
                                                                  : nullptr;
     if (logged != nullptr) {
-      std::string unlogged = appendRunLog(logged, {});
+      std::string unlogged = appendRunLog(fs, logged, {});
       if (!unlogged.empty()) {
         notes.push_back({StartNote::Kind::other,
                          std::string(runLogName) + " could not be written: " + unlogged});
@@ -79,7 +80,7 @@ EarlierRun resolveUnfinishedRun(StartNotes& notes) {
     }
     if (resolution == Resolution::finished || resolution == Resolution::finishRun ||
         resolution == Resolution::giveUpUndo || resolution == Resolution::finishMoves) {
-      notePendingScript(journal, earlier, notes);
+      notePendingScript(fs, journal, earlier, notes);
     }
     switch (resolution) {
       case Resolution::none:

@@ -8,10 +8,10 @@
 
 namespace mg {
 
-RunLock takeRunLock(const ListingPlace& place) {
+RunLock takeRunLock(const FileSystem& fs, const ListingPlace& place) {
   std::optional<RunLock> taken;
   try {
-    taken = takeLock(lockName);
+    taken = takeLock(fs, lockName);
   } catch (const StepFailure& failure) {
     stopBeforeWriting(
         {"The run lock cannot be taken in the listing directory", place.path, failure.what});

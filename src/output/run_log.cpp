@@ -31,25 +31,27 @@ std::string logEscaped(std::string_view text) {
   return escaped;
 }
 
-std::string appendRunLog(const std::string& what, const std::vector<std::string>& lines) {
-  RunLogEntry entry(what);
+std::string appendRunLog(const FileSystem& fs, const std::string& what,
+                         const std::vector<std::string>& lines) {
+  RunLogEntry entry(fs, what);
   for (const std::string& line : lines) entry.add(line);
   return entry.finish();
 }
 
-RunLogEntry::RunLogEntry(const std::string& what)
-    : pending_([this](std::string_view chunk) { writeOut(chunk); }) {
+RunLogEntry::RunLogEntry(const FileSystem& fs, const std::string& what)
+    : fs_(fs), pending_([this](std::string_view chunk) { writeOut(chunk); }) {
   pending_.line(localTimeNow() + " marrowgate " MARROWGATE_VERSION " " + what);
 }
 
 void RunLogEntry::writeOut(std::string_view chunk) {
+  const FileSystem& fs = fs_;
   if (!failure_.empty()) return;
   try {
     if (!opened_) {
-      const bool created = statusOf(runLogName).kind == EntryKind::missing;
-      file_ = openForAppend(runLogName);
+      const bool created = statusOf(fs, runLogName).kind == EntryKind::missing;
+      file_ = openForAppend(fs, runLogName);
       opened_ = true;
-      if (created) syncDirectoryOf(pathForWriting(runLogName));
+      if (created) syncDirectoryOf(fs, pathForWriting(fs, runLogName));
     }
     writeBytes(file_, chunk);
   } catch (const StepFailure& failure) {

@@ -33,13 +33,14 @@ inline bool needsLogEscape(std::string_view text) {
 
 // Appends a header line (date and time, the program's version, `what`)
 // and the given lines, indented. Returns "" or why the log could not be written.
-std::string appendRunLog(const std::string& what, const std::vector<std::string>& lines);
+std::string appendRunLog(const FileSystem& fs, const std::string& what,
+                         const std::vector<std::string>& lines);
 
 // An entry of many lines (a run's, a line per listing), written out a
 // megabyte at a time instead of held whole.
 class RunLogEntry {
  public:
-  explicit RunLogEntry(const std::string& what);
+  RunLogEntry(const FileSystem& fs, const std::string& what);
   // Its chunks are handed to itself: it stays where it was made.
   RunLogEntry(const RunLogEntry&) = delete;
   RunLogEntry& operator=(const RunLogEntry&) = delete;
@@ -64,6 +65,7 @@ class RunLogEntry {
 
  private:
   void writeOut(std::string_view chunk);
+  const FileSystem& fs_;
   ChunkedText pending_;
   AppendFile file_;
   bool opened_ = false;

@@ -35,9 +35,9 @@ std::string Outcome::note() const {
 namespace {
 
 // The run's lines of MGATE.LOG: one for each listing that went to a DIR.
-std::string logRun(const WritingInputs& inputs, const TargetDirTable& dirs,
+std::string logRun(const FileSystem& fs, const WritingInputs& inputs, const TargetDirTable& dirs,
                    const ListingTable& table, const Outcome& outcome) {
-  RunLogEntry entry(inputs.options.batch ? "batch run" : "run");
+  RunLogEntry entry(fs, inputs.options.batch ? "batch run" : "run");
   // Each DIR's part of its lines made once: a million lines are a second's
   // work when each is put together afresh.
   std::vector<std::string> tails;
@@ -85,9 +85,9 @@ std::string logRun(const WritingInputs& inputs, const TargetDirTable& dirs,
 
 }  // namespace
 
-WritingReport showOutcome(const WritingInputs& inputs, const TargetDirTable& dirs,
-                          const ListingTable& table, const DistributionPlan& plan,
-                          const Outcome& outcome) {
+WritingReport showOutcome(const FileSystem& fs, const WritingInputs& inputs,
+                          const TargetDirTable& dirs, const ListingTable& table,
+                          const DistributionPlan& plan, const Outcome& outcome) {
   WritingReport report;
   moveCursor(15, 10);
   printLine(std::to_string(plan.distributed) + " listing(s) went to " +
@@ -131,7 +131,7 @@ WritingReport showOutcome(const WritingInputs& inputs, const TargetDirTable& dir
     printLine(gone.substr(0, screenColumns - 10));
     report.lines.push_back(gone);
   }
-  report.unlogged = logRun(inputs, dirs, table, outcome);
+  report.unlogged = logRun(fs, inputs, dirs, table, outcome);
   if (!report.unlogged.empty()) {
     moveCursor(row, 1);
     printLine(std::string(runLogName) + " could not be written: " + report.unlogged);

@@ -33,8 +33,8 @@ struct Outcome {
 
 // The last screen's lines from row 15: the counts, what else the files
 // hold, the moves left; and the run logged.
-WritingReport showOutcome(const WritingInputs& inputs, const TargetDirTable& dirs,
-                          const ListingTable& table, const DistributionPlan& plan,
-                          const Outcome& outcome);
+WritingReport showOutcome(const FileSystem& fs, const WritingInputs& inputs,
+                          const TargetDirTable& dirs, const ListingTable& table,
+                          const DistributionPlan& plan, const Outcome& outcome);
 
 }  // namespace mg

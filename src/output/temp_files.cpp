@@ -10,10 +10,11 @@
 
 namespace mg {
 
-TempFiles writeTempFiles(const RunSettings& settings, const TargetDirTable& dirs,
-                         const ListingTable& table, const DistributionPlan& plan,
-                         const std::string& uploadsTemp, const FileStatus& like,
-                         std::string_view ownPartEnd, std::string_view carried) {
+TempFiles writeTempFiles(const FileSystem& fs, const RunSettings& settings,
+                         const TargetDirTable& dirs, const ListingTable& table,
+                         const DistributionPlan& plan, const std::string& uploadsTemp,
+                         const FileStatus& like, std::string_view ownPartEnd,
+                         std::string_view carried) {
   using Write = std::function<void(std::string_view)>;
   // Chunks small enough that the pass adds little to the run's memory.
   constexpr std::size_t chunk = 256 * 1024;
@@ -24,9 +25,9 @@ TempFiles writeTempFiles(const RunSettings& settings, const TargetDirTable& dirs
   // new upload listing file, which then takes the bytes that follow its
   // own part.
   made.ownerKept = createFile(
-      uploadsTemp,
+      fs, uploadsTemp,
       [&](const Write& writeOwn) {
-        createFile(scriptTempName, [&](const Write& writeScript) {
+        createFile(fs, scriptTempName, [&](const Write& writeScript) {
           ChunkedText ownOut(
               [&](std::string_view bytes) {
                 own.add(bytes);

@@ -28,9 +28,10 @@ struct TempFiles {
 // holding the run's own part, then `ownPartEnd` (the old file's bytes from
 // its Ctrl-Z on), then `carried` (what the host appended), and the move
 // script under its temporary name; both are flushed to disk.
-TempFiles writeTempFiles(const RunSettings& settings, const TargetDirTable& dirs,
-                         const ListingTable& table, const DistributionPlan& plan,
-                         const std::string& uploadsTemp, const FileStatus& like,
-                         std::string_view ownPartEnd, std::string_view carried);
+TempFiles writeTempFiles(const FileSystem& fs, const RunSettings& settings,
+                         const TargetDirTable& dirs, const ListingTable& table,
+                         const DistributionPlan& plan, const std::string& uploadsTemp,
+                         const FileStatus& like, std::string_view ownPartEnd,
+                         std::string_view carried);
 
 }  // namespace mg

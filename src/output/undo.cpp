@@ -27,37 +27,38 @@ namespace {
   stopWithReport({"The undo stopped with an error:", what, state});
 }
 
-std::vector<std::string> problems(const Journal& journal, const UploadSource& uploads) {
+std::vector<std::string> problems(const FileSystem& fs, const Journal& journal,
+                                  const UploadSource& uploads) {
   const JournalBegin& begin = journal.begin;
   std::vector<std::string> found;
   std::vector<std::string> appended;
   try {
-    appended = appendedBytes(journal);
+    appended = appendedBytes(fs, journal);
   } catch (const StepFailure& failure) {
     found.push_back(failure.what + ".");
   }
   for (std::size_t i = 0; i < appended.size(); ++i) {
-    std::string why = dirMismatch(journal.dirs[i], appended[i]);
+    std::string why = dirMismatch(fs, journal.dirs[i], appended[i]);
     if (!why.empty()) found.push_back(journal.dirs[i].name + " " + why + ".");
   }
   if (uploads.size < begin.runPartSize ||
       hashHeld(uploads.file, begin.runPartSize, Hash::digest) != begin.runPartDigest) {
     found.push_back("Uploads no longer begins with what the run wrote.");
   }
-  FileStatus backup = statusOf("uploads.bac");
+  FileStatus backup = statusOf(fs, "uploads.bac");
   if (backup.kind != EntryKind::file || backup.size != begin.asReadSize ||
-      !beginsWith("uploads.bac", begin.asReadSize, begin.asReadDigest)) {
+      !beginsWith(fs, "uploads.bac", begin.asReadSize, begin.asReadDigest)) {
     found.push_back("uploads.bac is not the copy of Uploads that the run made.");
   }
-  FileStatus script = statusOf(scriptName);
-  const std::string moves = script.kind == EntryKind::file ? readWholeFile(scriptName) : "";
-  const std::string elsewhere = movesMadeElsewhere(journal);
+  FileStatus script = statusOf(fs, scriptName);
+  const std::string moves = script.kind == EntryKind::file ? readWholeFile(fs, scriptName) : "";
+  const std::string elsewhere = movesMadeElsewhere(fs, journal);
   if (!elsewhere.empty()) found.push_back("Nothing is moved back: " + elsewhere + ".");
   if (journal.movesDone) {
     // --move made the moves itself; copyem.bat holds the ones left, if any.
     for (const std::string& line : madeMoveLines(journal)) {
       const MoveLine move = parseMoveLine(line);
-      if (statusOf(destinationOf(move)).kind != EntryKind::file) {
+      if (statusOf(fs, destinationOf(move)).kind != EntryKind::file) {
         found.push_back(move.name + " is no longer in " + move.to + ": it cannot be moved back.");
       }
     }
@@ -66,17 +67,17 @@ std::vector<std::string> problems(const Journal& journal, const UploadSource& up
     if (!asLeft) {
       found.push_back("copyem.bat is not the one --move left: it counts as carried out.");
     } else {
-      for (const std::string& file : movesCarriedOut(moves)) {
+      for (const std::string& file : movesCarriedOut(fs, moves)) {
         found.push_back("copyem.bat has been carried out: " + file);
       }
     }
   } else if (script.kind != EntryKind::file || digestOf(moves) != begin.scriptDigest) {
     found.push_back("copyem.bat is missing or changed: it counts as carried out, and the files");
     found.push_back("  it moved cannot be put back from here.");
-  } else if (!driveMap().empty()) {
+  } else if (!fs.drives.empty()) {
     // Carrying copyem.bat out does not change it; where the directories can
     // be seen, the files say whether it was.
-    const std::vector<std::string> moved = movesCarriedOut(moves);
+    const std::vector<std::string> moved = movesCarriedOut(fs, moves);
     if (!moved.empty()) {
       found.push_back("copyem.bat has been carried out: these files are no longer in the upload");
       found.push_back(
@@ -132,9 +133,9 @@ void showPlan(const Journal& journal, bool askFirst) {
 // The last run's journal, if it can be undone at all, and the upload
 // listing file held open; false when there is no run to undo. Stops with
 // the report of why not.
-bool loadLastRun(Journal& journal, UploadSource& uploads) {
+bool loadLastRun(const FileSystem& fs, Journal& journal, UploadSource& uploads) {
   try {
-    journal = readJournal();
+    journal = readJournal(fs);
     if (!isComplete(journal)) return false;
     if (!journal.damage.empty()) {
       stop(std::string(journalName) + " is damaged: " + journal.damage + ".",
@@ -146,8 +147,8 @@ bool loadLastRun(Journal& journal, UploadSource& uploads) {
                "), whose digests this version does not check: it cannot undo that run.",
            "Nothing was changed.");
     }
-    uploads.path = uploadsTarget(journal);
-    uploads.file = holdForReading(uploads.path);
+    uploads.path = uploadsTarget(fs, journal);
+    uploads.file = holdForReading(fs, uploads.path);
     uploads.size = heldStatus(uploads.file).size;
     uploads.quickHash = hashHeld(uploads.file, uploads.size, Hash::quick);
   } catch (const StepFailure& failure) {
@@ -155,7 +156,7 @@ bool loadLastRun(Journal& journal, UploadSource& uploads) {
   }
   std::vector<std::string> found;
   try {
-    found = problems(journal, uploads);
+    found = problems(fs, journal, uploads);
   } catch (const StepFailure& failure) {
     found.push_back(failure.what);
   }
@@ -169,41 +170,41 @@ bool loadLastRun(Journal& journal, UploadSource& uploads) {
 // The undo's own steps of the commit: uploads.bac and what the host
 // appended since, under the temporary name, the moves of --move taken back
 // first. Stops with the report of where the files are when it fails.
-void commitUndo(Journal& journal, UploadSource& uploads) {
+void commitUndo(const FileSystem& fs, Journal& journal, UploadSource& uploads) {
   const JournalBegin& begin = journal.begin;
   UploadsCommit commit;
   commit.target = uploads.path;
   commit.temp = parentDirectory(uploads.path) + "/" + undoTempName;
   commit.finish = Resolution::finishUndo;
   commit.open = [&] {
-    appendJournal(encodeUndo());
+    appendJournal(fs, encodeUndo());
     journal.state = JournalState::undoing;
   };
   std::uint64_t since = 0;
   commit.write = [&] {
     // What --move moved goes back first: the listings follow their files.
-    if (journal.movesPlanned) makeMoves(journal, MoveDirection::backward);
+    if (journal.movesPlanned) makeMoves(fs, journal, MoveDirection::backward);
     // What the upload listing file held before the run, then every byte
     // after the run's own part: what the host appended during and since.
-    std::string before = readWholeFile("uploads.bac");
+    std::string before = readWholeFile(fs, "uploads.bac");
     if (digestOf(before) != begin.asReadDigest) {
       throw StepFailure{"uploads.bac was changed during the undo"};
     }
     const FileStatus like = heldStatus(uploads.file);
-    hostAppends(uploads);  // fails when the file was rewritten meanwhile
+    hostAppends(fs, uploads);  // fails when the file was rewritten meanwhile
     const std::string after = readHeld(uploads.file, begin.runPartSize);
     since = after.size();
-    createFile(commit.temp, before + after, &like);
-    syncDirectoryOf(commit.temp);
+    createFile(fs, commit.temp, before + after, &like);
+    syncDirectoryOf(fs, commit.temp);
   };
   commit.commitRecord = [&] {
     journal.state = JournalState::undoReady;
     journal.undoCarried = since;
-    appendJournal(encodeUndoReady(journal.undoCarried));
+    appendJournal(fs, encodeUndoReady(journal.undoCarried));
   };
   commit.renamed = [] {};
   try {
-    commitUploads(commit, journal, uploads.file);
+    commitUploads(fs, commit, journal, uploads.file);
   } catch (const CommitFailed& failed) {
     switch (failed.side) {
       case CommitSide::committed:
@@ -222,7 +223,7 @@ void commitUndo(Journal& journal, UploadSource& uploads) {
 }
 
 // The last lines, and the run log's entry.
-void reportUndone(const Journal& journal) {
+void reportUndone(const FileSystem& fs, const Journal& journal) {
   const JournalBegin& begin = journal.begin;
   printWrapped("The last run has been undone: " + std::to_string(begin.distributed) +
                " listing(s) are back in Uploads, copyem.bat is removed.");
@@ -231,18 +232,18 @@ void reportUndone(const Journal& journal) {
   for (const JournalDir& dir : journal.dirs) {
     logged.push_back(dir.name + " lost " + std::to_string(dir.listings) + " listing(s)");
   }
-  std::string unlogged = appendRunLog("undo", logged);
+  std::string unlogged = appendRunLog(fs, "undo", logged);
   if (!unlogged.empty())
     printWrapped(std::string(runLogName) + " could not be written: " + unlogged);
 }
 
 }  // namespace
 
-RunEnd undoLastRun(bool askFirst) {
+RunEnd undoLastRun(const FileSystem& fs, bool askFirst) {
   moveCursor(5, 1);
   Journal journal;
   UploadSource uploads;
-  if (!loadLastRun(journal, uploads)) {
+  if (!loadLastRun(fs, journal, uploads)) {
     printLine("There is no run to undo; nothing was changed.");
     return RunEnd::normal;
   }
@@ -255,8 +256,8 @@ RunEnd undoLastRun(bool askFirst) {
       return RunEnd::quit;
     }
   }
-  commitUndo(journal, uploads);
-  reportUndone(journal);
+  commitUndo(fs, journal, uploads);
+  reportUndone(fs, journal);
   return RunEnd::normal;
 }
 

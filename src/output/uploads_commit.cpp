@@ -8,12 +8,12 @@ namespace {
 
 // After a failure before the rename: the journal as it is on disk now
 // decides, and is resolved.
-CommitFailed resolveAfterFailure(const std::string& what, const Resolution finish,
-                                 const HeldFile& old) {
+CommitFailed resolveAfterFailure(const FileSystem& fs, const std::string& what,
+                                 const Resolution finish, const HeldFile& old) {
   try {
-    const Journal now = readJournal();
-    const Resolution resolution = resolutionOf(now);
-    resolve(now, resolution, &old);
+    const Journal now = readJournal(fs);
+    const Resolution resolution = resolutionOf(fs, now);
+    resolve(fs, now, resolution, &old);
     return {what, resolution == finish ? CommitSide::finishedAnyway : CommitSide::rolledBack, ""};
   } catch (const StepFailure& failure) {
     return {what, CommitSide::unresolved, failure.what};
@@ -22,12 +22,13 @@ CommitFailed resolveAfterFailure(const std::string& what, const Resolution finis
 
 }  // namespace
 
-void commitUploads(const UploadsCommit& commit, const Journal& journal, const HeldFile& old) {
+void commitUploads(const FileSystem& fs, const UploadsCommit& commit, const Journal& journal,
+                   const HeldFile& old) {
   const std::string secondName = parentDirectory(commit.target) + "/" + oldUploadsName;
   bool renamed = false;
   try {
-    removeIfPresent(commit.temp);
-    removeIfPresent(secondName);
+    removeIfPresent(fs, commit.temp);
+    removeIfPresent(fs, secondName);
   } catch (const StepFailure& failure) {
     throw CommitFailed{failure.what, CommitSide::notBegun, ""};
   }
@@ -35,19 +36,19 @@ void commitUploads(const UploadsCommit& commit, const Journal& journal, const He
     commit.open();
     commit.write();
     try {
-      linkFile(commit.target, secondName);
+      linkFile(fs, commit.target, secondName);
     } catch (const StepFailure&) {
       // A file system without hard links: the old file is still read
       // through the open file as long as this process lives.
     }
     commit.commitRecord();
-    renameOver(commit.temp, commit.target);
+    renameOver(fs, commit.temp, commit.target);
     renamed = true;
     commit.renamed();
-    resolve(journal, commit.finish, &old);
+    resolve(fs, journal, commit.finish, &old);
   } catch (const StepFailure& failure) {
     if (renamed) throw CommitFailed{failure.what, CommitSide::committed, ""};
-    throw resolveAfterFailure(failure.what, commit.finish, old);
+    throw resolveAfterFailure(fs, failure.what, commit.finish, old);
   }
 }
 

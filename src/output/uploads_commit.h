@@ -47,6 +47,7 @@ struct CommitFailed {
 // the steps with the second name of the old file before the commit record
 // (what the host appends in the last moment is found there after a crash),
 // then resolves `journal` as `commit.finish` says. Throws CommitFailed.
-void commitUploads(const UploadsCommit& commit, const Journal& journal, const HeldFile& old);
+void commitUploads(const FileSystem& fs, const UploadsCommit& commit, const Journal& journal,
+                   const HeldFile& old);
 
 }  // namespace mg

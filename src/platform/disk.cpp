@@ -1,7 +1,5 @@
 #include "platform/disk.h"
 
-#include "platform/names.h"
-
 namespace mg {
 namespace {
 
@@ -46,10 +44,7 @@ int Disk::close(int fd) {
 }
 
 Disk& currentDisk() { return installed != nullptr ? *installed : systemDisk(); }
-void installDisk(Disk* disk) {
-  installed = disk;
-  forgetListings();
-}
+void installDisk(Disk* disk) { installed = disk; }
 
 std::string parentDirectory(const std::string& path) {
   auto slash = path.find_last_of("/\\");

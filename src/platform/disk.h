@@ -270,7 +270,8 @@ std::string parentDirectory(const std::string& path);
 
 // This system's own disk (platform/posix or platform/win32).
 Disk& systemDisk();
-// The disk the files layer uses: the system's, unless a test installed another.
+// The disk a run is started on (run/ builds its FileSystem over it, and
+// nothing below run/ asks): the system's, unless a test installed another.
 Disk& currentDisk();
 void installDisk(Disk* disk);  // nullptr puts the system's back
 

@@ -26,18 +26,6 @@ std::string join(const std::string& base, const std::string& part) {
   return base.back() == '/' || base.back() == ':' ? base + part : base + "/" + part;
 }
 
-std::map<char, std::string>& drives() {
-  static std::map<char, std::string> map;
-  return map;
-}
-
-// By the directory's absolute path: one directory reached by two paths
-// ("." and its full name) is one listing.
-std::map<std::string, std::vector<std::string>>& listings() {
-  static std::map<std::string, std::vector<std::string>> cache;
-  return cache;
-}
-
 bool isAbsolute(const std::string& path) {
   return (!path.empty() && isSeparator(path[0])) || (path.size() > 1 && path[1] == ':');
 }
@@ -49,35 +37,6 @@ std::string listingKey(Disk& disk, const std::string& directory) {
   return directory == "." ? current : join(current, directory);
 }
 
-// The names in a directory, listed once. A directory whose full name cannot
-// be told is listed into `uncached`, every time.
-int namesOf(Disk& disk, const std::string& directory, std::vector<std::string>& uncached,
-            const std::vector<std::string>*& names) {
-  const std::string key = listingKey(disk, directory);
-  if (key.empty()) {
-    names = &uncached;
-    return disk.list(directory, uncached);
-  }
-  auto it = listings().find(key);
-  if (it == listings().end()) {
-    std::vector<std::string> listed;
-    if (int error = disk.list(directory, listed)) return error;
-    it = listings().emplace(key, std::move(listed)).first;
-  }
-  names = &it->second;
-  return 0;
-}
-
-// The listing a path's name stands in, when it has been taken, and the name.
-std::vector<std::string>* listingOf(const std::string& path, std::string& name) {
-  if (listings().empty()) return nullptr;
-  const std::size_t slash = path.find_last_of("/\\");
-  name = slash == std::string::npos ? path : path.substr(slash + 1);
-  const std::string key = listingKey(currentDisk(), parentDirectory(path));
-  auto it = listings().find(key);
-  return it == listings().end() ? nullptr : &it->second;
-}
-
 }  // namespace
 
 std::string upperCase(std::string_view text) {
@@ -86,13 +45,39 @@ std::string upperCase(std::string_view text) {
   return upper;
 }
 
-void setDriveMap(std::map<char, std::string> map) {
-  std::map<char, std::string> upperCased;
-  for (auto& [letter, directory] : map) upperCased[upperCase(letter)] = std::move(directory);
-  drives() = std::move(upperCased);
+DriveMap upperCasedDrives(DriveMap drives) {
+  DriveMap upperCased;
+  for (auto& [letter, directory] : drives) upperCased[upperCase(letter)] = std::move(directory);
+  return upperCased;
 }
 
-const std::map<char, std::string>& driveMap() { return drives(); }
+int NameCache::namesOf(Disk& disk, const std::string& directory, std::vector<std::string>& uncached,
+                       const std::vector<std::string>*& names) {
+  const std::string key = listingKey(disk, directory);
+  if (key.empty()) {
+    names = &uncached;
+    return disk.list(directory, uncached);
+  }
+  auto it = listings_.find(key);
+  if (it == listings_.end()) {
+    std::vector<std::string> listed;
+    if (int error = disk.list(directory, listed)) return error;
+    it = listings_.emplace(key, std::move(listed)).first;
+  }
+  names = &it->second;
+  return 0;
+}
+
+// The listing a path's name stands in, when it has been taken, and the name.
+std::vector<std::string>* NameCache::listingOf(Disk& disk, const std::string& path,
+                                               std::string& name) {
+  if (listings_.empty()) return nullptr;
+  const std::size_t slash = path.find_last_of("/\\");
+  name = slash == std::string::npos ? path : path.substr(slash + 1);
+  const std::string key = listingKey(disk, parentDirectory(path));
+  auto it = listings_.find(key);
+  return it == listings_.end() ? nullptr : &it->second;
+}
 
 namespace {
 
@@ -105,17 +90,17 @@ struct WalkStart {
   int error = 0;
 };
 
-WalkStart walkStart(std::string_view name, const std::vector<std::string>& parts,
-                    const Disk& disk) {
+WalkStart walkStart(std::string_view name, const std::vector<std::string>& parts, const Disk& disk,
+                    const DriveMap& drives) {
   WalkStart start;
   start.path = isSeparator(name[0]) ? "/" : "";
   const bool driveLetter = !parts.empty() && parts[0].size() == 2 && parts[0][1] == ':';
   if (!driveLetter) return start;
   start.first = 1;
-  if (!disk.takesDriveLetters() && !drives().empty()) {
-    auto mapped = drives().find(upperCase(parts[0][0]));
+  if (!disk.takesDriveLetters() && !drives.empty()) {
+    auto mapped = drives.find(upperCase(parts[0][0]));
     const bool climbs = std::find(parts.begin(), parts.end(), "..") != parts.end();
-    if (mapped == drives().end() || climbs) {
+    if (mapped == drives.end() || climbs) {
       start.error = ENOENT;
       return start;
     }
@@ -135,11 +120,11 @@ WalkStart walkStart(std::string_view name, const std::vector<std::string>& parts
 
 // The one entry of `directory` named `part` in another letter case: 0 and
 // `match` (nullptr for none), or an error (two such entries: ambiguousName).
-int entryInAnyCase(Disk& disk, const std::string& directory, const std::string& part,
+int entryInAnyCase(const FileSystem& fs, const std::string& directory, const std::string& part,
                    const std::string*& match, std::vector<std::string>& uncached) {
   match = nullptr;
   const std::vector<std::string>* names = nullptr;
-  if (int error = namesOf(disk, directory.empty() ? "." : directory, uncached, names)) {
+  if (int error = fs.names.namesOf(fs.disk, directory.empty() ? "." : directory, uncached, names)) {
     return error == ENOTDIR ? ENOENT : error;
   }
   for (const std::string& entry : *names) {
@@ -152,15 +137,15 @@ int entryInAnyCase(Disk& disk, const std::string& directory, const std::string& 
 
 }  // namespace
 
-ResolvedName resolveName(std::string_view name, bool mayBeNew) {
+ResolvedName resolveName(const FileSystem& fs, std::string_view name, bool mayBeNew) {
   ResolvedName result;
   std::vector<std::string> parts = splitOn(name, "\\/");
   if (parts.empty() && !(name.size() > 0 && isSeparator(name[0]))) {
     result.error = ENOENT;
     return result;
   }
-  Disk& disk = currentDisk();
-  const WalkStart start = walkStart(name, parts, disk);
+  Disk& disk = fs.disk;
+  const WalkStart start = walkStart(name, parts, disk, fs.drives);
   if (start.error != 0) {
     result.error = start.error;
     return result;
@@ -180,7 +165,7 @@ ResolvedName resolveName(std::string_view name, bool mayBeNew) {
     }
     const std::string* match = nullptr;
     std::vector<std::string> uncached;
-    if (int error = entryInAnyCase(disk, path, part, match, uncached)) {
+    if (int error = entryInAnyCase(fs, path, part, match, uncached)) {
       result.error = error;
       return result;
     }
@@ -199,11 +184,9 @@ ResolvedName resolveName(std::string_view name, bool mayBeNew) {
   return result;
 }
 
-void forgetListings() { listings().clear(); }
-
-void nameAdded(const std::string& path) {
+void NameCache::added(Disk& disk, const std::string& path) {
   std::string name;
-  std::vector<std::string>* names = listingOf(path, name);
+  std::vector<std::string>* names = listingOf(disk, path, name);
   if (names == nullptr) return;
   for (const std::string& entry : *names) {
     if (entry == name) return;
@@ -211,9 +194,9 @@ void nameAdded(const std::string& path) {
   names->push_back(name);
 }
 
-void nameRemoved(const std::string& path) {
+void NameCache::removed(Disk& disk, const std::string& path) {
   std::string name;
-  std::vector<std::string>* names = listingOf(path, name);
+  std::vector<std::string>* names = listingOf(disk, path, name);
   if (names == nullptr) return;
   std::erase(*names, name);
 }

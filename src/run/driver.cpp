@@ -10,8 +10,6 @@ void endRun(RunEnd how, const std::string& message) { throw RunStopped(how, {}, 
 
 RunStopped runBody(const std::function<void()>& body) {
   RunStopped end(RunEnd::normal);
-  // What other programs did to the directories since the last run.
-  forgetListings();
   try {
     body();
   } catch (const RunStopped& stop) {

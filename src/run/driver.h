@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "core/failure_policy.h"
+#include "platform/names.h"
 
 namespace mg {
 
@@ -26,6 +27,9 @@ struct RunRequest {
   bool batch = false;     // no operator: the rules decide every listing
   bool yes = false;       // an undo without the question
   bool move = false;      // copyem.bat's moves carried out after the run
+  // A host kept for a PC emulator: the directory each drive letter is
+  // (MGATE.DRV and --drive); empty otherwise.
+  DriveMap drives;
 };
 
 // How a run without a terminal ended: what goes to standard output and to

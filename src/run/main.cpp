@@ -135,12 +135,15 @@ int main(int argc, char** argv) {
   }
   // A host kept for a PC emulator names its places by drive letter; on a
   // system without them, the map says which directory each letter is.
-  if (!mg::currentDisk().takesDriveLetters()) {
-    mg::DriveMapRead drives = mg::readDriveMap(options.drives);
-    if (!drives.error.empty()) return usageError(drives.error);
-    mg::setDriveMap(std::move(drives.drives));
-  }
   mg::RunRequest request;
+  if (!mg::currentDisk().takesDriveLetters()) {
+    mg::NameCache names;
+    const mg::DriveMap none;
+    mg::DriveMapRead drives =
+        mg::readDriveMap(mg::FileSystem{mg::currentDisk(), names, none}, options.drives);
+    if (!drives.error.empty()) return usageError(drives.error);
+    request.drives = std::move(drives.drives);
+  }
   request.rulesFile = options.rules;
   request.batch = options.batch;
   request.yes = options.yes;

@@ -9,10 +9,25 @@
 #include "core/run_records.h"
 #include "core/run_tables.h"
 #include "output/output_phase.h"
+#include "platform/disk.h"
+#include "platform/names.h"
+#include "run/driver.h"
 
 namespace mg {
 
 struct Run {
+  // On the disk the program was started with (the system's, or a test's),
+  // with the drive map of the request. The names cache is the run's own,
+  // so that nothing another run looked up is taken for now.
+  explicit Run(const RunRequest& request)
+      : drives(upperCasedDrives(request.drives)), files{currentDisk(), names, drives} {}
+  Run(const Run&) = delete;
+  Run& operator=(const Run&) = delete;
+
+  NameCache names;
+  const DriveMap drives;
+  const FileSystem files;
+
   RunSettings settings;
   TargetDirTable dirs;
   ListingTable listings;
@@ -27,7 +42,7 @@ struct Run {
   CarriedMoves carried;
   FailurePolicy policy;
 
-  ListingLookups lookups() const { return {settings, rules, listed, uploads}; }
+  ListingLookups lookups() const { return {files, settings, rules, listed, uploads}; }
   WritingInputs writingInputs() const { return {place, options, earlier, carried}; }
 };
 

@@ -14,19 +14,20 @@
 namespace mg {
 
 void readHostTables(const RunRequest& request, Run& run) {
+  const FileSystem& fs = run.files;
   RunSettings& settings = run.settings;
   TargetDirTable& dirs = run.dirs;
   run.policy.setFailureMode(FailureMode::skipStep);
-  if (request.move && !currentDisk().takesDriveLetters() && driveMap().empty()) {
+  if (request.move && !fs.disk.takesDriveLetters() && fs.drives.empty()) {
     endRun(RunEnd::usage, std::string("marrowgate: --move needs a drive map (") + driveMapName +
                               " beside srconfig, or --drive=C:=DIR): the moves are carried out "
                               "in the directories the map names");
   }
-  run.policy.runStep([&] { loadSettings(settings, run.place); });
-  run.policy.runStep([&] { loadTargetDirs(dirs, settings, run.notes); });
-  checkMappedPaths(settings, dirs);
-  checkListingDirectory(settings, run.place, run.notes);
-  RulesRead read = readRules(request.rulesFile, dirs);
+  run.policy.runStep([&] { loadSettings(fs, settings, run.place); });
+  run.policy.runStep([&] { loadTargetDirs(fs, dirs, settings, run.notes); });
+  checkMappedPaths(fs.drives, settings, dirs);
+  checkListingDirectory(fs, settings, run.place, run.notes);
+  RulesRead read = readRules(fs, request.rulesFile, dirs);
   if (!read.error.empty()) endRun(RunEnd::usage, "marrowgate: " + read.error);
   if (request.batch && read.file.empty()) {
     endRun(RunEnd::usage, std::string("marrowgate: a batch run needs a rules file (") +
@@ -41,11 +42,13 @@ void readHostTables(const RunRequest& request, Run& run) {
 }
 
 void indexTheBoard(Run& run) {
-  run.policy.runStep([&] { run.listed = indexNames(run.dirs, run.listings, run.notes); });
+  const FileSystem& fs = run.files;
+  run.policy.runStep([&] { run.listed = indexNames(fs, run.dirs, run.listings, run.notes); });
   run.policy.runStep(
-      [&] { run.uploads = indexUploadDirectory(run.settings, run.dirs, run.notes); });
-  run.policy.runStep(
-      [&] { run.carried = carryPendingMoves(run.settings, run.earlier, run.uploads, run.notes); });
+      [&] { run.uploads = indexUploadDirectory(fs, run.settings, run.dirs, run.notes); });
+  run.policy.runStep([&] {
+    run.carried = carryPendingMoves(fs, run.settings, run.earlier, run.uploads, run.notes);
+  });
 }
 
 std::string unattendedReport(const std::vector<std::string>& decisions, const Run& run) {

@@ -11,22 +11,23 @@
 namespace mg {
 
 RunEnd runUndo(const RunRequest& request, RunReport* report) {
-  Run run;
+  Run run(request);
+  const FileSystem& fs = run.files;
   RunEnd end = RunEnd::normal;
   try {
     end = runBody([&] {
             RunLock lock;  // held to the end of the run
             run.policy.setFailureMode(FailureMode::skipStep);
-            run.policy.runStep([&] { loadSettings(run.settings, run.place); });
+            run.policy.runStep([&] { loadSettings(fs, run.settings, run.place); });
             showTitle();
             // As a run starts: the listing directory, the lock, and whatever a run
             // or an undo left unfinished.
             run.policy.runStep([&] {
-              enterListingDirectory(run.settings, run.place, run.policy);
-              lock = takeRunLock(run.place);
-              run.earlier = resolveUnfinishedRun(run.notes);
+              enterListingDirectory(fs, run.settings, run.place, run.policy);
+              lock = takeRunLock(fs, run.place);
+              run.earlier = resolveUnfinishedRun(fs, run.notes);
             });
-            if (undoLastRun(!request.yes) == RunEnd::quit) endRun(RunEnd::quit);
+            if (undoLastRun(fs, !request.yes) == RunEnd::quit) endRun(RunEnd::quit);
           }).how;
   } catch (const RunInterrupted&) {
     end = RunEnd::quit;

@@ -37,11 +37,11 @@ std::vector<std::string> orderedNotes(std::vector<StartNote> notes) {
 // A quit keeps the answers given so far in MGATE.ANS, a file of the
 // program's own: nothing of the host's is written.
 // Returns the line a quit leaves on standard output.
-std::string keepAnswers(const ListingTable& table) {
+std::string keepAnswers(const FileSystem& fs, const ListingTable& table) {
   int given = 0;
   for (bool answered : table.answered) given += answered ? 1 : 0;
   if (given == 0) return "Nothing was written.";
-  std::string unsaved = saveAnswers(table);
+  std::string unsaved = saveAnswers(fs, table);
   if (!unsaved.empty()) {
     moveCursor(24, 1);
     print("The answers could not be kept: " + unsaved);
@@ -71,10 +71,11 @@ std::string afterTheRun(const Run& run) {
 // True when the operator quit; `assigning` holds while the keys are the
 // listings' (a quit or an interrupt then keeps the answers).
 bool assignAtTheKeyboard(Run& run, bool& assigning) {
+  const FileSystem& fs = run.files;
   ListingTable& listings = run.listings;
   // The answers of a run that ended early, offered as the first note.
   std::string refused;
-  const std::vector<SavedAnswer> saved = loadAnswers(last(listings), refused);
+  const std::vector<SavedAnswer> saved = loadAnswers(fs, last(listings), refused);
   if (!refused.empty()) run.notes.push_back({StartNote::Kind::other, refused});
   const int offered = answersFor(saved, listings);
   const bool takeUp = offered > 0 && askToTakeUpAnswers(offered);
@@ -94,7 +95,8 @@ bool assignAtTheKeyboard(Run& run, bool& assigning) {
 }  // namespace
 
 RunEnd runUtility(const RunRequest& request, RunReport* report) {
-  Run run;
+  Run run(request);
+  const FileSystem& fs = run.files;
   ListingTable& listings = run.listings;
   bool drawn = false;
   bool assigning = false;  // in the key loop: a quit or an interrupt keeps the answers
@@ -114,11 +116,11 @@ RunEnd runUtility(const RunRequest& request, RunReport* report) {
       // Before the upload listing file is opened: the listing directory, one
       // run at a time in it, and whatever an earlier run left unfinished.
       run.policy.runStep([&] {
-        enterListingDirectory(run.settings, run.place, run.policy);
-        lock = takeRunLock(run.place);
-        run.earlier = resolveUnfinishedRun(run.notes);
+        enterListingDirectory(fs, run.settings, run.place, run.policy);
+        lock = takeRunLock(fs, run.place);
+        run.earlier = resolveUnfinishedRun(fs, run.notes);
       });
-      run.policy.runStep([&] { readListings(run.place, listings); });
+      run.policy.runStep([&] { readListings(fs, run.place, listings); });
       indexTheBoard(run);
       if (request.batch) {
         std::vector<std::string> decisions = decideByRules(run.lookups(), run.dirs, listings);
@@ -127,7 +129,7 @@ RunEnd runUtility(const RunRequest& request, RunReport* report) {
         bool quit = false;
         run.policy.runStep([&] { quit = assignAtTheKeyboard(run, assigning); });
         if (quit) {
-          output = keepAnswers(listings) + "\n";
+          output = keepAnswers(fs, listings) + "\n";
           endRun(RunEnd::quit);
         }
       }
@@ -139,13 +141,13 @@ RunEnd runUtility(const RunRequest& request, RunReport* report) {
       std::optional<InterruptsHeld> held;
       if (request.batch) held.emplace();
       run.policy.runStep([&] {
-        written =
-            writeDistribution(run.settings, run.dirs, listings, run.writingInputs(), run.policy);
+        written = writeDistribution(fs, run.settings, run.dirs, listings, run.writingInputs(),
+                                    run.policy);
       });
       // The answers are in the files now; a batch run leaves an interactive
       // run's saved answers alone.
       if (!request.batch) {
-        removeAnswers();
+        removeAnswers(fs);
         output = afterTheRun(run) + "\n";
       }
     });
@@ -175,7 +177,7 @@ RunEnd runUtility(const RunRequest& request, RunReport* report) {
     // Ctrl-C, SIGTERM or SIGHUP while waiting for a key: the run ends as a
     // quit does. The writing phase never waits, so it is never cut short.
     // The answers given so far are not thrown away.
-    const std::string left = assigning ? keepAnswers(listings) : "Nothing was written.";
+    const std::string left = assigning ? keepAnswers(fs, listings) : "Nothing was written.";
     if (drawn) clearViewport();
     if (report != nullptr) {
       report->end = RunEnd::quit;

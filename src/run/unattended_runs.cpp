@@ -18,14 +18,15 @@ namespace mg {
 namespace {
 
 struct LockFileMade {
+  const FileSystem& fs;
   bool made = false;
-  LockFileMade() = default;
+  explicit LockFileMade(const FileSystem& files) : fs(files) {}
   LockFileMade(const LockFileMade&) = delete;
   LockFileMade& operator=(const LockFileMade&) = delete;
   ~LockFileMade() {
     if (!made) return;
     try {
-      removeIfPresent(lockName);
+      removeIfPresent(fs, lockName);
     } catch (const StepFailure&) {
       // A system that cannot remove an open file: it stays, empty, as a
       // run's lock file would.
@@ -37,7 +38,8 @@ struct LockFileMade {
 
 RunReport runDryRun(const RunRequest& request) {
   RunReport report;
-  Run run;
+  Run run(request);
+  const FileSystem& fs = run.files;
   try {
     const RunStopped end = runBody([&] {
       RunLock lock;  // held to the end of the run
@@ -48,22 +50,22 @@ RunReport runDryRun(const RunRequest& request) {
       // run ends. Removed while the lock is held (declared after it, so
       // gone first): a run that opened it meanwhile finds it no longer
       // named and opens the one it makes (see takeLock).
-      LockFileMade made;
+      LockFileMade made(fs);
       run.policy.runStep([&] {
-        enterListingDirectory(run.settings, run.place, run.policy);
-        made.made = statusOf(lockName).kind == EntryKind::missing;
-        lock = takeRunLock(run.place);
+        enterListingDirectory(fs, run.settings, run.place, run.policy);
+        made.made = statusOf(fs, lockName).kind == EntryKind::missing;
+        lock = takeRunLock(fs, run.place);
       });
       // An unfinished run is left for a run to resolve: a dry run changes
       // nothing, and its answer would be about files still in flux.
       Journal journal;
       try {
-        journal = readJournal();
+        journal = readJournal(fs);
       } catch (const StepFailure& failure) {
         endRun(RunEnd::failure, "marrowgate: " + failure.what);
       }
       const Resolution resolution =
-          journal.damage.empty() ? resolutionOf(journal) : Resolution::rollBack;
+          journal.damage.empty() ? resolutionOf(fs, journal) : Resolution::rollBack;
       if (resolution != Resolution::none && resolution != Resolution::finished) {
         endRun(RunEnd::failure, std::string("marrowgate: ") + journalName +
                                     " holds a run or an undo that was cut short; a normal start "
@@ -72,9 +74,9 @@ RunReport runDryRun(const RunRequest& request) {
       // The last run's copyem.bat, when it is still as it wrote it: a run
       // would carry its moves over (or keep it).
       if (resolution == Resolution::finished) {
-        run.earlier.scriptDigest = pendingScript(scriptDigestLeft(journal));
+        run.earlier.scriptDigest = pendingScript(fs, scriptDigestLeft(journal));
       }
-      run.policy.runStep([&] { readListings(run.place, run.listings); });
+      run.policy.runStep([&] { readListings(fs, run.place, run.listings); });
       indexTheBoard(run);
       std::vector<std::string> decisions = decideByRules(run.lookups(), run.dirs, run.listings);
       report.output = unattendedReport(decisions, run);

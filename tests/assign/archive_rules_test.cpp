@@ -8,6 +8,7 @@
 #include "input/rules_reader.h"
 #include "platform/names.h"
 #include "support/archive_maker.h"
+#include "support/here.h"
 #include "support/run_harness.h"
 
 namespace mg {
@@ -19,7 +20,7 @@ TEST(ArchiveRules, DizAndHasMatchWhatTheArchiveHolds) {
   ScratchDir dir;
   dir.makeDir("c");
   dir.makeDir("c/UP");
-  setDriveMap({{'C', dir.path() + "/c"}});
+  const Here mapped({{'C', dir.path() + "/c"}});
   makeArchive(dir, "c/UP/ANSI.ZIP", "zip", {{"FILE_ID.DIZ", "Fine ANSI art, 1993\r\n"}});
   makeArchive(dir, "c/UP/TOOLS.ZIP", "zip", {{"BIN/SETUP.EXE", "MZ"}, {"READ.ME", "x"}});
   makeArchive(dir, "c/UP/BOTH.ZIP", "zip",
@@ -33,7 +34,7 @@ TEST(ArchiveRules, DizAndHasMatchWhatTheArchiveHolds) {
   SortRules rules{read.rules, "R"};
   const ListedNames listed;
   const UploadDirectory uploads;
-  const ListingLookups lookups{settings, rules, listed, uploads};
+  const ListingLookups lookups{mapped, settings, rules, listed, uploads};
   struct Case {
     const char* name;
     int rule;  // the line of the rule that decides, 0 for none
@@ -45,7 +46,6 @@ TEST(ArchiveRules, DizAndHasMatchWhatTheArchiveHolds) {
     ASSERT_NE(suggestion.rule, nullptr);
     EXPECT_EQ(suggestion.rule->line, c.rule);
   }
-  setDriveMap({});
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "input/dir_index.h"
 #include "input/input_phase.h"
 #include "platform/clock.h"
+#include "support/here.h"
 #include "support/run_harness.h"
 
 namespace mg {
@@ -63,6 +64,7 @@ TEST(SavedAnswers, EachAnswerFindsItsListingByItsExactFirstLine) {
 // file is written whole again. A file of the first format is still read.
 TEST(AnswerLog, AnswersReachTheFileAsTheyComeAndTheLastOneStands) {
   ScratchDir dir;
+  const test::Here here;
   const std::string a = firstLine("A.ZIP"), b = firstLine("B.ZIP");
   ListingTable table = tableOf({a, b, a});
   table.answered.assign(table.slots.size(), false);
@@ -74,7 +76,7 @@ TEST(AnswerLog, AnswersReachTheFileAsTheyComeAndTheLastOneStands) {
   auto onDisk = [&] { return decodeAnswers(dir.read(answersName)); };
   {
     fixSteadyClock(5000);
-    AnswerLog log(table);
+    AnswerLog log(here, table);
     give(log, 3, 2);
     ASSERT_EQ(onDisk().size(), 1u);  // the first: at once
     EXPECT_EQ(onDisk()[0].place, 3);

@@ -9,6 +9,7 @@
 #include "platform/names.h"
 #include "platform/step_failure.h"
 #include "support/faulty_disk.h"
+#include "support/here.h"
 #include "support/scratch_dir.h"
 #include "support/scripted_console.h"
 
@@ -18,7 +19,7 @@ namespace {
 using test::ScratchDir;
 
 std::vector<std::string> allLines(const std::string& name) {
-  TextInput file = openForInput(name);
+  TextInput file = openForInput(test::Here(), name);
   std::vector<std::string> lines;
   for (;;) {
     try {
@@ -33,31 +34,31 @@ TEST(Names, MatchWithoutRegardToLetterCase) {
   ScratchDir dir;
   dir.makeDir("Files/Sub");
   dir.write("Files/Sub/Uploads", "x");
-  ResolvedName found = resolveName("FILES\\sub\\UPLOADS", false);
+  ResolvedName found = resolveName(test::Here(), "FILES\\sub\\UPLOADS", false);
   EXPECT_EQ(found.error, 0);
   EXPECT_EQ(found.path, "Files/Sub/Uploads");
   EXPECT_TRUE(found.exists);
 
   // A new file keeps the name as given, inside the directories as found.
-  ResolvedName fresh = resolveName("files/SUB/Uploads.tmp", true);
+  ResolvedName fresh = resolveName(test::Here(), "files/SUB/Uploads.tmp", true);
   EXPECT_EQ(fresh.path, "Files/Sub/Uploads.tmp");
   EXPECT_FALSE(fresh.exists);
 
-  EXPECT_EQ(resolveName("files\\nope\\x", true).error, ENOENT);
-  EXPECT_EQ(resolveName("C:\\files", false).error, ENOENT);
-  EXPECT_EQ(resolveName("", false).error, ENOENT);
-  EXPECT_EQ(resolveName(dir.path() + "\\FILES", false).path, dir.path() + "/Files");
+  EXPECT_EQ(resolveName(test::Here(), "files\\nope\\x", true).error, ENOENT);
+  EXPECT_EQ(resolveName(test::Here(), "C:\\files", false).error, ENOENT);
+  EXPECT_EQ(resolveName(test::Here(), "", false).error, ENOENT);
+  EXPECT_EQ(resolveName(test::Here(), dir.path() + "\\FILES", false).path, dir.path() + "/Files");
 }
 
 TEST(Names, AnExactMatchWinsAndSeveralOthersAreAmbiguous) {
   ScratchDir dir;
   dir.write("dir1", "a");
   dir.write("DIR1", "b");
-  EXPECT_EQ(resolveName("DIR1", false).path, "DIR1");
-  EXPECT_EQ(resolveName("Dir1", false).error, ambiguousName);
-  EXPECT_EQ(resolveName("Dir1", true).error, ambiguousName);
+  EXPECT_EQ(resolveName(test::Here(), "DIR1", false).path, "DIR1");
+  EXPECT_EQ(resolveName(test::Here(), "Dir1", false).error, ambiguousName);
+  EXPECT_EQ(resolveName(test::Here(), "Dir1", true).error, ambiguousName);
   try {
-    openForAppend("Dir1");
+    openForAppend(test::Here(), "Dir1");
     FAIL() << "an ambiguous name must not be opened";
   } catch (const StepFailure& failure) {
     EXPECT_NE(failure.what.find("Dir1"), std::string::npos);
@@ -80,13 +81,13 @@ TEST(Files, LinesEndWithCrLfLfOrALoneCrAndCtrlZEndsTheFile) {
 TEST(Files, ReadingPastTheEndOrAClosedFileFails) {
   ScratchDir dir;
   dir.write("one", "x\r\n");
-  TextInput file = openForInput("one");
+  TextInput file = openForInput(test::Here(), "one");
   readLine(file);
   EXPECT_THROW(readLine(file), StepFailure);
   EXPECT_THROW(readField(file), StepFailure);
   TextInput notOpen;
   EXPECT_THROW(readLine(notOpen), StepFailure);
-  EXPECT_THROW(openForInput("missing"), StepFailure);
+  EXPECT_THROW(openForInput(test::Here(), "missing"), StepFailure);
 }
 
 TEST(Files, FieldsEndAtCommasOrLineEnds) {
@@ -96,7 +97,7 @@ TEST(Files, FieldsEndAtCommasOrLineEnds) {
             "line field\r\n"
             ",\r\n"
             "\t tabbed\t\r\n");
-  TextInput file = openForInput("fields");
+  TextInput file = openForInput(test::Here(), "fields");
   EXPECT_EQ(readField(file), "plain");
   EXPECT_EQ(readField(file), "quoted, with comma");
   EXPECT_EQ(readField(file), "open");
@@ -129,7 +130,7 @@ TEST(Files, NumberFieldsAreSixteenBitWholeNumbers) {
 TEST(Files, AppendingKeepsWhatWasThereUnderTheNameAsItStands) {
   ScratchDir dir;
   dir.write("Dir3", "old\r\n");
-  appendToFile("DIR3", "added\r\n");
+  appendToFile(test::Here(), "DIR3", "added\r\n");
   EXPECT_EQ(dir.read("Dir3"), "old\r\nadded\r\n");
   EXPECT_FALSE(dir.exists("DIR3"));  // appended to, not doubled
 }
@@ -138,20 +139,20 @@ TEST(Files, WholeFilesAreCreatedExclusivelyAndNeverThroughALink) {
   ScratchDir dir;
   dir.write("target", "precious");
   ASSERT_EQ(symlink("target", (dir.path() + "/link").c_str()), 0);
-  EXPECT_THROW(createFile("link", "overwritten?"), StepFailure);
-  EXPECT_THROW(createFile("target", "overwritten?"), StepFailure);
+  EXPECT_THROW(createFile(test::Here(), "link", "overwritten?"), StepFailure);
+  EXPECT_THROW(createFile(test::Here(), "target", "overwritten?"), StepFailure);
   EXPECT_EQ(dir.read("target"), "precious");
 
-  createFile("new.tmp", "fresh");
-  moveOver("NEW.TMP", "link");  // the link itself is replaced, not its target
+  createFile(test::Here(), "new.tmp", "fresh");
+  moveOver(test::Here(), "NEW.TMP", "link");  // the link itself is replaced, not its target
   EXPECT_EQ(dir.read("link"), "fresh");
-  EXPECT_FALSE(statusOf("link").symbolicLink);
+  EXPECT_FALSE(statusOf(test::Here(), "link").symbolicLink);
   EXPECT_EQ(dir.read("target"), "precious");
   EXPECT_FALSE(dir.exists("new.tmp"));
 
-  deleteFile("LINK");
+  deleteFile(test::Here(), "LINK");
   EXPECT_FALSE(dir.exists("link"));
-  EXPECT_THROW(deleteFile("link"), StepFailure);
+  EXPECT_THROW(deleteFile(test::Here(), "link"), StepFailure);
 }
 
 TEST(Files, SpecialFilesAreRefusedWithoutWaiting) {
@@ -160,46 +161,47 @@ TEST(Files, SpecialFilesAreRefusedWithoutWaiting) {
   dir.makeDir("sub");
   for (const char* name : {"fifo", "sub"}) {
     try {
-      openForInput(name);
+      openForInput(test::Here(), name);
       FAIL() << name << " must not open";
     } catch (const StepFailure& failure) {
       EXPECT_NE(failure.what.find(name), std::string::npos) << failure.what;
     }
-    EXPECT_THROW(openForAppend(name), StepFailure) << name;
-    EXPECT_THROW(readWholeFile(name), StepFailure) << name;
+    EXPECT_THROW(openForAppend(test::Here(), name), StepFailure) << name;
+    EXPECT_THROW(readWholeFile(test::Here(), name), StepFailure) << name;
   }
 }
 
 TEST(Files, AHeldFileShowsWhatIsAppendedEvenAfterItsNameIsReplaced) {
   ScratchDir dir;
   dir.write("Uploads", "read");
-  HeldFile held = holdForReading("uploads");
+  HeldFile held = holdForReading(test::Here(), "uploads");
   EXPECT_EQ(readHeld(held, 0), "read");
   EXPECT_EQ(hashHeld(held, 4, Hash::digest), digestOf("read"));
   EXPECT_EQ(hashHeld(held, 4, Hash::quick), quickHashOf("read"));
-  appendToFile("Uploads", "+more");
+  appendToFile(test::Here(), "Uploads", "+more");
   EXPECT_EQ(readHeld(held, 4), "+more");
-  createFile("new", "replacement");
-  moveOver("new", "Uploads");
-  appendToFile("Uploads", "!");
+  createFile(test::Here(), "new", "replacement");
+  moveOver(test::Here(), "new", "Uploads");
+  appendToFile(test::Here(), "Uploads", "!");
   EXPECT_EQ(readHeld(held, 0), "read+more");  // still the old file
   EXPECT_EQ(dir.read("Uploads"), "replacement!");
-  EXPECT_FALSE(sameFile(heldStatus(held), statusOf("Uploads")));
+  EXPECT_FALSE(sameFile(heldStatus(held), statusOf(test::Here(), "Uploads")));
 }
 
 TEST(Files, TheRunLockIsHeldOnceAndDroppedWithItsHolder) {
   ScratchDir dir;
-  std::optional<RunLock> first = takeLock("MGATE.LCK");
+  std::optional<RunLock> first = takeLock(test::Here(), "MGATE.LCK");
   EXPECT_TRUE(first);
-  EXPECT_FALSE(takeLock("mgate.lck"));  // a second open of the file is a second holder
+  EXPECT_FALSE(
+      takeLock(test::Here(), "mgate.lck"));  // a second open of the file is a second holder
   first.reset();
-  EXPECT_TRUE(takeLock("MGATE.LCK"));
+  EXPECT_TRUE(takeLock(test::Here(), "MGATE.LCK"));
 }
 
 TEST(Files, AnOpenFileTakesWholePiecesAndAFileCanBeCutBack) {
   ScratchDir dir;
   dir.write("DIR1", "old\x1a");
-  AppendFile file = openForAppend("dir1");
+  AppendFile file = openForAppend(test::Here(), "dir1");
   FileEnd end = endOf(file);
   EXPECT_EQ(end.size, 4u);
   EXPECT_EQ(end.lastBytes, "d\x1a");
@@ -208,7 +210,7 @@ TEST(Files, AnOpenFileTakesWholePiecesAndAFileCanBeCutBack) {
   closeFile(file);
   closeFile(file);  // closing again does nothing
   EXPECT_EQ(dir.read("DIR1"), "old\x1a+");
-  cutBackFile("DIR1", 3, "\r\nnew");
+  cutBackFile(test::Here(), "DIR1", 3, "\r\nnew");
   EXPECT_EQ(dir.read("DIR1"), "old\r\nnew");
 }
 
@@ -238,7 +240,7 @@ TEST(Files, AWriteThatFailsSaysSoWithTheFileAndTheReason) {
   test::FaultyDisk disk;
   disk.bytesLeft = 3;
   test::DiskInstalled installed(disk);
-  AppendFile out = openForAppend("DIR1");
+  AppendFile out = openForAppend(test::Here(), "DIR1");
   try {
     writeBytes(out, "too long");
     FAIL() << "the failed write must not pass silently";
@@ -251,12 +253,12 @@ TEST(Files, ChangingDirectoryResolvesEachPartAndRejectsFiles) {
   ScratchDir dir;
   dir.makeDir("Host/Files");
   dir.write("plain", "");
-  changeDirectory("host\\FILES");
-  EXPECT_EQ(currentDirectory(), dir.path() + "/Host/Files");
-  changeDirectory(dir.path());
-  EXPECT_THROW(changeDirectory(""), StepFailure);
-  EXPECT_THROW(changeDirectory("plain"), StepFailure);
-  EXPECT_THROW(changeDirectory("D:\\Host"), StepFailure);
+  changeDirectory(test::Here(), "host\\FILES");
+  EXPECT_EQ(currentDirectory(test::Here()), dir.path() + "/Host/Files");
+  changeDirectory(test::Here(), dir.path());
+  EXPECT_THROW(changeDirectory(test::Here(), ""), StepFailure);
+  EXPECT_THROW(changeDirectory(test::Here(), "plain"), StepFailure);
+  EXPECT_THROW(changeDirectory(test::Here(), "D:\\Host"), StepFailure);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "format/dos_lines.h"
+#include "support/here.h"
 #include "support/scratch_dir.h"
 
 namespace mg {
@@ -14,7 +15,7 @@ namespace {
 
 std::vector<std::string> streamed(const std::string& name) {
   std::vector<std::string> lines;
-  forEachFileLine(name, [&](std::string_view line) {
+  forEachFileLine(test::Here(), name, [&](std::string_view line) {
     if (!line.empty()) lines.emplace_back(line);
   });
   return lines;

@@ -2,6 +2,7 @@
 
 #include "input/input_phase.h"
 #include "run/driver.h"
+#include "support/here.h"
 #include "support/run_harness.h"
 #include "support/scratch_dir.h"
 
@@ -23,13 +24,13 @@ TEST(LoadSettings, TakesTheThirdLineUpToItsFirstComma) {
     dir.write("srconfig", contents);
     RunSettings settings;
     ListingPlace place;
-    loadSettings(settings, place);
+    loadSettings(test::Here(), settings, place);
     EXPECT_EQ(settings.listingDirectory, expected) << contents;
   }
   std::remove("srconfig");
   RunSettings missing;
   ListingPlace place;
-  loadSettings(missing, place);
+  loadSettings(test::Here(), missing, place);
   EXPECT_EQ(missing.listingDirectory, "");
 }
 
@@ -61,7 +62,7 @@ TEST(LoadTargetDirs, ATableThatWouldBeReadWrongStopsTheRun) {
     RunSettings settings;
     StartNotes notes;
     try {
-      loadTargetDirs(table, settings, notes);
+      loadTargetDirs(test::Here(), table, settings, notes);
       ADD_FAILURE() << "read: " << why;
     } catch (const RunStopped& ended) {
       EXPECT_EQ(ended.how, RunEnd::failure);
@@ -74,7 +75,7 @@ TEST(LoadTargetDirs, ATableThatWouldBeReadWrongStopsTheRun) {
   TargetDirTable table;
   RunSettings settings;
   StartNotes notes;
-  loadTargetDirs(table, settings, notes);
+  loadTargetDirs(test::Here(), table, settings, notes);
   EXPECT_EQ(table.count, 0);
   ASSERT_EQ(notes.size(), 1u);
   EXPECT_EQ(notes[0].text.rfind("Dirdata was not found", 0), 0u) << notes[0].text;
@@ -116,7 +117,7 @@ TEST(LoadTargetDirs, FillsTheTableFieldByField) {
     TargetDirTable table;
     RunSettings settings;
     StartNotes notes;
-    loadTargetDirs(table, settings, notes);
+    loadTargetDirs(test::Here(), table, settings, notes);
     EXPECT_EQ(table.count, c.count) << c.name;
     ASSERT_EQ(table.dirs.size(), c.entries) << c.name;
     for (std::size_t i = 0; i < c.dirs.size(); ++i) {

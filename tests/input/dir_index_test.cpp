@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "input/input_phase.h"
+#include "support/here.h"
 #include "support/run_harness.h"
 
 namespace mg {
@@ -27,7 +28,7 @@ TEST(DirIndex, NamesTheDirFilesListAndSkipsOneThatCannotBeRead) {
       tableOf({firstLine("game.ZIP"), firstLine("HIDDEN.ZIP"), firstLine("DOC.TXT"),
                firstLine("GAME"), firstLine("OLD17.ZIP")});
   ListingNames names = indexNamesAbove(listings);
-  const ListedNames listed = indexDirFiles(threeDirs(), names, notes);
+  const ListedNames listed = indexDirFiles(test::Here(), threeDirs(), names, notes);
   EXPECT_TRUE(names.bits.empty());  // its memory given back
   EXPECT_EQ(dirsListing(listed, "GAME.ZIP"), (std::vector<int>{1, 3}));
   EXPECT_TRUE(dirsListing(listed, "HIDDEN.ZIP").empty());  // after the Ctrl-Z

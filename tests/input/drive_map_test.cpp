@@ -6,6 +6,7 @@
 
 #include "files/files.h"
 #include "platform/names.h"
+#include "support/here.h"
 #include "support/scratch_dir.h"
 
 namespace mg {
@@ -13,17 +14,16 @@ namespace {
 
 using namespace test;
 
-class DriveMap : public ::testing::Test {
+class DriveLetters : public ::testing::Test {
  protected:
-  void TearDown() override { setDriveMap({}); }
   ScratchDir dir;
 };
 
-TEST_F(DriveMap, MappedDrivesResolveWithoutRegardToCaseAndNothingElseDoes) {
+TEST_F(DriveLetters, MappedDrivesResolveWithoutRegardToCaseAndNothingElseDoes) {
   dir.makeDir("c/Bbs/files");
   dir.write("c/Bbs/files/Uploads", "x");
   dir.makeDir("d");
-  setDriveMap({{'c', dir.path() + "/c"}, {'D', dir.path() + "/d"}});
+  const test::Here mapped({{'c', dir.path() + "/c"}, {'D', dir.path() + "/d"}});
   const std::pair<const char*, bool> cases[] = {
       {"C:\\BBS\\FILES\\UPLOADS", true},
       {"c:\\bbs\\files\\uploads", true},
@@ -35,24 +35,23 @@ TEST_F(DriveMap, MappedDrivesResolveWithoutRegardToCaseAndNothingElseDoes) {
       {"C:\\BBS\\NOTHING", false},
   };
   for (const auto& [name, found] : cases) {
-    ResolvedName resolved = resolveName(name, false);
+    ResolvedName resolved = resolveName(mapped, name, false);
     EXPECT_EQ(resolved.error == 0 && resolved.exists, found) << name;
   }
-  EXPECT_EQ(resolvedPath("C:\\BBS\\FILES\\UPLOADS"), dir.path() + "/c/Bbs/files/Uploads");
+  EXPECT_EQ(resolvedPath(mapped, "C:\\BBS\\FILES\\UPLOADS"), dir.path() + "/c/Bbs/files/Uploads");
   // Without a map a drive letter names nothing here, as before.
-  setDriveMap({});
-  EXPECT_NE(resolveName("C:\\BBS\\FILES\\UPLOADS", false).error, 0);
+  EXPECT_NE(resolveName(test::Here(), "C:\\BBS\\FILES\\UPLOADS", false).error, 0);
 }
 
-TEST_F(DriveMap, LinesAndOptionsAreCheckedAndTheOptionsWin) {
+TEST_F(DriveLetters, LinesAndOptionsAreCheckedAndTheOptionsWin) {
   dir.makeDir("one");
   dir.makeDir("two");
   DriveMapRead read =
-      parseDriveMap("# the emulator's drives\r\nc: one\r\n\r\n  D:\ttwo  \r\n", "M");
+      parseDriveMap(test::Here(), "# the emulator's drives\r\nc: one\r\n\r\n  D:\ttwo  \r\n", "M");
   EXPECT_EQ(read.error, "");
   EXPECT_EQ(read.drives.at('C'), dir.path() + "/one");
   EXPECT_EQ(read.drives.at('D'), dir.path() + "/two");
-  addDriveOption("C:=two", read);
+  addDriveOption(test::Here(), "C:=two", read);
   EXPECT_EQ(read.drives.at('C'), dir.path() + "/two");
   dir.write("a-file", "x");
   using namespace std::literals;
@@ -66,19 +65,20 @@ TEST_F(DriveMap, LinesAndOptionsAreCheckedAndTheOptionsWin) {
       {"D: one\0"sv, "a NUL byte"},
   };
   for (const auto& [line, why] : bad) {
-    const std::string error = parseDriveMap("\r\n" + std::string(line), "MGATE.DRV").error;
+    const std::string error =
+        parseDriveMap(test::Here(), "\r\n" + std::string(line), "MGATE.DRV").error;
     EXPECT_NE(error.find("MGATE.DRV, line "), std::string::npos) << line << ": " << error;
     EXPECT_NE(error.find(why), std::string::npos) << line << ": " << error;
   }
   // As a DOS editor leaves it: a Ctrl-Z ends it, whatever follows.
-  DriveMapRead dos = parseDriveMap(
-      "\xEF\xBB\xBF"
-      "C: one\r\n\x1a\x1a garbage",
-      "MGATE.DRV");
+  DriveMapRead dos = parseDriveMap(test::Here(),
+                                   "\xEF\xBB\xBF"
+                                   "C: one\r\n\x1a\x1a garbage",
+                                   "MGATE.DRV");
   EXPECT_EQ(dos.error, "");
   EXPECT_EQ(dos.drives.at('C'), dir.path() + "/one");
   DriveMapRead option;
-  addDriveOption("X", option);
+  addDriveOption(test::Here(), "X", option);
   EXPECT_NE(option.error.find("--drive=X"), std::string::npos);
   EXPECT_EQ(unmappedDrive("E:\\UP\\", read.drives), 'E');
   EXPECT_EQ(unmappedDrive("c:\\UP\\", read.drives), '\0');

@@ -3,6 +3,7 @@
 #include "format/line_kind.h"
 #include "input/input_phase.h"
 #include "run/driver.h"
+#include "support/here.h"
 #include "support/run_harness.h"
 
 namespace mg {
@@ -64,8 +65,8 @@ ListingTable readFrom(const std::string& uploads) {
   RunSettings settings;  // no listing directory: the start directory is used
   ListingPlace place;
   ListingTable table;
-  enterListingDirectory(settings, place, FailurePolicy{});
-  readListings(place, table);
+  enterListingDirectory(test::Here(), settings, place, FailurePolicy{});
+  readListings(test::Here(), place, table);
   table.source.file = HeldFile{};  // the scratch directory goes with the return
   EXPECT_EQ(place.path, dir.path());
   return table;

@@ -127,7 +127,8 @@ TEST(Rules, TheFirstRuleThatMatchesSuggestsAndSomeListingsAreNeverSent) {
   addListedName(listed, "OLD.GIF", 2);
   sortListedNames(listed);
   const UploadDirectory uploads;
-  const ListingLookups lookups{settings, rules, listed, uploads};
+  const test::Here here;
+  const ListingLookups lookups{here, settings, rules, listed, uploads};
   struct Case {
     Listing listing;
     bool earlier;

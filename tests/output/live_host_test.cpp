@@ -9,6 +9,7 @@
 
 #include "files/files.h"
 #include "support/faulty_disk.h"
+#include "support/here.h"
 #include "support/run_harness.h"
 
 namespace mg {
@@ -86,7 +87,7 @@ TEST_F(LiveHost, AFileChangedAnyOtherWayIsLeftAsItIs) {
 
 TEST_F(LiveHost, ASecondRunInTheSameTreeIsRefused) {
   const std::string before = dir.read("files/Uploads");
-  std::optional<RunLock> first = takeLock(dir.path() + "/files/MGATE.LCK");
+  std::optional<RunLock> first = takeLock(test::Here(), dir.path() + "/files/MGATE.LCK");
   ASSERT_TRUE(first);
   RunResult run = runWithKeys(typed);
   first.reset();  // the first run ends: its lock goes with it

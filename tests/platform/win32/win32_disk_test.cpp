@@ -6,6 +6,7 @@
 #include "files/files.h"
 #include "platform/names.h"
 #include "platform/step_failure.h"
+#include "support/here.h"
 #include "support/scratch_dir.h"
 
 namespace mg {
@@ -17,25 +18,25 @@ TEST(Win32Disk, DriveLettersAndBackslashesNameRealPlaces) {
   ScratchDir dir;
   dir.makeDir("Host/Files");
   dir.write("Host/Files/Uploads", "x");
-  std::string whole = currentDirectory();
+  std::string whole = currentDirectory(test::Here());
   ASSERT_GE(whole.size(), 3u);
   EXPECT_EQ(whole[1], ':');
-  ResolvedName found = resolveName(whole + "\\HOST\\files\\uploads", false);
+  ResolvedName found = resolveName(test::Here(), whole + "\\HOST\\files\\uploads", false);
   EXPECT_EQ(found.error, 0);
   EXPECT_TRUE(found.exists);
-  changeDirectory(whole.substr(0, 2) + "\\");
-  changeDirectory(whole + "\\host\\FILES");
-  EXPECT_EQ(readWholeFile("UPLOADS"), "x");
-  changeDirectory(whole);
+  changeDirectory(test::Here(), whole.substr(0, 2) + "\\");
+  changeDirectory(test::Here(), whole + "\\host\\FILES");
+  EXPECT_EQ(readWholeFile(test::Here(), "UPLOADS"), "x");
+  changeDirectory(test::Here(), whole);
 }
 
 TEST(Win32Disk, AHeldFileIsReplacedAtomicallyAndStillReadable) {
   ScratchDir dir;
   dir.write("Uploads", "read");
-  HeldFile held = holdForReading("Uploads");
-  createFile("new.tmp", "replacement");
+  HeldFile held = holdForReading(test::Here(), "Uploads");
+  createFile(test::Here(), "new.tmp", "replacement");
   try {
-    moveOver("new.tmp", "Uploads");
+    moveOver(test::Here(), "new.tmp", "Uploads");
   } catch (const StepFailure& failure) {
     FAIL() << failure.what;
   }
@@ -46,22 +47,22 @@ TEST(Win32Disk, AHeldFileIsReplacedAtomicallyAndStillReadable) {
 
 TEST(Win32Disk, TheRunLockIsHeldOnce) {
   ScratchDir dir;
-  std::optional<RunLock> first = takeLock("MGATE.LCK");
+  std::optional<RunLock> first = takeLock(test::Here(), "MGATE.LCK");
   EXPECT_TRUE(first);
-  EXPECT_FALSE(takeLock("mgate.lck"));
+  EXPECT_FALSE(takeLock(test::Here(), "mgate.lck"));
   first.reset();
-  EXPECT_TRUE(takeLock("MGATE.LCK"));
+  EXPECT_TRUE(takeLock(test::Here(), "MGATE.LCK"));
 }
 
 TEST(Win32Disk, NewFilesAreExclusiveAndCutBackWorks) {
   ScratchDir dir;
-  createFile("journal", "one");
-  EXPECT_THROW(createFile("JOURNAL", "two"), StepFailure);
-  cutBackFile("journal", 1, "+");
+  createFile(test::Here(), "journal", "one");
+  EXPECT_THROW(createFile(test::Here(), "JOURNAL", "two"), StepFailure);
+  cutBackFile(test::Here(), "journal", 1, "+");
   EXPECT_EQ(dir.read("journal"), "o+");
   dir.makeDir("sub");
-  EXPECT_THROW(openForInput("sub"), StepFailure);
-  EXPECT_THROW(openForInput("NUL"), StepFailure);  // a device, not a file
+  EXPECT_THROW(openForInput(test::Here(), "sub"), StepFailure);
+  EXPECT_THROW(openForInput(test::Here(), "NUL"), StepFailure);  // a device, not a file
 }
 
 }  // namespace
