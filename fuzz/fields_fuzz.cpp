@@ -13,7 +13,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   enterFuzzDir();
   const uint8_t selector = data[0];
   writeFile("input", std::string(reinterpret_cast<const char*>(data + 1), size - 1));
-  mg::TextInput file = mg::openForInput("input");
+  mg::NameCache names;
+  const mg::DriveMap drives;
+  mg::TextInput file = mg::openForInput(mg::FileSystem{mg::currentDisk(), names, drives}, "input");
   // Reads until one fails: past the end, the one failure this file can
   // meet. Every read that succeeds consumes something.
   for (std::size_t reads = 0;; ++reads) {

@@ -5,8 +5,8 @@
 #include "files/files.h"
 #include "fuzz_dir.h"
 #include "input/input_phase.h"
-#include "platform/console.h"
-#include "platform/headless_console.h"
+#include "platform/disk.h"
+#include "platform/names.h"
 #include "run/driver.h"
 
 // The input is "srconfig", "Dirdata" and "Uploads" separated by NUL bytes.
@@ -27,21 +27,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   writeFile("Dirdata", parts[1]);
   writeFile("Uploads", parts[2]);
 
-  static mg::HeadlessConsole console;
-  mg::installConsole(console);
-  mg::setFailureMode(mg::FailureMode::skipStep);
+  const mg::FailurePolicy policy;
+  mg::NameCache names;
+  const mg::DriveMap drives;
+  const mg::FileSystem fs{mg::currentDisk(), names, drives};
   mg::RunSettings settings;
+  mg::ListingPlace place;
+  mg::StartNotes notes;
   mg::TargetDirTable dirs;
   mg::ListingTable listings;
   char start[4096];
   if (getcwd(start, sizeof start) == nullptr) std::abort();
   bool tableRead = false;
   try {
-    mg::loadSettings(settings);
-    mg::loadTargetDirs(dirs, settings);
+    mg::loadSettings(fs, settings, place);
+    mg::loadTargetDirs(fs, dirs, settings, notes);
     tableRead = true;
-    mg::enterListingDirectory(settings);
-    mg::readListings(settings, listings);
+    mg::enterListingDirectory(fs, settings, place, policy);
+    mg::readListings(fs, place, listings);
   } catch (const mg::RunStopped&) {
     // A Dirdata that would be read wrong stops the run: no table to check.
   }

@@ -50,6 +50,7 @@ int browsed(unsigned char scan, int k, int count) {
 // What is the whole pass's: the answers counted (row 7), kept as they come,
 // and the prompt's text.
 struct Pass {
+  Console& console;
   const ListingLookups& lookups;
   const TargetDirTable& dirs;
   ListingTable& table;
@@ -59,8 +60,9 @@ struct Pass {
   int answeredCount = 0;
   bool logFailureShown = false;
 
-  Pass(const ListingLookups& l, const TargetDirTable& d, ListingTable& t)
-      : lookups(l),
+  Pass(Console& c, const ListingLookups& l, const TargetDirTable& d, ListingTable& t)
+      : console(c),
+        lookups(l),
         dirs(d),
         table(t),
         choices(entryChoices(l.settings.uploadPath, d)),
@@ -90,7 +92,8 @@ enum class After { next, previous, quit };
 class ListingLoop {
  public:
   ListingLoop(Pass& pass, int p)
-      : pass_(pass),
+      : console(pass.console),
+        pass_(pass),
         p_(p),
         slot_(static_cast<std::size_t>(p)),
         listing_(pass.table.slots[slot_]),
@@ -118,12 +121,12 @@ class ListingLoop {
   bool take(const std::string& entry) {
     EntryDecision decision = judgeEntry(entry, pass_.choices, listing_);
     if (decision.verdict == EntryDecision::Verdict::refused) {
-      showRow(hintRow(), 1, decision.hint);
+      showRow(console, hintRow(console), 1, decision.hint);
       return false;
     }
     applyEntry(decision, listing_);
     pass_.answered(p_);
-    showRow(hintRow(), 1, pass_.logFailure());
+    showRow(console, hintRow(console), 1, pass_.logFailure());
     return true;
   }
 
@@ -136,7 +139,7 @@ class ListingLoop {
     redraw_ = redraw_ || covered;
     auto show = [this] { draw(); };
     const bool entered =
-        promptDirNumber(pass_.prompt, pass_.choices, listing_,
+        promptDirNumber(console, pass_.prompt, pass_.choices, listing_,
                         digit ? std::string_view(key_) : std::string_view(), CallBack(show));
     promptUp_ = false;
     redraw_ = redraw_ || covered;
@@ -145,7 +148,8 @@ class ListingLoop {
       return false;
     }
     pass_.answered(p_);
-    if (const std::string why = pass_.logFailure(); !why.empty()) showRow(hintRow(), 1, why);
+    if (const std::string why = pass_.logFailure(); !why.empty())
+      showRow(console, hintRow(console), 1, why);
     return true;
   }
 
@@ -156,14 +160,14 @@ class ListingLoop {
     // each of them would replace it at once, and a million listings
     // answered ahead would otherwise cost a million screens. A key typed
     // ahead is taken as it is looked for.
-    key_ = pollKey();
+    key_ = pollKey(console);
     if (!key_.empty()) return true;
     draw();
     // Idle: the answers given so far go to the file, and the wait for the
     // key ends in time to make them durable.
     pass_.log.idle();
     const int wake = pass_.log.wakeWithin();
-    key_ = wake < 0 ? waitKey() : waitKeyWithin(wake);
+    key_ = wake < 0 ? waitKey(console) : waitKeyWithin(console, wake);
     return !key_.empty();
   }
 
@@ -181,9 +185,9 @@ class ListingLoop {
       return std::nullopt;
     }
     if (isKey(key_, '?')) {
-      const std::optional<int> chosen = chooseFromDirTable(pass_.dirs, k_);
+      const std::optional<int> chosen = chooseFromDirTable(console, pass_.dirs, k_);
       redraw_ = true;
-      clearViewport();
+      clearViewport(console);
       if (chosen) {
         k_ = *chosen;
         moved_ = true;
@@ -193,16 +197,16 @@ class ListingLoop {
     }
     if (extended && (code == scanF1 || code == scanF3)) {
       if (code == scanF1) {
-        showKeyHelp();
+        showKeyHelp(console);
       } else {
-        showWholeListing(listing_, archiveRows(archive()));
+        showWholeListing(console, listing_, archiveRows(archive()));
       }
       redraw_ = true;
       return std::nullopt;
     }
     if (isKey(key_, '-') && p_ > 1) return After::previous;
     if (isQuit(key_)) {
-      clearViewport();
+      clearViewport(console);
       return After::quit;
     }
     browse(code, extended);
@@ -228,19 +232,19 @@ class ListingLoop {
       drawListing();
       redraw_ = false;
     }
-    moveCursor(8, 10);
-    printLine("Use up & down arrows to select DIR.  'Q' Quits!");
-    moveCursor(9, 10);
-    printLine("Press <-> to go back one DIR entry.");
-    showRow(browserRow, 10, browserLine(pass_.dirs, k_));
+    moveCursor(console, 8, 10);
+    printLine(console, "Use up & down arrows to select DIR.  'Q' Quits!");
+    moveCursor(console, 9, 10);
+    printLine(console, "Press <-> to go back one DIR entry.");
+    showRow(console, browserRow, 10, browserLine(pass_.dirs, k_));
   }
 
   void drawListing() {
     const ListingTable& table = pass_.table;
-    showListingPanel(markedFirstLine(listing_), listing_, false, promptUp_);
+    showListingPanel(console, markedFirstLine(listing_), listing_, false, promptUp_);
     // Where the operator is, and the keys beyond the hints above.
-    showRow(6, 10, "Digits: DIR #  ?: table  PgUp PgDn Home End  F1: keys  F3: all lines");
-    showRow(7, 10,
+    showRow(console, 6, 10, "Digits: DIR #  ?: table  PgUp PgDn Home End  F1: keys  F3: all lines");
+    showRow(console, 7, 10,
             "Listing " + std::to_string(p_) + " of " + std::to_string(last(table)) + ", " +
                 std::to_string(pass_.answeredCount) + " answered");
     // Rows 12 to 15 follow each other: one print fills them, and none is
@@ -257,11 +261,11 @@ class ListingLoop {
         fit(notUploaded(pass_.lookups.uploads, listing_) ? "Not in the upload directory" : "") +
         fit(nowLine(listing_, table.answered[slot_], pass_.dirs)) + fit(note) +
         fit(ruleLine(suggestion_, pass_.dirs));
-    std::string_view shown(reinterpret_cast<const char*>(&consoleScreen().cells[fileRow - 1][0]),
-                           info.size());
+    std::string_view shown(
+        reinterpret_cast<const char*>(&consoleScreen(console).cells[fileRow - 1][0]), info.size());
     if (shown != info) {
-      moveCursor(fileRow, 1);
-      print(info);
+      moveCursor(console, fileRow, 1);
+      print(console, info);
     }
   }
 
@@ -271,6 +275,7 @@ class ListingLoop {
     return *archive_;
   }
 
+  Console& console;
   Pass& pass_;
   std::optional<ArchiveLook> archive_;
   const int p_;
@@ -286,10 +291,10 @@ class ListingLoop {
 
 }  // namespace
 
-bool assignListings(const ListingLookups& lookups, const TargetDirTable& dirs, ListingTable& table,
-                    int start) {
+bool assignListings(Console& console, const ListingLookups& lookups, const TargetDirTable& dirs,
+                    ListingTable& table, int start) {
   table.answered.resize(table.slots.size(), false);
-  Pass pass(lookups, dirs, table);
+  Pass pass(console, lookups, dirs, table);
   int p = std::max(1, start);
   while (p <= last(table)) {
     // Answered ahead, a listing takes a fraction of a microsecond: its

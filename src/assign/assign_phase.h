@@ -10,6 +10,7 @@
 #include "core/listed_names.h"
 #include "core/run_records.h"
 #include "core/run_tables.h"
+#include "platform/console.h"
 #include "platform/names.h"
 
 namespace mg {
@@ -24,17 +25,18 @@ struct ListingLookups {
   const UploadDirectory& uploads;
 };
 
-void showLoadingScreen();
-void clearListingPanel(const ListingTable& table);
+void showLoadingScreen(Console& console);
+void clearListingPanel(Console& console, const ListingTable& table);
 // Returns the key that began the run.
-std::string showIntroduction(int dirCount, int listingCount, const std::vector<std::string>& notes);
+std::string showIntroduction(Console& console, int dirCount, int listingCount,
+                             const std::vector<std::string>& notes);
 // Before the introduction, when a run that ended early left its answers: a
 // page of its own that only Y (take them up) or N (start afresh) answers,
 // so that the key that begins the run never declines them by the way.
-bool askToTakeUpAnswers(int answers);
+bool askToTakeUpAnswers(Console& console, int answers);
 // True when the operator quit.
 // From listing `start` on ("-" still goes back through the ones before it).
-bool assignListings(const ListingLookups& lookups, const TargetDirTable& dirs, ListingTable& table,
-                    int start = 1);
+bool assignListings(Console& console, const ListingLookups& lookups, const TargetDirTable& dirs,
+                    ListingTable& table, int start = 1);
 
 }  // namespace mg

@@ -13,14 +13,14 @@ namespace {
 // The columns blanked when the prompt goes: the prompt and the entry.
 constexpr int promptWidth = 78;
 
-void blankRow(int row, int width) {
+void blankRow(Console& console, int row, int width) {
   static const std::string blanks(screenColumns, ' ');
-  moveCursor(row, 1);
-  print(std::string_view(blanks).substr(0, static_cast<std::size_t>(width)));
+  moveCursor(console, row, 1);
+  print(console, std::string_view(blanks).substr(0, static_cast<std::size_t>(width)));
 }
 
-bool isBlank(int row, int width) {
-  const auto& cells = consoleScreen().cells[static_cast<std::size_t>(row - 1)];
+bool isBlank(Console& console, int row, int width) {
+  const auto& cells = consoleScreen(console).cells[static_cast<std::size_t>(row - 1)];
   return isBlankLine(std::string_view(reinterpret_cast<const char*>(cells.data()),
                                       static_cast<std::size_t>(width)));
 }
@@ -28,36 +28,38 @@ bool isBlank(int row, int width) {
 // The same for a row the next step moves away from: one that is blank
 // already (as mostly, with answers typed ahead) is left alone, and so is
 // the cursor.
-void blankRowBeforeAMove(int row, int width) {
-  if (!isBlank(row, width)) blankRow(row, width);
+void blankRowBeforeAMove(Console& console, int row, int width) {
+  if (!isBlank(console, row, width)) blankRow(console, row, width);
 }
 
 // An entry typed ahead whole that is taken: the prompt would be drawn and
 // blanked again before anyone saw it. Only where the screen then stands as
 // the prompt would leave it: its rows blank, the echo within the columns
 // blanked after it, no scroll at its line break.
-bool takenAhead(DirPrompt& prompt, const EntryChoices& choices, Listing& listing,
+bool takenAhead(Console& console, DirPrompt& prompt, const EntryChoices& choices, Listing& listing,
                 std::string_view initial) {
   const std::size_t echoed = prompt.text.size() + initial.size();
   const auto width = static_cast<std::size_t>(promptWidth);
-  if (echoed >= width || consoleScreen().bottom == promptRow) return false;
+  if (echoed >= width || consoleScreen(console).bottom == promptRow) return false;
   // Mostly nothing is drawn from one listing answered ahead to the next:
   // the rows found blank are blank still.
-  if (prompt.blankSince != consoleScreen().changes) {
-    if (!isBlank(promptRow, screenColumns - 1) || !isBlank(hintRow(), screenColumns)) return false;
-    prompt.blankSince = consoleScreen().changes;
+  if (prompt.blankSince != consoleScreen(console).changes) {
+    if (!isBlank(console, promptRow, screenColumns - 1) ||
+        !isBlank(console, hintRow(console), screenColumns))
+      return false;
+    prompt.blankSince = consoleScreen(console).changes;
   }
   std::string_view line;
-  if (!typedLineAhead(width - echoed, line)) return false;
+  if (!typedLineAhead(console, width - echoed, line)) return false;
   // Mostly nothing was typed before the Esc: the line is the entry.
   std::string joined;
   if (!initial.empty()) joined = std::string(initial).append(line);
   const std::string_view entry = initial.empty() ? line : std::string_view(joined);
   EntryDecision decision = judgeEntry(entry, choices, listing);
   if (decision.verdict == EntryDecision::Verdict::refused) return false;
-  skipTypedLine(line);
+  skipTypedLine(console, line);
   applyEntry(decision, listing);
-  moveCursor(promptRow, promptWidth + 1);
+  moveCursor(console, promptRow, promptWidth + 1);
   return true;
 }
 
@@ -70,42 +72,42 @@ DirPrompt dirPrompt(const EntryChoices& choices) {
                    "):"};
 }
 
-bool promptDirNumber(DirPrompt& state, const EntryChoices& choices, Listing& listing,
-                     std::string_view initial, CallBack showListing) {
+bool promptDirNumber(Console& console, DirPrompt& state, const EntryChoices& choices,
+                     Listing& listing, std::string_view initial, CallBack showListing) {
   const std::string& prompt = state.text;
-  if (takenAhead(state, choices, listing, initial)) return true;
+  if (takenAhead(console, state, choices, listing, initial)) return true;
   if (showListing) showListing();
   // The whole row first: no tail of an earlier text may stand after the echo.
-  blankRowBeforeAMove(promptRow, screenColumns - 1);
-  moveCursor(promptRow, 1);
+  blankRowBeforeAMove(console, promptRow, screenColumns - 1);
+  moveCursor(console, promptRow, 1);
   std::string first(initial);
   for (;;) {
-    print(prompt);
+    print(console, prompt);
     std::optional<std::string> typed = std::string();
-    typed = inputLine(first);
+    typed = inputLine(console, first);
     first.clear();
     if (!typed) {
       // Esc on an empty entry: the listing stays as it was, and its key
       // loop goes on, so that a stray Esc costs nothing.
-      blankRow(promptRow, promptWidth);
-      blankRow(hintRow(), screenColumns);
+      blankRow(console, promptRow, promptWidth);
+      blankRow(console, hintRow(console), screenColumns);
       return false;
     }
     const std::string& entry = *typed;
     EntryDecision decision = judgeEntry(entry, choices, listing);
     if (decision.verdict != EntryDecision::Verdict::refused) {
       applyEntry(decision, listing);
-      blankRowBeforeAMove(hintRow(), screenColumns);
+      blankRowBeforeAMove(console, hintRow(console), screenColumns);
       break;
     }
     // The listing stays as it was; the operator is asked again.
-    blankRow(promptRow, screenColumns);
-    blankRow(hintRow(), screenColumns);
-    moveCursor(hintRow(), 1);
-    print(decision.hint);
-    moveCursor(promptRow, 1);
+    blankRow(console, promptRow, screenColumns);
+    blankRow(console, hintRow(console), screenColumns);
+    moveCursor(console, hintRow(console), 1);
+    print(console, decision.hint);
+    moveCursor(console, promptRow, 1);
   }
-  blankRow(promptRow, promptWidth);
+  blankRow(console, promptRow, promptWidth);
   return true;
 }
 

@@ -5,6 +5,7 @@
 
 #include "assign/dir_entry.h"
 #include "core/run_tables.h"
+#include "platform/console.h"
 
 namespace mg {
 
@@ -40,7 +41,7 @@ struct DirPrompt {
 };
 DirPrompt dirPrompt(const EntryChoices& choices);
 
-bool promptDirNumber(DirPrompt& prompt, const EntryChoices& choices, Listing& listing,
-                     std::string_view initial = {}, CallBack showListing = {});
+bool promptDirNumber(Console& console, DirPrompt& prompt, const EntryChoices& choices,
+                     Listing& listing, std::string_view initial = {}, CallBack showListing = {});
 
 }  // namespace mg

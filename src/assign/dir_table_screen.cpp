@@ -23,9 +23,9 @@ struct Layout {
 
 // As few columns as the DIRs fit in on one page, and no more than leave
 // each column room for a name; the rest on further pages.
-Layout layoutFor(int count) {
+Layout layoutFor(Console& console, int count) {
   Layout layout;
-  layout.rows = shownRows() - tableFirstRow - 1;  // the last two rows hold the keys
+  layout.rows = shownRows(console) - tableFirstRow - 1;  // the last two rows hold the keys
   const int widest = (screenColumns - 1) / narrowestColumn;
   layout.columns = std::clamp((count + layout.rows - 1) / layout.rows, 1, widest);
   layout.width = (screenColumns - 1) / layout.columns;
@@ -48,9 +48,9 @@ std::string cellFor(const TargetDirTable& dirs, int d, bool marked, int width) {
   return cell;
 }
 
-void drawTable(const TargetDirTable& dirs, const std::vector<int>& shown, std::size_t at,
-               const std::string& find) {
-  const Layout layout = layoutFor(static_cast<int>(shown.size()));
+void drawTable(Console& console, const TargetDirTable& dirs, const std::vector<int>& shown,
+               std::size_t at, const std::string& find) {
+  const Layout layout = layoutFor(console, static_cast<int>(shown.size()));
   const auto perPage = static_cast<std::size_t>(layout.perPage());
   const std::size_t page = at / perPage;
   const auto rows = static_cast<std::size_t>(layout.rows);
@@ -61,8 +61,8 @@ void drawTable(const TargetDirTable& dirs, const std::vector<int>& shown, std::s
       if (i < shown.size()) row += cellFor(dirs, shown[i], i == at, layout.width);
     }
     row.resize(screenColumns - 1, ' ');
-    moveCursor(tableFirstRow + static_cast<int>(r), 1);
-    print(row);
+    moveCursor(console, tableFirstRow + static_cast<int>(r), 1);
+    print(console, row);
   }
   const std::size_t pages = std::max<std::size_t>(1, (shown.size() + perPage - 1) / perPage);
   const std::string pageOf = std::to_string(page + 1) + " of " + std::to_string(pages) + ".";
@@ -73,10 +73,10 @@ void drawTable(const TargetDirTable& dirs, const std::vector<int>& shown, std::s
   std::string keys = "Letters find DIRs by name, Backspace widens.  Enter takes it, Esc goes back.";
   where.resize(screenColumns - 1, ' ');
   keys.resize(screenColumns - 1, ' ');
-  moveCursor(shownRows() - 1, 1);
-  print(where);
-  moveCursor(shownRows(), 1);
-  print(keys);
+  moveCursor(console, shownRows(console) - 1, 1);
+  print(console, where);
+  moveCursor(console, shownRows(console), 1);
+  print(console, keys);
 }
 
 bool isTypedLetter(const std::string& key) {
@@ -95,7 +95,7 @@ std::vector<int> dirsNamed(const TargetDirTable& dirs, const std::string& text) 
   return found;
 }
 
-std::optional<int> chooseFromDirTable(const TargetDirTable& dirs, int marked) {
+std::optional<int> chooseFromDirTable(Console& console, const TargetDirTable& dirs, int marked) {
   if (dirs.count < 1) return std::nullopt;
   if (marked < 1 || marked > dirs.count) marked = 1;
   std::string find;
@@ -109,8 +109,8 @@ std::optional<int> chooseFromDirTable(const TargetDirTable& dirs, int marked) {
     auto it = std::find(shown.begin(), shown.end(), marked);
     std::size_t at = it == shown.end() ? 0 : static_cast<std::size_t>(it - shown.begin());
     marked = shown[at];
-    drawTable(dirs, shown, at, find);
-    const std::string key = waitKey();
+    drawTable(console, dirs, shown, at, find);
+    const std::string key = waitKey(console);
     const bool extended = key.size() == 2 && key[0] == '\0';
     const auto code = extended ? static_cast<unsigned char>(key[1]) : 0;
     if (key == std::string(1, enterKey)) return marked;
@@ -145,7 +145,7 @@ std::optional<int> chooseFromDirTable(const TargetDirTable& dirs, int marked) {
       }
       continue;
     }
-    const Layout layout = layoutFor(static_cast<int>(shown.size()));
+    const Layout layout = layoutFor(console, static_cast<int>(shown.size()));
     const int last = static_cast<int>(shown.size()) - 1;
     int next = static_cast<int>(at);
     if (code == scanUp) next -= 1;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/run_tables.h"
+#include "platform/console.h"
 
 namespace mg {
 
@@ -17,7 +18,7 @@ namespace mg {
 // typed digits move the mark, letters find (Backspace takes the last one
 // back). Returns the DIR taken with Enter, or nothing for Esc. The caller
 // draws the listing again afterwards.
-std::optional<int> chooseFromDirTable(const TargetDirTable& dirs, int marked);
+std::optional<int> chooseFromDirTable(Console& console, const TargetDirTable& dirs, int marked);
 
 // The DIRs whose names hold `text`, in any letter case, in number order;
 // every DIR for "".

@@ -6,7 +6,7 @@
 
 namespace mg {
 
-void showKeyHelp() {
+void showKeyHelp(Console& console) {
   static constexpr const char* lines[] = {
       "Keys at a listing:",
       "  Up, Down          browse the DIRs (the browser line)",
@@ -25,18 +25,18 @@ void showKeyHelp() {
       "",
       "Press Esc to go back to the listing.",
   };
-  clearViewport();
+  clearViewport(console);
   int row = 6;
   for (const char* line : lines) {
-    moveCursor(row++, 10);
-    print(line);
+    moveCursor(console, row++, 10);
+    print(console, line);
   }
   for (;;) {
     std::string key;
-    key = waitKey();
+    key = waitKey(console);
     if (key.size() == 1 && key[0] == escKey) break;
   }
-  clearViewport();
+  clearViewport(console);
 }
 
 }  // namespace mg

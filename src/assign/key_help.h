@@ -2,9 +2,11 @@
 // rows 6 to 24; Esc goes back.
 #pragma once
 
+#include "platform/console.h"
+
 namespace mg {
 
 // Waits for Esc; the caller draws the listing again afterwards.
-void showKeyHelp();
+void showKeyHelp(Console& console);
 
 }  // namespace mg

@@ -23,10 +23,10 @@ std::string browserLine(const TargetDirTable& dirs, int k) {
   return line;
 }
 
-void showRow(int row, int column, std::string text) {
+void showRow(Console& console, int row, int column, std::string text) {
   text.resize(static_cast<std::size_t>(screenColumns - column), ' ');
-  moveCursor(row, column);
-  print(text);
+  moveCursor(console, row, column);
+  print(console, text);
 }
 
 std::string ruleLine(const Suggestion& suggestion, const TargetDirTable& dirs) {

@@ -6,6 +6,7 @@
 
 #include "assign/suggestion.h"
 #include "core/run_tables.h"
+#include "platform/console.h"
 
 namespace mg {
 
@@ -21,6 +22,6 @@ std::string nowLine(const Listing& listing, bool answered, const TargetDirTable&
 std::string duplicateLine(const ListedNames& names, const Listing& listing, bool above,
                           const TargetDirTable& dirs);
 // A row written to its end, so that nothing of an earlier text stays.
-void showRow(int row, int column, std::string text);
+void showRow(Console& console, int row, int column, std::string text);
 
 }  // namespace mg

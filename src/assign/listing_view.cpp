@@ -12,7 +12,7 @@ namespace {
 constexpr int listingTitleRow = 6;
 constexpr int listingFirstRow = 7;
 
-void drawView(const std::vector<std::string>& rows, int top, int shown) {
+void drawView(Console& console, const std::vector<std::string>& rows, int top, int shown) {
   // One print for the rows, which follow each other; the last row says
   // where the view stands and what the keys do.
   std::string frame;
@@ -28,10 +28,10 @@ void drawView(const std::vector<std::string>& rows, int top, int shown) {
   std::string help = "Rows " + std::to_string(top + 1) + "-" + std::to_string(lastShown) + " of " +
                      std::to_string(count) + ".  Up Down PgUp PgDn Home End scroll; Esc goes back.";
   help.resize(screenColumns - 1, ' ');
-  moveCursor(listingFirstRow, 1);
-  print(frame);
-  moveCursor(shownRows(), 1);
-  print(help);
+  moveCursor(console, listingFirstRow, 1);
+  print(console, frame);
+  moveCursor(console, shownRows(console), 1);
+  print(console, help);
 }
 
 }  // namespace
@@ -50,20 +50,21 @@ std::vector<std::string> wholeListingRows(const Listing& listing) {
   return rows;
 }
 
-void showWholeListing(const Listing& listing, const std::vector<std::string>& below) {
+void showWholeListing(Console& console, const Listing& listing,
+                      const std::vector<std::string>& below) {
   std::vector<std::string> rows = wholeListingRows(listing);
   rows.insert(rows.end(), below.begin(), below.end());
-  clearViewport();
-  moveCursor(listingTitleRow, 10);
-  print("The whole listing:");
+  clearViewport(console);
+  moveCursor(console, listingTitleRow, 10);
+  print(console, "The whole listing:");
   int top = 0;
   for (;;) {
-    const int shown = shownRows() - listingFirstRow;
+    const int shown = shownRows(console) - listingFirstRow;
     const int count = static_cast<int>(rows.size());
     const int lastTop = std::max(0, count - shown);
     top = std::clamp(top, 0, lastTop);
-    drawView(rows, top, shown);
-    const std::string key = waitKey();
+    drawView(console, rows, top, shown);
+    const std::string key = waitKey(console);
     if (key.size() == 1 && key[0] == escKey) break;
     if (key.size() != 2 || key[0] != '\0') continue;
     const auto code = static_cast<unsigned char>(key[1]);
@@ -74,7 +75,7 @@ void showWholeListing(const Listing& listing, const std::vector<std::string>& be
     if (code == scanHome) top = 0;
     if (code == scanEnd) top = lastTop;
   }
-  clearViewport();
+  clearViewport(console);
 }
 
 }  // namespace mg

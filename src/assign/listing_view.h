@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/run_tables.h"
+#include "platform/console.h"
 
 namespace mg {
 
@@ -19,6 +20,7 @@ std::vector<std::string> wholeListingRows(const Listing& listing);
 void addScreenRows(std::vector<std::string>& rows, std::string_view line);
 
 // `below` follows the listing's rows (what its upload's archive holds).
-void showWholeListing(const Listing& listing, const std::vector<std::string>& below = {});
+void showWholeListing(Console& console, const Listing& listing,
+                      const std::vector<std::string>& below = {});
 
 }  // namespace mg

@@ -9,10 +9,10 @@
 
 namespace mg {
 
-void showLoadingScreen() {
-  moveCursor(10, 25);
-  printLine("Reading Directory Entries");
-  showListingPanel("", Listing{}, true);
+void showLoadingScreen(Console& console) {
+  moveCursor(console, 10, 25);
+  printLine(console, "Reading Directory Entries");
+  showListingPanel(console, "", Listing{}, true);
 }
 
 namespace {
@@ -24,10 +24,10 @@ bool promptCoversListing(const Listing& slot) {
          static_cast<std::size_t>(promptRow - panelFirstRow + 1);
 }
 
-void showListingPanel(std::string_view text, const Listing& slot, bool promptOnly,
+void showListingPanel(Console& console, std::string_view text, const Listing& slot, bool promptOnly,
                       bool underPrompt) {
-  moveCursor(16, 10);
-  printLine("Press <ESC> to Select the target DIR for this file");
+  moveCursor(console, 16, 10);
+  printLine(console, "Press <ESC> to Select the target DIR for this file");
   if (!promptOnly) {
     // Rows 18 to 25 hold the listing, each written to its end; the viewport
     // never scrolls, so the key hints above stay. What does not fit is
@@ -36,7 +36,7 @@ void showListingPanel(std::string_view text, const Listing& slot, bool promptOnl
     // At 24 rows the panel is one row shorter.
     constexpr int firstRow = panelFirstRow;
     std::vector<int> screenRowsUsed;
-    for (int row = firstRow; row <= shownRows(); ++row) {
+    for (int row = firstRow; row <= shownRows(console); ++row) {
       if (!underPrompt || row != promptRow) screenRowsUsed.push_back(row);
     }
     const int rows = static_cast<int>(screenRowsUsed.size());
@@ -60,86 +60,87 @@ void showListingPanel(std::string_view text, const Listing& slot, bool promptOnl
       line.resize(screenColumns, ' ');
       if (underPrompt) {
         // Not one run of rows: the prompt's row stands between them.
-        moveCursor(screenRowsUsed[at], 1);
-        print(line);
+        moveCursor(console, screenRowsUsed[at], 1);
+        print(console, line);
       } else {
         panel += line;
       }
     }
     if (!underPrompt) {
-      moveCursor(firstRow, 1);
-      print(panel);
+      moveCursor(console, firstRow, 1);
+      print(console, panel);
     }
   }
-  moveCursor(8, 1);
+  moveCursor(console, 8, 1);
 }
 
-void clearListingPanel(const ListingTable& table) {
-  showListingPanel(std::string(70, ' '), table.slots[0], false);
+void clearListingPanel(Console& console, const ListingTable& table) {
+  showListingPanel(console, std::string(70, ' '), table.slots[0], false);
 }
 
-bool askToTakeUpAnswers(int answers) {
-  setViewport(3, 25);
-  clearViewport();
-  moveCursor(10, 10);
-  printLine("Take up the answers of the run that ended early? (Y/N)");
-  moveCursor(12, 10);
-  printLine(std::to_string(answers) + " answer(s) were given before it ended: Y takes them up,");
-  moveCursor(13, 10);
-  printLine("N starts afresh (this run's answers replace them once it keeps any).");
+bool askToTakeUpAnswers(Console& console, int answers) {
+  setViewport(console, 3, 25);
+  clearViewport(console);
+  moveCursor(console, 10, 10);
+  printLine(console, "Take up the answers of the run that ended early? (Y/N)");
+  moveCursor(console, 12, 10);
+  printLine(console,
+            std::to_string(answers) + " answer(s) were given before it ended: Y takes them up,");
+  moveCursor(console, 13, 10);
+  printLine(console, "N starts afresh (this run's answers replace them once it keeps any).");
   for (;;) {
     std::string key;
-    key = waitKey();
+    key = waitKey(console);
     if (key == "Y" || key == "y") return true;
     if (key == "N" || key == "n") return false;
   }
 }
 
-std::string showIntroduction(int dirCount, int listingCount,
+std::string showIntroduction(Console& console, int dirCount, int listingCount,
                              const std::vector<std::string>& notes) {
   std::string key;
-  setViewport(3, 25);
-  clearViewport();
-  printLine("");
-  printLine("This Utility is provided to assist in properly distributing newly");
-  print("uploaded files to the various Directories in your ");
-  printNumber(dirCount);
-  printLine(" config");
-  print("file. Each file listing in the ");
-  printNumber(listingCount);
-  printLine(" directory file will be");
-  printLine("presented to you. You can Page thru the file directory listings");
-  printLine("to select the proper directory for each listing. You will enter ONLY");
-  printLine("the DIR # (1-99) for each selection. If you DO NOT want a listing to be");
-  print("added to ANY DIR, enter ");
-  printNumber(0);
-  printLine(" (ZERO) for the DIR Number to move that listing to.");
-  printLine("");
-  indent(20);
-  printLine("Press a key to Begin");
+  setViewport(console, 3, 25);
+  clearViewport(console);
+  printLine(console, "");
+  printLine(console, "This Utility is provided to assist in properly distributing newly");
+  print(console, "uploaded files to the various Directories in your ");
+  printNumber(console, dirCount);
+  printLine(console, " config");
+  print(console, "file. Each file listing in the ");
+  printNumber(console, listingCount);
+  printLine(console, " directory file will be");
+  printLine(console, "presented to you. You can Page thru the file directory listings");
+  printLine(console, "to select the proper directory for each listing. You will enter ONLY");
+  printLine(console, "the DIR # (1-99) for each selection. If you DO NOT want a listing to be");
+  print(console, "added to ANY DIR, enter ");
+  printNumber(console, 0);
+  printLine(console, " (ZERO) for the DIR Number to move that listing to.");
+  printLine(console, "");
+  indent(console, 20);
+  printLine(console, "Press a key to Begin");
   // Below the text, on rows it never reaches.
   constexpr int firstRow = 14, lastRow = 24;
   int row = firstRow;
   for (std::size_t i = 0; i < notes.size(); ++i, ++row) {
-    moveCursor(row, 1);
+    moveCursor(console, row, 1);
     if (row == lastRow && i + 1 < notes.size()) {
-      print("and " + std::to_string(notes.size() - i) + " more");
+      print(console, "and " + std::to_string(notes.size() - i) + " more");
       break;
     }
-    print(notes[i].substr(0, screenColumns - 1));
+    print(console, notes[i].substr(0, screenColumns - 1));
   }
-  key = waitKey();
-  clearViewport();
-  setViewport(2, 4);
-  indent(10);
-  printLine("Enter UP ARROW TO Scroll up Thru DIR File Names");
-  indent(10);
-  printLine("Enter DOWN ARROW to Scroll down Thru DIR File Names");
-  indent(10);
-  printLine("Press <-> to go back one entry");
-  indent(14);
-  print("Press <ESC> to enter DIR # to Move listing to");
-  setViewport(6, 25);
+  key = waitKey(console);
+  clearViewport(console);
+  setViewport(console, 2, 4);
+  indent(console, 10);
+  printLine(console, "Enter UP ARROW TO Scroll up Thru DIR File Names");
+  indent(console, 10);
+  printLine(console, "Enter DOWN ARROW to Scroll down Thru DIR File Names");
+  indent(console, 10);
+  printLine(console, "Press <-> to go back one entry");
+  indent(console, 14);
+  print(console, "Press <ESC> to enter DIR # to Move listing to");
+  setViewport(console, 6, 25);
   return key;
 }
 

@@ -14,7 +14,7 @@ constexpr char cutMark = static_cast<char>(175);
 // of 24 rows): `text`, then the listing's continuation lines, as many as fit.
 // With `underPrompt` the DIR prompt covers row 24: the rows left show the
 // lines, and "... N more lines" counts the one under the prompt too.
-void showListingPanel(std::string_view text, const Listing& slot, bool promptOnly,
+void showListingPanel(Console& console, std::string_view text, const Listing& slot, bool promptOnly,
                       bool underPrompt = false);
 // Whether the DIR prompt covers a row the listing's panel fills.
 bool promptCoversListing(const Listing& slot);
@@ -24,6 +24,8 @@ constexpr int promptRow = 24;
 
 // The row of a hint under the DIR prompt (row 24): row 25, or on a terminal
 // of 24 rows the one above the prompt.
-inline int hintRow() { return shownRows() == screenRows ? screenRows : smallestRows - 1; }
+inline int hintRow(const Console& console) {
+  return shownRows(console) == screenRows ? screenRows : smallestRows - 1;
+}
 
 }  // namespace mg

@@ -7,6 +7,8 @@
 #include <functional>
 #include <string_view>
 
+#include "platform/names.h"
+
 namespace mg {
 
 // The part of a line that is kept: what a reader of listings looks at is

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/names.h"
+
 namespace mg {
 
 constexpr const char* driveMapName = "MGATE.DRV";

@@ -43,10 +43,11 @@ namespace {
 
 class Transaction {
  public:
-  Transaction(const FileSystem& files, const RunSettings& settings, const WritingInputs& inputs,
-              const TargetDirTable& dirs, const DistributionPlan& plan, const ListingTable& table,
-              const UploadSource& source, Outcome& outcome)
-      : fs(files),
+  Transaction(Console& screen, const FileSystem& files, const RunSettings& settings,
+              const WritingInputs& inputs, const TargetDirTable& dirs, const DistributionPlan& plan,
+              const ListingTable& table, const UploadSource& source, Outcome& outcome)
+      : console(screen),
+        fs(files),
         settings_(settings),
         inputs_(inputs),
         dirs_(dirs),
@@ -262,7 +263,7 @@ class Transaction {
     createFile(fs, backupTempName, read);
     if (!source_.afterCtrlZ.empty()) appendToFile(fs, backupTempName, source_.afterCtrlZ);
     moveOver(fs, backupTempName, "uploads.bac");
-    printLine("        1 file(s) copied.");
+    printLine(console, "        1 file(s) copied.");
   }
 
   JournalDir dirRecord(int d, const DirAppend& append) const {
@@ -293,6 +294,7 @@ class Transaction {
     return slash == std::string::npos ? path : path.substr(slash + 1);
   }
 
+  Console& console;
   const FileSystem& fs;
   const RunSettings& settings_;
   const WritingInputs& inputs_;
@@ -308,7 +310,7 @@ class Transaction {
 // The writing itself, from the plan to the last screen's lines. It runs in
 // stopRun mode throughout, so its steps are not wrapped: every failure goes
 // on to writeDistribution, which says what the files hold.
-WritingReport writeAndReport(const FileSystem& fs, const RunSettings& settings,
+WritingReport writeAndReport(Console& console, const FileSystem& fs, const RunSettings& settings,
                              const WritingInputs& inputs, const TargetDirTable& dirs,
                              const ListingTable& table, Outcome& outcome) {
   checkDistribution(settings.uploadPath, dirs, table);
@@ -316,14 +318,14 @@ WritingReport writeAndReport(const FileSystem& fs, const RunSettings& settings,
   for (int k = last(table); k >= 1; --k) {
     const Listing& listing = table.slots[static_cast<std::size_t>(k)];
     if (isKept(listing)) continue;
-    moveCursor(14, 10);
-    print("Processing: ");
-    printLine(fileNameField(firstLineOf(listing)));
-    showNow();
+    moveCursor(console, 14, 10);
+    print(console, "Processing: ");
+    printLine(console, fileNameField(firstLineOf(listing)));
+    showNow(console);
     break;
   }
-  Transaction transaction(fs, settings, inputs, dirs, plan, table, table.source, outcome);
-  moveCursor(7, 1);
+  Transaction transaction(console, fs, settings, inputs, dirs, plan, table, table.source, outcome);
+  moveCursor(console, 7, 1);
   transaction.run();
   if (statusOf(fs, oldScriptName).kind == EntryKind::file) {
     outcome.oldScriptMoves = countMoveLines(readWholeFile(fs, oldScriptName));
@@ -336,22 +338,22 @@ WritingReport writeAndReport(const FileSystem& fs, const RunSettings& settings,
       throw;
     }
   }
-  return showOutcome(fs, inputs, dirs, table, plan, outcome);
+  return showOutcome(console, fs, inputs, dirs, table, plan, outcome);
 }
 
 }  // namespace
 
-WritingReport writeDistribution(const FileSystem& fs, const RunSettings& settings,
+WritingReport writeDistribution(Console& console, const FileSystem& fs, const RunSettings& settings,
                                 const TargetDirTable& dirs, const ListingTable& table,
                                 const WritingInputs& inputs, FailurePolicy& policy) {
   Outcome outcome;
   WritingReport report;
 
-  clearViewport();
-  moveCursor(5, 10);
-  printLine("Moving all files as directed. Please wait");
-  printLine("");
-  showNow();  // the one phase not to interrupt: say so before it starts
+  clearViewport(console);
+  moveCursor(console, 5, 10);
+  printLine(console, "Moving all files as directed. Please wait");
+  printLine(console, "");
+  showNow(console);  // the one phase not to interrupt: say so before it starts
   // The directories as they are now, not as they were before the sort: a
   // "dir2" the host made meanwhile is the file a listing for DIR 2 joins,
   // never one with a "DIR2" made beside it.
@@ -361,7 +363,7 @@ WritingReport writeDistribution(const FileSystem& fs, const RunSettings& setting
   // failure from here on ends the run with the report of what the files hold.
   policy.setFailureMode(FailureMode::stopRun);
   try {
-    report = writeAndReport(fs, settings, inputs, dirs, table, outcome);
+    report = writeAndReport(console, fs, settings, inputs, dirs, table, outcome);
   } catch (const StepFailure& failure) {
     throw WritingFailed(failure.what, outcome.note());
   }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "output/journal.h"
+#include "platform/names.h"
 
 namespace mg {
 

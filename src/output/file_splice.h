@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/names.h"
+
 namespace mg {
 
 struct Splice {

@@ -17,6 +17,7 @@
 #include <string_view>
 
 #include "output/journal.h"
+#include "platform/names.h"
 
 namespace mg {
 

@@ -12,6 +12,7 @@
 #include "core/run_records.h"
 #include "core/run_tables.h"
 #include "files/lock_file.h"
+#include "platform/console.h"
 
 namespace mg {
 
@@ -20,7 +21,7 @@ namespace mg {
 RunLock takeRunLock(const FileSystem& fs, const ListingPlace& place);
 // Returns what the last run left that the writing must know; what was
 // done about it goes among the notes.
-EarlierRun resolveUnfinishedRun(const FileSystem& fs, StartNotes& notes);
+EarlierRun resolveUnfinishedRun(Console& console, const FileSystem& fs, StartNotes& notes);
 // What the last screen said beyond the counts, for a run without a screen
 // to say it too: the moves made and left, what was kept, and why the run
 // log could not be written ("" when it was).
@@ -39,7 +40,7 @@ struct WritingInputs {
 // something may have been written.
 // It puts `policy` in stopRun mode once everything that can be known is
 // checked.
-WritingReport writeDistribution(const FileSystem& fs, const RunSettings& settings,
+WritingReport writeDistribution(Console& console, const FileSystem& fs, const RunSettings& settings,
                                 const TargetDirTable& dirs, const ListingTable& table,
                                 const WritingInputs& inputs, FailurePolicy& policy);
 
@@ -47,6 +48,6 @@ WritingReport writeDistribution(const FileSystem& fs, const RunSettings& setting
 // when it was undone or there was nothing to undo, `quit` when the operator
 // said no; raises RunStopped when it cannot.
 // With `askFirst`, it shows what it will do and waits for Y.
-RunEnd undoLastRun(const FileSystem& fs, bool askFirst = true);
+RunEnd undoLastRun(Console& console, const FileSystem& fs, bool askFirst = true);
 
 }  // namespace mg

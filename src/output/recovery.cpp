@@ -14,11 +14,12 @@ namespace {
 
 // On the loading screen at once, and among the notes of the introduction
 // page, which would draw over it before anyone could read it.
-void say(StartNotes& notes, std::string_view first, std::string_view second, std::string note) {
-  moveCursor(12, 1);
-  printLine(first);
-  printLine(second);
-  showNow();
+void say(Console& console, StartNotes& notes, std::string_view first, std::string_view second,
+         std::string note) {
+  moveCursor(console, 12, 1);
+  printLine(console, first);
+  printLine(console, second);
+  showNow(console);
   notes.push_back({StartNote::Kind::recovery, std::move(note)});
 }
 
@@ -45,7 +46,7 @@ void notePendingScript(const FileSystem& fs, const Journal& journal, EarlierRun&
                                                     oldScriptName});
 }
 
-EarlierRun resolveUnfinishedRun(const FileSystem& fs, StartNotes& notes) {
+EarlierRun resolveUnfinishedRun(Console& console, const FileSystem& fs, StartNotes& notes) {
   EarlierRun earlier;
   Journal journal;
   try {
@@ -87,28 +88,28 @@ EarlierRun resolveUnfinishedRun(const FileSystem& fs, StartNotes& notes) {
       case Resolution::finished:
         return earlier;
       case Resolution::rollBack:
-        say(notes, "An earlier run was cut short before its results were in place;",
+        say(console, notes, "An earlier run was cut short before its results were in place;",
             "it has been rolled back: " + std::to_string(journal.dirs.size()) +
                 " directory file(s) put back as they were.",
             "An earlier run, cut short before its results were in place, was rolled back.");
         return earlier;
       case Resolution::finishRun:
-        say(notes, "An earlier run was cut short after its results were in place;",
+        say(console, notes, "An earlier run was cut short after its results were in place;",
             "what was left of it (copyem.bat) has been finished.",
             "An earlier run, cut short after its results were in place, was finished.");
         return earlier;
       case Resolution::finishUndo:
-        say(notes, "An undo of the last run was cut short after its commit point;",
+        say(console, notes, "An undo of the last run was cut short after its commit point;",
             "it has been finished.", "An undo, cut short after its commit point, was finished.");
         return earlier;
       case Resolution::giveUpUndo:
-        say(notes, "An undo of the last run was cut short before it changed anything;",
+        say(console, notes, "An undo of the last run was cut short before it changed anything;",
             "it has been given up.",
             "An undo, cut short before it changed anything, was given up.");
         return earlier;
       case Resolution::finishMoves:
-        say(notes, "The moves of the last run (--move) were cut short;", "they have been finished.",
-            "The last run's moves, cut short, were finished.");
+        say(console, notes, "The moves of the last run (--move) were cut short;",
+            "they have been finished.", "The last run's moves, cut short, were finished.");
         return earlier;
     }
   } catch (const StepFailure& failure) {

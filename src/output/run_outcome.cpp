@@ -85,27 +85,28 @@ std::string logRun(const FileSystem& fs, const WritingInputs& inputs, const Targ
 
 }  // namespace
 
-WritingReport showOutcome(const FileSystem& fs, const WritingInputs& inputs,
+WritingReport showOutcome(Console& console, const FileSystem& fs, const WritingInputs& inputs,
                           const TargetDirTable& dirs, const ListingTable& table,
                           const DistributionPlan& plan, const Outcome& outcome) {
   WritingReport report;
-  moveCursor(15, 10);
-  printLine(std::to_string(plan.distributed) + " listing(s) went to " +
-            std::to_string(plan.dirs.size()) + " DIR(s); " + std::to_string(plan.kept) + " kept.");
-  moveCursor(16, 10);
-  printLine("Listings that arrived during the run and wait in Uploads: " +
-            std::to_string(outcome.arrived));
+  moveCursor(console, 15, 10);
+  printLine(console, std::to_string(plan.distributed) + " listing(s) went to " +
+                         std::to_string(plan.dirs.size()) + " DIR(s); " +
+                         std::to_string(plan.kept) + " kept.");
+  moveCursor(console, 16, 10);
+  printLine(console, "Listings that arrived during the run and wait in Uploads: " +
+                         std::to_string(outcome.arrived));
   int row = 17;
   if (!outcome.ownerKept) {
-    moveCursor(row++, 10);
-    printLine("Uploads could not be given back its owner; its permissions were kept.");
+    moveCursor(console, row++, 10);
+    printLine(console, "Uploads could not be given back its owner; its permissions were kept.");
   }
   if (outcome.oldScriptMoves > 0) {
     const std::string kept = "copyem.old holds " + std::to_string(outcome.oldScriptMoves) +
                              " move(s) of earlier runs" +
                              (outcome.oldScriptKept ? " (the last run's joined)." : ".");
-    moveCursor(row++, 10);
-    printLine(kept);
+    moveCursor(console, row++, 10);
+    printLine(console, kept);
     report.lines.push_back(kept);
   }
   if (inputs.options.move) {
@@ -114,27 +115,27 @@ WritingReport showOutcome(const FileSystem& fs, const WritingInputs& inputs,
         (outcome.left.empty()
              ? std::string("copyem.bat removed, delete.bat not called.")
              : "copyem.bat holds the " + std::to_string(outcome.left.size()) + " left:");
-    moveCursor(row++, 10);
-    printLine(moves);
+    moveCursor(console, row++, 10);
+    printLine(console, moves);
     report.lines.push_back(moves);
     for (std::size_t i = 0; i < outcome.left.size(); ++i) {
       report.lines.push_back("  " + outcome.left[i]);
-      if (row >= shownRows()) continue;
-      moveCursor(row++, 12);
-      print(outcome.left[i].substr(0, screenColumns - 12));
+      if (row >= shownRows(console)) continue;
+      moveCursor(console, row++, 12);
+      print(console, outcome.left[i].substr(0, screenColumns - 12));
     }
   }
   if (!inputs.earlier.undoTakenAway.empty()) {
     std::string gone = inputs.earlier.undoTakenAway + " can no longer be undone.";
     gone[0] = 'T';
-    moveCursor(row++, 10);
-    printLine(gone.substr(0, screenColumns - 10));
+    moveCursor(console, row++, 10);
+    printLine(console, gone.substr(0, screenColumns - 10));
     report.lines.push_back(gone);
   }
   report.unlogged = logRun(fs, inputs, dirs, table, outcome);
   if (!report.unlogged.empty()) {
-    moveCursor(row, 1);
-    printLine(std::string(runLogName) + " could not be written: " + report.unlogged);
+    moveCursor(console, row, 1);
+    printLine(console, std::string(runLogName) + " could not be written: " + report.unlogged);
   }
   return report;
 }

@@ -8,6 +8,7 @@
 #include "core/run_tables.h"
 #include "output/distribution_plan.h"
 #include "output/output_phase.h"
+#include "platform/console.h"
 
 namespace mg {
 
@@ -33,7 +34,7 @@ struct Outcome {
 
 // The last screen's lines from row 15: the counts, what else the files
 // hold, the moves left; and the run logged.
-WritingReport showOutcome(const FileSystem& fs, const WritingInputs& inputs,
+WritingReport showOutcome(Console& console, const FileSystem& fs, const WritingInputs& inputs,
                           const TargetDirTable& dirs, const ListingTable& table,
                           const DistributionPlan& plan, const Outcome& outcome);
 

@@ -88,7 +88,7 @@ std::vector<std::string> problems(const FileSystem& fs, const Journal& journal,
   return found;
 }
 
-void showPlan(const Journal& journal, bool askFirst) {
+void showPlan(Console& console, const Journal& journal, bool askFirst) {
   // Which run: the journal of a run of 1.4 does not say when it was.
   const std::string when =
       journal.begin.startedAt.empty() ? "" : " (" + journal.begin.startedAt + ")";
@@ -116,18 +116,19 @@ void showPlan(const Journal& journal, bool askFirst) {
   lines.push_back("");
   // A summary longer than the screen goes page by page, so that its first
   // lines are read before the question: "more" on row 25 and any key.
-  const int lastRow = shownRows() - 1;
+  const int lastRow = shownRows(console) - 1;
   for (const std::string& line : lines) {
-    if (askFirst && consoleScreen().row >= lastRow) {
-      moveCursor(shownRows(), 1);
-      print("more");
-      waitKey();
-      clearViewport();
-      moveCursor(5, 1);
+    if (askFirst && consoleScreen(console).row >= lastRow) {
+      moveCursor(console, shownRows(console), 1);
+      print(console, "more");
+      waitKey(console);
+      clearViewport(console);
+      moveCursor(console, 5, 1);
     }
-    printLine(line);
+    printLine(console, line);
   }
-  if (askFirst) print("Press Y to undo the last run, any other key to leave everything as it is. ");
+  if (askFirst)
+    print(console, "Press Y to undo the last run, any other key to leave everything as it is. ");
 }
 
 // The last run's journal, if it can be undone at all, and the upload
@@ -223,10 +224,10 @@ void commitUndo(const FileSystem& fs, Journal& journal, UploadSource& uploads) {
 }
 
 // The last lines, and the run log's entry.
-void reportUndone(const FileSystem& fs, const Journal& journal) {
+void reportUndone(Console& console, const FileSystem& fs, const Journal& journal) {
   const JournalBegin& begin = journal.begin;
-  printWrapped("The last run has been undone: " + std::to_string(begin.distributed) +
-               " listing(s) are back in Uploads, copyem.bat is removed.");
+  printWrapped(console, "The last run has been undone: " + std::to_string(begin.distributed) +
+                            " listing(s) are back in Uploads, copyem.bat is removed.");
   std::vector<std::string> logged{std::to_string(begin.distributed) +
                                   " listing(s) back in Uploads"};
   for (const JournalDir& dir : journal.dirs) {
@@ -234,30 +235,30 @@ void reportUndone(const FileSystem& fs, const Journal& journal) {
   }
   std::string unlogged = appendRunLog(fs, "undo", logged);
   if (!unlogged.empty())
-    printWrapped(std::string(runLogName) + " could not be written: " + unlogged);
+    printWrapped(console, std::string(runLogName) + " could not be written: " + unlogged);
 }
 
 }  // namespace
 
-RunEnd undoLastRun(const FileSystem& fs, bool askFirst) {
-  moveCursor(5, 1);
+RunEnd undoLastRun(Console& console, const FileSystem& fs, bool askFirst) {
+  moveCursor(console, 5, 1);
   Journal journal;
   UploadSource uploads;
   if (!loadLastRun(fs, journal, uploads)) {
-    printLine("There is no run to undo; nothing was changed.");
+    printLine(console, "There is no run to undo; nothing was changed.");
     return RunEnd::normal;
   }
-  showPlan(journal, askFirst);
+  showPlan(console, journal, askFirst);
   if (askFirst) {
-    std::string key = waitKey();
-    printLine("");
+    std::string key = waitKey(console);
+    printLine(console, "");
     if (key != "Y" && key != "y") {
-      printLine("Nothing was changed.");
+      printLine(console, "Nothing was changed.");
       return RunEnd::quit;
     }
   }
   commitUndo(fs, journal, uploads);
-  reportUndone(fs, journal);
+  reportUndone(console, fs, journal);
   return RunEnd::normal;
 }
 

@@ -7,25 +7,7 @@
 namespace mg {
 namespace {
 
-// Before a console is installed nothing is shown, and a wait for a key
-// ends the run as an interrupt does: there is nobody to answer it.
-class NoConsole : public ConsoleBackend {
- public:
-  void nextKey(const Screen&, bool wait, std::string& key) override {
-    if (wait) throw RunInterrupted{};
-    key.clear();
-  }
-  void screenChanged(const Screen&) override {}
-};
-
-Screen screen;
-NoConsole none;
-ConsoleBackend* backend = &none;
-std::string taken;  // the key last handed out
-
-ConsoleBackend& current() { return *backend; }
-
-void changed() { current().screenChanged(screen); }
+void changed(Console& console) { console.backend.screenChanged(console.screen); }
 
 bool isTyped(char c) {
   auto code = static_cast<unsigned char>(c);
@@ -34,110 +16,109 @@ bool isTyped(char c) {
 
 }  // namespace
 
-void installConsole(ConsoleBackend& newBackend) {
-  backend = &newBackend;
-  screen = Screen();
+void setViewport(Console& console, int top, int bottom) {
+  mg::setViewport(console.screen, top, bottom);
 }
 
-const Screen& consoleScreen() { return screen; }
-
-int shownRows() { return current().shownRows(); }
-
-void setViewport(int top, int bottom) { mg::setViewport(screen, top, bottom); }
-
-void clearViewport() {
-  mg::clearViewport(screen);
-  changed();
+void clearViewport(Console& console) {
+  mg::clearViewport(console.screen);
+  changed(console);
 }
 
-void moveCursor(int row, int column) { mg::moveCursor(screen, row, column); }
-
-void print(std::string_view text) {
-  putText(screen, text);
-  changed();
+void moveCursor(Console& console, int row, int column) {
+  mg::moveCursor(console.screen, row, column);
 }
 
-void printLine(std::string_view text) {
-  putText(screen, text);
-  lineBreak(screen);
-  changed();
+void print(Console& console, std::string_view text) {
+  putText(console.screen, text);
+  changed(console);
 }
 
-void printWrapped(std::string_view text) {
+void printLine(Console& console, std::string_view text) {
+  putText(console.screen, text);
+  lineBreak(console.screen);
+  changed(console);
+}
+
+void printWrapped(Console& console, std::string_view text) {
   if (text.empty()) {
-    printLine("");
+    printLine(console, "");
     return;
   }
   while (!text.empty()) {
-    const std::size_t room = static_cast<std::size_t>(screenColumns - screen.column + 1);
+    const std::size_t room = static_cast<std::size_t>(screenColumns - console.screen.column + 1);
     if (text.size() <= room) {
-      printLine(text);
+      printLine(console, text);
       return;
     }
     // The last blank that leaves the line within the row; a line of one
     // long word is cut where the row ends.
     std::size_t cut = text.rfind(' ', room);
     if (cut == std::string_view::npos || cut == 0) cut = room;
-    printLine(text.substr(0, cut));
+    printLine(console, text.substr(0, cut));
     text.remove_prefix(cut);
     while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
   }
 }
 
-void printNumber(int n) { print(numberText(n)); }
+void printNumber(Console& console, int n) { print(console, numberText(n)); }
 
-void indent(int n) { mg::indent(screen, n); }
+void indent(Console& console, int n) { mg::indent(console.screen, n); }
 
-void showNow() { current().present(screen); }
+void showNow(Console& console) { console.backend.present(console.screen); }
 
 namespace {
 
-const std::string& takeKey(bool wait) {
-  current().nextKey(screen, wait, taken);
-  return taken;
+const std::string& takeKey(Console& console, bool wait) {
+  console.backend.nextKey(console.screen, wait, console.taken);
+  return console.taken;
 }
 
 }  // namespace
 
-const std::string& pollKey() { return takeKey(false); }
+const std::string& pollKey(Console& console) { return takeKey(console, false); }
 
-const std::string& waitKey() { return takeKey(true); }
+const std::string& waitKey(Console& console) { return takeKey(console, true); }
 
-const std::string& waitKeyWithin(int milliseconds) {
-  current().nextKeyWithin(screen, milliseconds, taken);
-  return taken;
+const std::string& waitKeyWithin(Console& console, int milliseconds) {
+  console.backend.nextKeyWithin(console.screen, milliseconds, console.taken);
+  return console.taken;
 }
 
-bool typedLineAhead(std::size_t room, std::string_view& line) {
-  return current().peekTypedLine(screen, room, line);
+bool typedLineAhead(Console& console, std::size_t room, std::string_view& line) {
+  return console.backend.peekTypedLine(console.screen, room, line);
 }
 
-void skipTypedLine(std::string_view line) { current().dropTypedKeys(line.size() + 1); }
+void skipTypedLine(Console& console, std::string_view line) {
+  console.backend.dropTypedKeys(line.size() + 1);
+}
 
-std::optional<std::string> inputLine(std::string_view typed) {
+std::optional<std::string> inputLine(Console& console, std::string_view typed) {
+  Screen& screen = console.screen;
   std::string entry(typed);
   const int startColumn = screen.column;
   screen.cursorShown = true;
-  if (!entry.empty()) print(entry);
+  if (!entry.empty()) print(console, entry);
   struct HideAgain {
+    Screen& screen;
     ~HideAgain() { screen.cursorShown = false; }
-  } hideAgain;
+  } hideAgain{screen};
   // Typed ahead whole, the line goes on the screen as its keys one by one
   // would put it: the characters that fit before column 80, then the line
   // break.
   const std::size_t used = static_cast<std::size_t>(startColumn - 1) + entry.size();
   const std::size_t room = used < screenColumns - 1 ? screenColumns - 1 - used : 0;
   std::string_view typedLine;
-  if (typedLineAhead(room, typedLine)) {
+  if (typedLineAhead(console, room, typedLine)) {
     entry += typedLine;
     putText(screen, typedLine);
-    skipTypedLine(typedLine);
+    skipTypedLine(console, typedLine);
     lineBreak(screen);
-    changed();
+    changed(console);
     return entry;
   }
   for (;;) {
-    const std::string& key = waitKey();
+    const std::string& key = waitKey(console);
     if (key.size() != 1) continue;  // extended keys do not edit the entry
     char c = key[0];
     if (c == enterKey) break;
@@ -147,7 +128,7 @@ std::optional<std::string> inputLine(std::string_view typed) {
       putText(screen, std::string(entry.size(), ' '));
       mg::moveCursor(screen, screen.row, startColumn);
       entry.clear();
-      changed();
+      changed(console);
       continue;
     }
     if (c == backspaceKey) {
@@ -156,15 +137,15 @@ std::optional<std::string> inputLine(std::string_view typed) {
       mg::moveCursor(screen, screen.row, startColumn + static_cast<int>(entry.size()));
       putText(screen, " ");
       mg::moveCursor(screen, screen.row, startColumn + static_cast<int>(entry.size()));
-      changed();
+      changed(console);
       continue;
     }
     if (!isTyped(c) || startColumn + static_cast<int>(entry.size()) >= screenColumns) continue;
     entry += c;
-    print(std::string_view(&c, 1));
+    print(console, std::string_view(&c, 1));
   }
   lineBreak(screen);
-  changed();
+  changed(console);
   return entry;
 }
 

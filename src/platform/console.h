@@ -66,45 +66,56 @@ class ConsoleBackend {
   virtual int shownRows() const { return screenRows; }
 };
 
-// Makes the backend current and blanks the screen model (no viewport set).
-void installConsole(ConsoleBackend& backend);
-const Screen& consoleScreen();
-// The rows the terminal shows (24 or 25): what the screens lay out for.
-int shownRows();
+// The screen model a run draws on, and the backend that shows it and
+// supplies its keys. The driver makes one for a run; every screen function
+// below is given it.
+struct Console {
+  explicit Console(ConsoleBackend& shownBy) : backend(shownBy) {}
+  Console(const Console&) = delete;
+  Console& operator=(const Console&) = delete;
 
-void setViewport(int top, int bottom);
-void clearViewport();
-void moveCursor(int row, int column);
-void print(std::string_view text);
-void printLine(std::string_view text);
+  ConsoleBackend& backend;
+  Screen screen;      // blank at first, no viewport set
+  std::string taken;  // the key last handed out
+};
+
+inline const Screen& consoleScreen(const Console& console) { return console.screen; }
+// The rows the terminal shows (24 or 25): what the screens lay out for.
+inline int shownRows(const Console& console) { return console.backend.shownRows(); }
+
+void setViewport(Console& console, int top, int bottom);
+void clearViewport(Console& console);
+void moveCursor(Console& console, int row, int column);
+void print(Console& console, std::string_view text);
+void printLine(Console& console, std::string_view text);
 // printLine for text that may be longer than a row: broken between words
 // into lines of at most 80 columns (a word longer than that is cut).
-void printWrapped(std::string_view text);
-void printNumber(int n);
+void printWrapped(Console& console, std::string_view text);
+void printNumber(Console& console, int n);
 // The next text starts in column n of the current row.
-void indent(int n);
+void indent(Console& console, int n);
 
 // The screen as it stands reaches the terminal before the caller goes on
 // with work that may take a while.
-void showNow();
+void showNow(Console& console);
 
 // The key taken stays valid until the next key is asked for.
-const std::string& pollKey();
+const std::string& pollKey(Console& console);
 // Waits for one key and returns its whole key text: an extended key is
 // consumed whole, so no scan code is left behind for a later read.
-const std::string& waitKey();
+const std::string& waitKey(Console& console);
 // Waits at most `milliseconds` for a key: "" when none came.
-const std::string& waitKeyWithin(int milliseconds);
+const std::string& waitKeyWithin(Console& console, int milliseconds);
 // Reads a line typed at the cursor, echoing it; Backspace edits. The entry is
 // kept on its row: characters that would pass column 79 are refused. Esc
 // clears what was typed; Esc on an empty entry leaves without one (nothing).
 // `typed` stands in the entry already, as if typed.
-std::optional<std::string> inputLine(std::string_view typed = {});
+std::optional<std::string> inputLine(Console& console, std::string_view typed = {});
 // Whether the keys waiting begin with a line typed ahead whole, of at most
 // `room` characters, then Enter: its characters in `line` (a view that holds
 // until a key is taken), nothing taken. skipTypedLine(line) then takes it,
 // Enter and all.
-bool typedLineAhead(std::size_t room, std::string_view& line);
-void skipTypedLine(std::string_view line);
+bool typedLineAhead(Console& console, std::size_t room, std::string_view& line);
+void skipTypedLine(Console& console, std::string_view line);
 
 }  // namespace mg

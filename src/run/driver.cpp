@@ -8,16 +8,16 @@ namespace mg {
 
 void endRun(RunEnd how, const std::string& message) { throw RunStopped(how, {}, message); }
 
-RunStopped runBody(const std::function<void()>& body) {
+RunStopped runBody(Console& console, const std::function<void()>& body) {
   RunStopped end(RunEnd::normal);
   try {
     body();
   } catch (const RunStopped& stop) {
-    if (!stop.lines.empty()) showStopLines(stop.lines);
-    for (const std::string& line : stop.report) printWrapped(line);
+    if (!stop.lines.empty()) showStopLines(console, stop.lines);
+    for (const std::string& line : stop.report) printWrapped(console, line);
     end = stop;
   } catch (const WritingFailed& failed) {
-    showErrorReport(failed.failure, failed.note);
+    showErrorReport(console, failed.failure, failed.note);
     end = RunStopped(RunEnd::failure);
   }
   return end;

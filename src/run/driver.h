@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "core/failure_policy.h"
+#include "platform/console.h"
 #include "platform/names.h"
 
 namespace mg {
@@ -19,7 +20,7 @@ namespace mg {
 // run: a stop shows its lines, a failed writing phase its report (the files
 // the body opened are closed by then, as it unwound). An interrupt (RunInterrupted) goes on to the
 // caller, which knows what the operator had done by then.
-RunStopped runBody(const std::function<void()>& body);
+RunStopped runBody(Console& console, const std::function<void()>& body);
 
 // What the command line asked of a run.
 struct RunRequest {
@@ -42,10 +43,10 @@ struct RunReport {
 };
 
 // The whole run. Returns how it ended; never throws RunStopped.
-RunEnd runUtility(const RunRequest& request, RunReport* report = nullptr);
+RunEnd runUtility(Console& console, const RunRequest& request, RunReport* report = nullptr);
 // marrowgate --undo: the last run undone, started where a run is started.
-RunEnd runUndo(const RunRequest& request, RunReport* report = nullptr);
+RunEnd runUndo(Console& console, const RunRequest& request, RunReport* report = nullptr);
 // marrowgate --dry-run: what a run with the rules would do; nothing written.
-RunReport runDryRun(const RunRequest& request);
+RunReport runDryRun(Console& console, const RunRequest& request);
 
 }  // namespace mg

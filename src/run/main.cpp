@@ -70,26 +70,30 @@ int printAndExit(const char* text) {
 // an unexpected exception's too.
 class ConsoleSession {
  public:
-  explicit ConsoleSession(mg::SystemConsole& console) : console_(console) { console_.start(); }
-  ~ConsoleSession() { console_.finish(mg::consoleScreen()); }
+  ConsoleSession(mg::SystemConsole& console, const mg::Console& shown)
+      : console_(console), shown_(shown) {
+    console_.start();
+  }
+  ~ConsoleSession() { console_.finish(mg::consoleScreen(shown_)); }
   ConsoleSession(const ConsoleSession&) = delete;
   ConsoleSession& operator=(const ConsoleSession&) = delete;
 
  private:
   mg::SystemConsole& console_;
+  const mg::Console& shown_;
 };
 
 int runWithoutTerminal(const mg::Options& options, const mg::RunRequest& request) {
   mg::HeadlessConsole headless;
-  mg::installConsole(headless);
+  mg::Console console(headless);
   mg::RunReport report;
   try {
     if (options.dryRun) {
-      report = mg::runDryRun(request);
+      report = mg::runDryRun(console, request);
     } else if (options.batch) {
-      mg::runUtility(request, &report);
+      mg::runUtility(console, request, &report);
     } else {
-      mg::runUndo(request, &report);
+      mg::runUndo(console, request, &report);
     }
   } catch (const std::exception& error) {
     report.end = mg::RunEnd::failure;
@@ -167,14 +171,14 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s%s\n", reason.c_str(), hint);
     return static_cast<int>(mg::RunEnd::usage);
   }
-  mg::installConsole(*console);
+  mg::Console screen(*console);
   mg::RunEnd how = mg::RunEnd::failure;
   mg::RunReport report;
   std::string crash;
   {
-    ConsoleSession session(*console);
+    ConsoleSession session(*console, screen);
     try {
-      how = options.undo ? mg::runUndo(request) : mg::runUtility(request, &report);
+      how = options.undo ? mg::runUndo(screen, request) : mg::runUtility(screen, request, &report);
     } catch (const std::exception& error) {
       crash = error.what();
     } catch (const mg::StepFailure& failure) {

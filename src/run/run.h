@@ -9,6 +9,7 @@
 #include "core/run_records.h"
 #include "core/run_tables.h"
 #include "output/output_phase.h"
+#include "platform/console.h"
 #include "platform/disk.h"
 #include "platform/names.h"
 #include "run/driver.h"
@@ -16,14 +17,18 @@
 namespace mg {
 
 struct Run {
-  // On the disk the program was started with (the system's, or a test's),
+  // On the console the driver was given and the disk the program was
+  // started with (the system's, or a test's),
   // with the drive map of the request. The names cache is the run's own,
   // so that nothing another run looked up is taken for now.
-  explicit Run(const RunRequest& request)
-      : drives(upperCasedDrives(request.drives)), files{currentDisk(), names, drives} {}
+  Run(Console& screen, const RunRequest& request)
+      : console(screen),
+        drives(upperCasedDrives(request.drives)),
+        files{currentDisk(), names, drives} {}
   Run(const Run&) = delete;
   Run& operator=(const Run&) = delete;
 
+  Console& console;
   NameCache names;
   const DriveMap drives;
   const FileSystem files;

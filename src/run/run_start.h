@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/run_tables.h"
+#include "platform/console.h"
 #include "run/driver.h"
 #include "run/run.h"
 

@@ -10,31 +10,32 @@
 
 namespace mg {
 
-RunEnd runUndo(const RunRequest& request, RunReport* report) {
-  Run run(request);
+RunEnd runUndo(Console& console, const RunRequest& request, RunReport* report) {
+  Run run(console, request);
   const FileSystem& fs = run.files;
   RunEnd end = RunEnd::normal;
   try {
-    end = runBody([&] {
+    end = runBody(console, [&] {
             RunLock lock;  // held to the end of the run
             run.policy.setFailureMode(FailureMode::skipStep);
             run.policy.runStep([&] { loadSettings(fs, run.settings, run.place); });
-            showTitle();
+            showTitle(console);
             // As a run starts: the listing directory, the lock, and whatever a run
             // or an undo left unfinished.
             run.policy.runStep([&] {
               enterListingDirectory(fs, run.settings, run.place, run.policy);
               lock = takeRunLock(fs, run.place);
-              run.earlier = resolveUnfinishedRun(fs, run.notes);
+              run.earlier = resolveUnfinishedRun(console, fs, run.notes);
             });
-            if (undoLastRun(fs, !request.yes) == RunEnd::quit) endRun(RunEnd::quit);
+            if (undoLastRun(console, fs, !request.yes) == RunEnd::quit) endRun(RunEnd::quit);
           }).how;
   } catch (const RunInterrupted&) {
     end = RunEnd::quit;
   }
   if (report != nullptr) {
     report->end = end;
-    (end == RunEnd::normal ? report->output : report->errors) = screenText(consoleScreen(), 5);
+    (end == RunEnd::normal ? report->output : report->errors) =
+        screenText(consoleScreen(console), 5);
   }
   return end;
 }

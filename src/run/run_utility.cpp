@@ -21,7 +21,7 @@
 namespace mg {
 namespace {
 
-bool escWaiting() { return pollKey() == std::string(1, escKey); }
+bool escWaiting(Console& console) { return pollKey(console) == std::string(1, escKey); }
 
 // The notes of the start as the introduction page gives them: a recovery,
 // a DIR file not indexed, copyem.bat kept, a missing Dirdata, the directory
@@ -37,14 +37,14 @@ std::vector<std::string> orderedNotes(std::vector<StartNote> notes) {
 // A quit keeps the answers given so far in MGATE.ANS, a file of the
 // program's own: nothing of the host's is written.
 // Returns the line a quit leaves on standard output.
-std::string keepAnswers(const FileSystem& fs, const ListingTable& table) {
+std::string keepAnswers(Console& console, const FileSystem& fs, const ListingTable& table) {
   int given = 0;
   for (bool answered : table.answered) given += answered ? 1 : 0;
   if (given == 0) return "Nothing was written.";
   std::string unsaved = saveAnswers(fs, table);
   if (!unsaved.empty()) {
-    moveCursor(24, 1);
-    print("The answers could not be kept: " + unsaved);
+    moveCursor(console, 24, 1);
+    print(console, "The answers could not be kept: " + unsaved);
     return "Nothing was written; the answers could not be kept: " + unsaved;
   }
   return "Nothing was written; " + std::to_string(given) + " answer(s) wait in MGATE.ANS for the " +
@@ -71,6 +71,7 @@ std::string afterTheRun(const Run& run) {
 // True when the operator quit; `assigning` holds while the keys are the
 // listings' (a quit or an interrupt then keeps the answers).
 bool assignAtTheKeyboard(Run& run, bool& assigning) {
+  Console& console = run.console;
   const FileSystem& fs = run.files;
   ListingTable& listings = run.listings;
   // The answers of a run that ended early, offered as the first note.
@@ -78,24 +79,24 @@ bool assignAtTheKeyboard(Run& run, bool& assigning) {
   const std::vector<SavedAnswer> saved = loadAnswers(fs, last(listings), refused);
   if (!refused.empty()) run.notes.push_back({StartNote::Kind::other, refused});
   const int offered = answersFor(saved, listings);
-  const bool takeUp = offered > 0 && askToTakeUpAnswers(offered);
-  clearListingPanel(listings);
-  showIntroduction(run.dirs.count, last(listings), orderedNotes(run.notes));
+  const bool takeUp = offered > 0 && askToTakeUpAnswers(console, offered);
+  clearListingPanel(console, listings);
+  showIntroduction(console, run.dirs.count, last(listings), orderedNotes(run.notes));
   int start = 1;
   if (takeUp) {
     applyAnswers(saved, run.settings, run.dirs, listings, start);
     start = std::min(start, std::max(1, last(listings)));
   }
   assigning = true;
-  const bool quit = assignListings(run.lookups(), run.dirs, listings, start);
+  const bool quit = assignListings(console, run.lookups(), run.dirs, listings, start);
   assigning = false;
   return quit;
 }
 
 }  // namespace
 
-RunEnd runUtility(const RunRequest& request, RunReport* report) {
-  Run run(request);
+RunEnd runUtility(Console& console, const RunRequest& request, RunReport* report) {
+  Run run(console, request);
   const FileSystem& fs = run.files;
   ListingTable& listings = run.listings;
   bool drawn = false;
@@ -103,22 +104,22 @@ RunEnd runUtility(const RunRequest& request, RunReport* report) {
   std::string output;
   WritingReport written;
   try {
-    const RunStopped end = runBody([&] {
+    const RunStopped end = runBody(console, [&] {
       RunLock lock;  // held to the end of the run
       readHostTables(request, run);
       run.policy.runStep([&] {
-        if (!request.batch && escWaiting()) endRun(RunEnd::quit);
+        if (!request.batch && escWaiting(console)) endRun(RunEnd::quit);
       });
       drawn = true;
-      showTitle();
-      showLoadingScreen();
-      showNow();  // before the disk is touched, however slow
+      showTitle(console);
+      showLoadingScreen(console);
+      showNow(console);  // before the disk is touched, however slow
       // Before the upload listing file is opened: the listing directory, one
       // run at a time in it, and whatever an earlier run left unfinished.
       run.policy.runStep([&] {
         enterListingDirectory(fs, run.settings, run.place, run.policy);
         lock = takeRunLock(fs, run.place);
-        run.earlier = resolveUnfinishedRun(fs, run.notes);
+        run.earlier = resolveUnfinishedRun(console, fs, run.notes);
       });
       run.policy.runStep([&] { readListings(fs, run.place, listings); });
       indexTheBoard(run);
@@ -129,7 +130,7 @@ RunEnd runUtility(const RunRequest& request, RunReport* report) {
         bool quit = false;
         run.policy.runStep([&] { quit = assignAtTheKeyboard(run, assigning); });
         if (quit) {
-          output = keepAnswers(fs, listings) + "\n";
+          output = keepAnswers(console, fs, listings) + "\n";
           endRun(RunEnd::quit);
         }
       }
@@ -141,8 +142,8 @@ RunEnd runUtility(const RunRequest& request, RunReport* report) {
       std::optional<InterruptsHeld> held;
       if (request.batch) held.emplace();
       run.policy.runStep([&] {
-        written = writeDistribution(fs, run.settings, run.dirs, listings, run.writingInputs(),
-                                    run.policy);
+        written = writeDistribution(console, fs, run.settings, run.dirs, listings,
+                                    run.writingInputs(), run.policy);
       });
       // The answers are in the files now; a batch run leaves an interactive
       // run's saved answers alone.
@@ -168,8 +169,8 @@ RunEnd runUtility(const RunRequest& request, RunReport* report) {
         // A stop before the writing says why from row 12, under the
         // loading screen's words, which are no part of it.
         report->errors = !end.message.empty() ? end.message
-                         : !end.lines.empty() ? screenText(consoleScreen(), 12)
-                                              : screenText(consoleScreen(), 2);
+                         : !end.lines.empty() ? screenText(consoleScreen(console), 12)
+                                              : screenText(consoleScreen(console), 2);
       }
     }
     return end.how;
@@ -177,8 +178,9 @@ RunEnd runUtility(const RunRequest& request, RunReport* report) {
     // Ctrl-C, SIGTERM or SIGHUP while waiting for a key: the run ends as a
     // quit does. The writing phase never waits, so it is never cut short.
     // The answers given so far are not thrown away.
-    const std::string left = assigning ? keepAnswers(fs, listings) : "Nothing was written.";
-    if (drawn) clearViewport();
+    const std::string left =
+        assigning ? keepAnswers(console, fs, listings) : "Nothing was written.";
+    if (drawn) clearViewport(console);
     if (report != nullptr) {
       report->end = RunEnd::quit;
       report->output = left + "\n";

@@ -5,12 +5,12 @@
 
 namespace mg {
 
-void showTitle() {
-  clearViewport();
-  moveCursor(1, 20);
-  printLine("Marrowgate Fast File Directory Manager");
-  setViewport(3, 25);
-  clearViewport();
+void showTitle(Console& console) {
+  clearViewport(console);
+  moveCursor(console, 1, 20);
+  printLine(console, "Marrowgate Fast File Directory Manager");
+  setViewport(console, 3, 25);
+  clearViewport(console);
 }
 
 }  // namespace mg

@@ -36,12 +36,12 @@ struct LockFileMade {
 
 }  // namespace
 
-RunReport runDryRun(const RunRequest& request) {
+RunReport runDryRun(Console& console, const RunRequest& request) {
   RunReport report;
-  Run run(request);
+  Run run(console, request);
   const FileSystem& fs = run.files;
   try {
-    const RunStopped end = runBody([&] {
+    const RunStopped end = runBody(console, [&] {
       RunLock lock;  // held to the end of the run
       RunRequest dry = request;
       dry.batch = false;  // a dry run without rules shows what keeping everything means
@@ -84,7 +84,7 @@ RunReport runDryRun(const RunRequest& request) {
     report.end = end.how;
     if (end.how != RunEnd::normal) {
       report.output.clear();
-      report.errors = end.message.empty() ? screenText(consoleScreen(), 2) : end.message;
+      report.errors = end.message.empty() ? screenText(consoleScreen(console), 2) : end.message;
     }
   } catch (const RunInterrupted&) {
     report.end = RunEnd::quit;

@@ -21,9 +21,9 @@ class AssignLoop : public ::testing::Test {
   const Screen& waitingAfter(const std::vector<std::string>& typed) {
     if (dir.exists("files/MGATE.ANS")) dir.remove("files/MGATE.ANS");
     EXPECT_THROW(runWithKeys(keys({{"x"}, typed})), ScriptExhausted);
-    return consoleScreen();
+    return harnessScreen();
   }
-  std::string browser() { return trimmed(rowText(consoleScreen(), 11)); }
+  std::string browser() { return trimmed(rowText(harnessScreen(), 11)); }
   std::string uploadsNow() { return dir.read("files/Uploads"); }
 
   ScratchDir dir;
@@ -79,10 +79,10 @@ TEST_F(AssignLoop, AnswersTypedAheadWholeEndAsTheirKeysOneByOneDo) {
       seen.run.end = RunEnd::failure;
       seen.run.rows.resize(26);
       for (int r = 1; r <= 25; ++r) {
-        seen.run.rows[static_cast<std::size_t>(r)] = rowText(consoleScreen(), r);
+        seen.run.rows[static_cast<std::size_t>(r)] = rowText(harnessScreen(), r);
       }
       seen.run.rows[0] =
-          std::to_string(consoleScreen().row) + "," + std::to_string(consoleScreen().column);
+          std::to_string(harnessScreen().row) + "," + std::to_string(harnessScreen().column);
     }
     seen.files = hostFiles(fresh);
     return seen;
@@ -104,7 +104,7 @@ TEST_F(AssignLoop, APromptThatMustWaitShowsTheListingItAsksAbout) {
   EXPECT_THROW(runWithKeys({}, keys({{"x"}, {esc, "2", enter}, {esc, "9", enter}})),
                ScriptExhausted);
   std::string screen;
-  for (int r = 1; r <= 25; ++r) screen += rowText(consoleScreen(), r) + "\n";
+  for (int r = 1; r <= 25; ++r) screen += rowText(harnessScreen(), r) + "\n";
   EXPECT_NE(screen.find("B.ZIP"), std::string::npos) << screen;
   EXPECT_EQ(screen.find("A.ZIP"), std::string::npos) << screen;
   EXPECT_NE(screen.find("Choose DIR#"), std::string::npos) << screen;
@@ -156,9 +156,9 @@ TEST_F(AssignLoop, ARefusedEntryIsAskedForAgainWithAHint) {
             "Type a DIR # from 1 to 4 that has a path, or Enter or 0 to keep it.");
   // An accepted entry clears the hint and moves on.
   waitingAfter(keys({answer("9"), {"3", enter}}));
-  EXPECT_EQ(trimmed(rowText(consoleScreen(), 25)), "");
-  EXPECT_EQ(trimmed(rowText(consoleScreen(), 24)), "");
-  EXPECT_EQ(trimmed(rowText(consoleScreen(), 18)), firstLine("B.ZIP"));
+  EXPECT_EQ(trimmed(rowText(harnessScreen(), 25)), "");
+  EXPECT_EQ(trimmed(rowText(harnessScreen(), 24)), "");
+  EXPECT_EQ(trimmed(rowText(harnessScreen(), 18)), firstLine("B.ZIP"));
 }
 
 // Row 7 says where the operator is and how far the answers have come.
@@ -206,11 +206,11 @@ TEST_F(AssignLoop, LettersTypedAtTheDirTableFindDirsByName) {
 
 TEST_F(AssignLoop, MinusGoesBackOneListingButNotBeforeTheFirst) {
   waitingAfter({down, "-"});
-  EXPECT_EQ(trimmed(rowText(consoleScreen(), 18)), firstLine("A.ZIP"));
+  EXPECT_EQ(trimmed(rowText(harnessScreen(), 18)), firstLine("A.ZIP"));
   EXPECT_EQ(browser(), std::string(9, ' ') + " 2: Games");  // only a redraw
 
   waitingAfter(keys({answer(""), {down, "-"}}));
-  EXPECT_EQ(trimmed(rowText(consoleScreen(), 18)), "/" + firstLine("A.ZIP"));
+  EXPECT_EQ(trimmed(rowText(harnessScreen(), 18)), "/" + firstLine("A.ZIP"));
   EXPECT_EQ(browser(), std::string(9, ' ') + " 1: Utilities");
 }
 
@@ -268,7 +268,7 @@ TEST_F(AssignLoop, NoDirsToBrowseOffersOnlyTheKeepEntry) {
   tree.lay(dir);
   waitingAfter({down, esc, "1", enter});
   EXPECT_EQ(browser(), std::string(9, ' ') + " 1:");
-  EXPECT_EQ(trimmed(rowText(consoleScreen(), 24)), "Choose DIR# to move this entry to (1-0):");
+  EXPECT_EQ(trimmed(rowText(harnessScreen(), 24)), "Choose DIR# to move this entry to (1-0):");
   RunResult run = runWithKeys(keys({{"x"}, answer(""), answer(""), answer("")}));
   EXPECT_EQ(run.end, RunEnd::normal);
   EXPECT_EQ(uploadsNow(), tree.uploads);
@@ -277,7 +277,7 @@ TEST_F(AssignLoop, NoDirsToBrowseOffersOnlyTheKeepEntry) {
 TEST_F(AssignLoop, ACountOfZeroPromptsForOneToZero) {
   dir.write("Dirdata", crlf({"0", "C:\\UP\\,0"}));
   waitingAfter({esc});
-  EXPECT_EQ(trimmed(rowText(consoleScreen(), 24)), "Choose DIR# to move this entry to (1-0):");
+  EXPECT_EQ(trimmed(rowText(harnessScreen(), 24)), "Choose DIR# to move this entry to (1-0):");
 }
 
 TEST_F(AssignLoop, EscAtThePromptClearsTheEntryOrLeavesThePrompt) {

@@ -12,16 +12,16 @@ using namespace test;
 
 TEST(Screens, TitleAndLoadingScreen) {
   ScriptedConsole console;
-  installConsole(console);
-  showTitle();
-  showLoadingScreen();
-  EXPECT_EQ(rowText(consoleScreen(), 1),
+  showTitle(console);
+  showLoadingScreen(console);
+  EXPECT_EQ(rowText(consoleScreen(console), 1),
             std::string(19, ' ') + "Marrowgate Fast File Directory Manager" + std::string(23, ' '));
-  EXPECT_EQ(trimmed(rowText(consoleScreen(), 10)),
+  EXPECT_EQ(trimmed(rowText(consoleScreen(console), 10)),
             std::string(24, ' ') + "Reading Directory Entries");
-  EXPECT_EQ(trimmed(rowText(consoleScreen(), 16)),
+  EXPECT_EQ(trimmed(rowText(consoleScreen(console), 16)),
             std::string(9, ' ') + "Press <ESC> to Select the target DIR for this file");
-  for (int r : {2, 3, 9, 11, 15, 17, 18, 25}) EXPECT_EQ(trimmed(rowText(consoleScreen(), r)), "");
+  for (int r : {2, 3, 9, 11, 15, 17, 18, 25})
+    EXPECT_EQ(trimmed(rowText(consoleScreen(console), r)), "");
 }
 
 TEST(Screens, IntroductionPageShowsTheCountsOfDirsAndListings) {
@@ -30,7 +30,7 @@ TEST(Screens, IntroductionPageShowsTheCountsOfDirsAndListings) {
   tree.uploads = crlf({firstLine("A.ZIP"), firstLine("B.ZIP")});
   tree.lay(dir);
   EXPECT_THROW(runWithKeys({}), ScriptExhausted);  // stopped at the introduction's wait
-  const Screen& screen = consoleScreen();
+  const Screen& screen = harnessScreen();
   const char* expected[] = {
       "",
       "This Utility is provided to assist in properly distributing newly",
@@ -57,7 +57,7 @@ TEST(Screens, HelpLinesAndListingPanel) {
   tree.uploads = crlf({text, continuationLine("one"), continuationLine("two")});
   tree.lay(dir);
   EXPECT_THROW(runWithKeys({"x"}), ScriptExhausted);  // waiting in the key loop
-  const Screen& screen = consoleScreen();
+  const Screen& screen = harnessScreen();
   EXPECT_EQ(trimmed(rowText(screen, 2)),
             std::string(9, ' ') + "Enter DOWN ARROW to Scroll down Thru DIR File Names");
   EXPECT_EQ(trimmed(rowText(screen, 3)), std::string(9, ' ') + "Press <-> to go back one entry");
@@ -89,7 +89,7 @@ TEST(Screens, AListingTallerOrWiderThanThePanelIsCutAndNothingScrolls) {
   tree.uploads = crlf(lines);
   tree.lay(dir);
   EXPECT_THROW(runWithKeys({"x"}), ScriptExhausted);
-  const Screen& screen = consoleScreen();
+  const Screen& screen = harnessScreen();
   // Twelve lines, eight rows: seven of them and a count of the rest.
   EXPECT_EQ(rowText(screen, 18), wide.substr(0, 79) + "\xAF");
   EXPECT_EQ(trimmed(rowText(screen, 24)), continuationLine("line 6"));
@@ -103,8 +103,8 @@ TEST(Screens, AListingTallerOrWiderThanThePanelIsCutAndNothingScrolls) {
 
   // The next listing leaves nothing of this one.
   EXPECT_THROW(runWithKeys(keys({{"x"}, answer("")})), ScriptExhausted);
-  EXPECT_EQ(trimmed(rowText(consoleScreen(), 18)), firstLine("NEXT.ZIP"));
-  for (int row = 19; row <= 25; ++row) EXPECT_EQ(trimmed(rowText(consoleScreen(), row)), "");
+  EXPECT_EQ(trimmed(rowText(harnessScreen(), 18)), firstLine("NEXT.ZIP"));
+  for (int row = 19; row <= 25; ++row) EXPECT_EQ(trimmed(rowText(harnessScreen(), row)), "");
 }
 
 // F3 shows the whole listing, the wide first line over two rows; End
@@ -120,7 +120,7 @@ TEST(Screens, FThreeShowsTheWholeListingAndThePromptCountsTheRowItCovers) {
   tree.lay(dir);
   const std::string f3 = extendedKey(scanF3), end = extendedKey(scanEnd);
   EXPECT_THROW(runWithKeys({"x", f3}), ScriptExhausted);
-  const Screen& view = consoleScreen();
+  const Screen& view = harnessScreen();
   EXPECT_EQ(trimmed(rowText(view, 7)), wide.substr(0, 80));
   EXPECT_EQ(trimmed(rowText(view, 8)), wide.substr(80));
   EXPECT_EQ(trimmed(rowText(view, 24)), continuationLine("line 16"));
@@ -128,18 +128,18 @@ TEST(Screens, FThreeShowsTheWholeListingAndThePromptCountsTheRowItCovers) {
   EXPECT_EQ(trimmed(rowText(view, 25)).substr(0, 17), "Rows 1-18 of 34. ");
 
   EXPECT_THROW(runWithKeys({"x", f3, end}), ScriptExhausted);
-  EXPECT_EQ(trimmed(rowText(consoleScreen(), 22)), continuationLine("line 30"));
-  EXPECT_EQ(trimmed(rowText(consoleScreen(), 24)).substr(0, 22), "The upload's archive: ");
-  EXPECT_EQ(trimmed(rowText(consoleScreen(), 25)).substr(0, 18), "Rows 17-34 of 34. ");
+  EXPECT_EQ(trimmed(rowText(harnessScreen(), 22)), continuationLine("line 30"));
+  EXPECT_EQ(trimmed(rowText(harnessScreen(), 24)).substr(0, 22), "The upload's archive: ");
+  EXPECT_EQ(trimmed(rowText(harnessScreen(), 25)).substr(0, 18), "Rows 17-34 of 34. ");
 
   EXPECT_THROW(runWithKeys({"x", f3, end, esc}), ScriptExhausted);
-  EXPECT_EQ(rowText(consoleScreen(), 18), wide.substr(0, 79) + "\xAF");
-  EXPECT_EQ(trimmed(rowText(consoleScreen(), 25)), "... 24 more lines");
+  EXPECT_EQ(rowText(harnessScreen(), 18), wide.substr(0, 79) + "\xAF");
+  EXPECT_EQ(trimmed(rowText(harnessScreen(), 25)), "... 24 more lines");
 
   // Under the prompt: rows 18 to 23 and the count on row 25.
   EXPECT_THROW(runWithKeys({"x", esc}), ScriptExhausted);
-  EXPECT_EQ(trimmed(rowText(consoleScreen(), 23)), continuationLine("line 5"));
-  EXPECT_EQ(trimmed(rowText(consoleScreen(), 25)), "... 25 more lines");
+  EXPECT_EQ(trimmed(rowText(harnessScreen(), 23)), continuationLine("line 5"));
+  EXPECT_EQ(trimmed(rowText(harnessScreen(), 25)), "... 25 more lines");
 }
 
 TEST(Screens, KeysTypedAheadLeaveTheScreenThatKeysTypedOneByOneLeave) {
@@ -158,13 +158,13 @@ TEST(Screens, KeysTypedAheadLeaveTheScreenThatKeysTypedOneByOneLeave) {
     ScratchDir dir;
     tree.lay(dir);
     EXPECT_THROW(runWithKeys(keys), ScriptExhausted);
-    for (int r = 1; r <= screenRows; ++r) oneByOne.push_back(rowText(consoleScreen(), r));
+    for (int r = 1; r <= screenRows; ++r) oneByOne.push_back(rowText(harnessScreen(), r));
   }
   {
     ScratchDir dir;
     tree.lay(dir);
     EXPECT_THROW(runWithKeys({}, keys), ScriptExhausted);
-    for (int r = 1; r <= screenRows; ++r) ahead.push_back(rowText(consoleScreen(), r));
+    for (int r = 1; r <= screenRows; ++r) ahead.push_back(rowText(harnessScreen(), r));
   }
   for (std::size_t r = 0; r < oneByOne.size(); ++r) {
     EXPECT_EQ(ahead[r], oneByOne[r]) << "row " << r + 1;

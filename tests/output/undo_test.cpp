@@ -117,7 +117,7 @@ TEST_F(Undo, NoRunAfterAnotherLosesAMoveLineAndAnUndoTakesBackItsOwnPart) {
   ASSERT_EQ(countLines(first, "move "), 2);
   std::string introduction;
   RunResult second = runWithKeys(keys({{"x"}, answer("")}), {}, [&](ScriptedConsole& console) {
-    console.whileWaitingFor(0, [&] { introduction = rowText(consoleScreen(), 14); });
+    console.whileWaitingFor(0, [&] { introduction = rowText(consoleScreen(console), 14); });
   });
   ASSERT_EQ(second.end, RunEnd::normal);
   EXPECT_EQ(trimmed(introduction),

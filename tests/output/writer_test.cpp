@@ -204,7 +204,7 @@ TEST(WriterFaults, AWriteFailingAnywhereLeavesEveryFileOldOrNew) {
     before = hostFiles(dir);
     FaultyDisk counting;
     counting.onWrite = [&](int n) {
-      if (rowText(consoleScreen(), 5).find("Moving all files") == std::string::npos) {
+      if (rowText(harnessScreen(), 5).find("Moving all files") == std::string::npos) {
         answerWrites = n;
       }
     };

@@ -12,22 +12,21 @@ namespace {
 
 TEST(InputLine, EchoesEditsAndKeepsTheEntryOnItsRow) {
   ScriptedConsole console;
-  installConsole(console);
-  setViewport(6, 25);
-  moveCursor(24, 42);
+  setViewport(console, 6, 25);
+  moveCursor(console, 24, 42);
   console.type("12", false);
   console.add(std::string(1, backspaceKey));
   console.add(extendedKey(scanUp));  // ignored
   console.type("3");
-  EXPECT_EQ(inputLine(), "13");
-  EXPECT_EQ(rowText(consoleScreen(), 24).substr(41, 3), "13 ");
-  EXPECT_EQ(consoleScreen().row, 25);
-  EXPECT_EQ(consoleScreen().column, 1);
+  EXPECT_EQ(inputLine(console), "13");
+  EXPECT_EQ(rowText(consoleScreen(console), 24).substr(41, 3), "13 ");
+  EXPECT_EQ(consoleScreen(console).row, 25);
+  EXPECT_EQ(consoleScreen(console).column, 1);
 
-  moveCursor(24, 42);
+  moveCursor(console, 24, 42);
   console.type(std::string(60, '7'));
-  EXPECT_EQ(inputLine(), std::string(38, '7'));  // columns 42 to 79
-  EXPECT_EQ(rowText(consoleScreen(), 25), std::string(80, ' '));
+  EXPECT_EQ(inputLine(console), std::string(38, '7'));  // columns 42 to 79
+  EXPECT_EQ(rowText(consoleScreen(console), 25), std::string(80, ' '));
 }
 
 // A line typed ahead whole is taken at once: the entry, the screen and the
@@ -72,12 +71,11 @@ TEST(InputLine, ALineTypedAheadEndsAsItsKeysOneByOneWould) {
         }
       }
       console.type("9");  // what a line without its Enter waits for
-      installConsole(console);
-      setViewport(6, 25);
-      moveCursor(24, c.column);
+      setViewport(console, 6, 25);
+      moveCursor(console, 24, c.column);
       Seen seen;
-      seen.entry = inputLine(c.initial);
-      seen.screen = consoleScreen();
+      seen.entry = inputLine(console, c.initial);
+      seen.screen = consoleScreen(console);
       seen.left = console.keysLeft();
       return seen;
     };
@@ -94,34 +92,31 @@ TEST(InputLine, ALineTypedAheadEndsAsItsKeysOneByOneWould) {
 
 TEST(InputLine, ControlBytesAreNotEchoed) {
   ScriptedConsole console;
-  installConsole(console);
   console.add("\t");
   console.add(std::string(1, '\x01'));
   console.type("5");
-  EXPECT_EQ(inputLine(), "5");
+  EXPECT_EQ(inputLine(console), "5");
 }
 
 TEST(InputLine, EscClearsTheEntryAndOnAnEmptyOneLeaves) {
   ScriptedConsole console;
-  installConsole(console);
-  moveCursor(24, 42);
+  moveCursor(console, 24, 42);
   console.type("12", false);
   console.add(std::string(1, escKey));
   console.type("7");
-  EXPECT_EQ(inputLine(), "7");
-  EXPECT_EQ(rowText(consoleScreen(), 24).substr(41, 3), "7  ");
-  moveCursor(24, 42);
+  EXPECT_EQ(inputLine(console), "7");
+  EXPECT_EQ(rowText(consoleScreen(console), 24).substr(41, 3), "7  ");
+  moveCursor(console, 24, 42);
   console.add(std::string(1, escKey));
-  EXPECT_EQ(inputLine(), std::nullopt);
+  EXPECT_EQ(inputLine(console), std::nullopt);
 }
 
 TEST(Keys, WaitKeyTakesAnExtendedKeyWhole) {
   ScriptedConsole console({extendedKey(scanDown)});
   console.typeAhead("x");
-  installConsole(console);
-  EXPECT_EQ(pollKey(), "x");
-  EXPECT_EQ(pollKey(), "");
-  EXPECT_EQ(waitKey(), extendedKey(scanDown));
+  EXPECT_EQ(pollKey(console), "x");
+  EXPECT_EQ(pollKey(console), "");
+  EXPECT_EQ(waitKey(console), extendedKey(scanDown));
 }
 
 }  // namespace

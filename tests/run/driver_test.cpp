@@ -15,7 +15,6 @@ StepFailure failure() { return StepFailure{"cannot open \"DIR3\": Permission den
 
 TEST(FailurePolicy, SkipStepDropsTheFailureAndTheRestOfItsStepOnly) {
   ScriptedConsole console;
-  installConsole(console);
   FailurePolicy policy;
   std::vector<int> done;
   policy.runStep([&] {
@@ -30,16 +29,15 @@ TEST(FailurePolicy, SkipStepDropsTheFailureAndTheRestOfItsStepOnly) {
   });
   done.push_back(5);
   EXPECT_EQ(done, (std::vector<int>{1, 2, 3, 5}));
-  EXPECT_EQ(rowText(consoleScreen(), 16), std::string(80, ' '));  // nothing shown
+  EXPECT_EQ(rowText(consoleScreen(console), 16), std::string(80, ' '));  // nothing shown
 }
 
 TEST(FailurePolicy, StopRunLetsTheFailureThroughAndTheDriverReportsIt) {
   ScriptedConsole console;
-  installConsole(console);
   FailurePolicy policy;
   policy.setFailureMode(FailureMode::stopRun);
   bool after = false;
-  const RunStopped end = runBody([&] {
+  const RunStopped end = runBody(console, [&] {
     try {
       policy.runStep([&] {
         policy.runStep([] { throw failure(); });
@@ -51,18 +49,18 @@ TEST(FailurePolicy, StopRunLetsTheFailureThroughAndTheDriverReportsIt) {
   });
   EXPECT_EQ(end.how, RunEnd::failure);
   EXPECT_FALSE(after);
-  EXPECT_EQ(rowText(consoleScreen(), 16).substr(0, 30), "The run stopped with an error:");
-  EXPECT_EQ(test::trimmed(rowText(consoleScreen(), 17)), "cannot open \"DIR3\": Permission denied");
-  EXPECT_EQ(test::trimmed(rowText(consoleScreen(), 19)), "Uploads is unchanged.");
+  EXPECT_EQ(rowText(consoleScreen(console), 16).substr(0, 30), "The run stopped with an error:");
+  EXPECT_EQ(test::trimmed(rowText(consoleScreen(console), 17)),
+            "cannot open \"DIR3\": Permission denied");
+  EXPECT_EQ(test::trimmed(rowText(consoleScreen(console), 19)), "Uploads is unchanged.");
 }
 
 TEST(FailurePolicy, AStopShowsItsLinesAndThatNothingWasWritten) {
   ScriptedConsole console;
-  installConsole(console);
-  const RunStopped end = runBody([] { stopBeforeWriting({"Another run is using it."}); });
+  const RunStopped end = runBody(console, [] { stopBeforeWriting({"Another run is using it."}); });
   EXPECT_EQ(end.how, RunEnd::failure);
-  EXPECT_EQ(test::trimmed(rowText(consoleScreen(), 12)), "Another run is using it.");
-  EXPECT_EQ(test::trimmed(rowText(consoleScreen(), 13)), "Nothing has been written.");
+  EXPECT_EQ(test::trimmed(rowText(consoleScreen(console), 12)), "Another run is using it.");
+  EXPECT_EQ(test::trimmed(rowText(consoleScreen(console), 13)), "Nothing has been written.");
 }
 
 }  // namespace

@@ -45,7 +45,8 @@ TEST_F(WholeRun, AnyOtherKeyTypedAheadIsDroppedAndTheRunGoesOn) {
         runWithKeys(keys({{"x"}, answer("1"), answer("")}), {first}, [&](ScriptedConsole& console) {
           console.whileWaitingFor(0, [&] {
             for (int row = 1; row <= 25; ++row) {
-              if (rowText(consoleScreen(), row).find("Press a key to Begin") != std::string::npos) {
+              if (rowText(consoleScreen(console), row).find("Press a key to Begin") !=
+                  std::string::npos) {
                 introductionWaited = true;
               }
             }
@@ -89,7 +90,7 @@ TEST_F(WholeRun, AListingDirectoryThatCannotBeEnteredStopsUnlessTheStartDirector
   dir.write("Uploads", crlf({firstLine("HERE.ZIP")}));
   std::string note;
   run = runWithKeys(keys({{"x"}, answer("")}), {}, [&](ScriptedConsole& console) {
-    console.whileWaitingFor(0, [&] { note = trimmed(rowText(consoleScreen(), 14)); });
+    console.whileWaitingFor(0, [&] { note = trimmed(rowText(consoleScreen(console), 14)); });
   });
   EXPECT_EQ(run.end, RunEnd::normal);
   EXPECT_EQ(note, "srconfig's \"C:\\NOWHERE\" cannot be entered: the start directory is used");

@@ -75,28 +75,45 @@ class StartDirectory {
 
 }  // namespace
 
+namespace {
+
+const ScriptedConsole* running = nullptr;
+
+Screen& lastScreen() {
+  static Screen screen;
+  return screen;
+}
+
+}  // namespace
+
+const Screen& harnessScreen() { return running != nullptr ? running->screen() : lastScreen(); }
+
 RunResult runWithKeys(const std::vector<std::string>& keys,
                       const std::vector<std::string>& typedAhead,
                       const std::function<void(ScriptedConsole&)>& setUp,
-                      RunEnd (*entry)(const RunRequest&, RunReport*)) {
+                      RunEnd (*entry)(Console&, const RunRequest&, RunReport*)) {
   StartDirectory start;
   ScriptedConsole console(keys);
   if (setUp) setUp(console);
   for (const std::string& key : typedAhead) console.typeAhead(key);
-  installConsole(console);
   RunEnd end = RunEnd::failure;
   RunReport report;
+  running = &console;
   try {
-    end = entry(RunRequest{}, &report);
+    end = entry(console, RunRequest{}, &report);
   } catch (...) {
     // As the program's entry does: whatever ends the run, its files (and
     // so its lock) are let go.
+    lastScreen() = console.screen();
+    running = nullptr;
     throw;
   }
+  lastScreen() = console.screen();
+  running = nullptr;
   RunResult result{end, {}, 0};
   result.rows.resize(26);
   for (int r = 1; r <= 25; ++r)
-    result.rows[static_cast<std::size_t>(r)] = rowText(consoleScreen(), r);
+    result.rows[static_cast<std::size_t>(r)] = rowText(console.screen(), r);
   result.keysLeft = console.keysLeft();
   result.message = report.message;
   return result;

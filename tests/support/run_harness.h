@@ -45,13 +45,17 @@ struct RunResult {
   std::string message = {};  // what the run said on standard error, if anything
 };
 
+// The screen of the run going on, or else of the last run runWithKeys made
+// (one that a script running out ended included).
+const Screen& harnessScreen();
+
 // Runs the utility with the current directory as its start directory, and
 // goes back to it afterwards. `keys` are typed as the run waits for them;
 // `typedAhead` are waiting before it starts.
 RunResult runWithKeys(const std::vector<std::string>& keys,
                       const std::vector<std::string>& typedAhead = {},
                       const std::function<void(ScriptedConsole&)>& setUp = {},
-                      RunEnd (*entry)(const RunRequest&, RunReport*) = runUtility);
+                      RunEnd (*entry)(Console&, const RunRequest&, RunReport*) = runUtility);
 // "x" at the introduction, then every key of `answers` typed ahead at once
 // when the first listing waits: the answers come as a burst, and the ones
 // kept as they come are written once (at the first), never appended one

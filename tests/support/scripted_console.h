@@ -1,5 +1,6 @@
-// A console backend that takes its keys from a list, for tests and the soak:
-// the screen is read back through consoleScreen(). The keys of the list are
+// A console backend that takes its keys from a list, for tests and the soak,
+// with the console a run draws on over it: it stands wherever a Console is
+// asked for, and the screen is read back through consoleScreen(it). The keys of the list are
 // typed as the run waits for them; keys typed ahead are waiting already, so
 // that a poll sees them too.
 #pragma once
@@ -24,6 +25,12 @@ struct ScriptExhausted : std::runtime_error {
 class ScriptedConsole : public ConsoleBackend {
  public:
   explicit ScriptedConsole(std::vector<std::string> keys = {}) : keys_(keys.begin(), keys.end()) {}
+  ScriptedConsole(const ScriptedConsole&) = delete;
+  ScriptedConsole& operator=(const ScriptedConsole&) = delete;
+
+  operator Console&() { return console_; }
+  operator const Console&() const { return console_; }
+  const Screen& screen() const { return console_.screen; }
 
   void add(const std::string& key) { keys_.push_back(key); }
   void typeAhead(const std::string& key) { ahead_.push_back(key); }
@@ -58,6 +65,7 @@ class ScriptedConsole : public ConsoleBackend {
   std::deque<std::string> keys_;
   std::map<std::size_t, std::function<void()>> actions_;
   std::size_t taken_ = 0;
+  Console console_{*this};
 };
 
 }  // namespace mg
