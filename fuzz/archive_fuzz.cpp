@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;
   }
   lseek(fd, 0, SEEK_SET);
-  const mg::ArchiveLook look = mg::readArchiveContents(fd, "UPLOAD.ZIP");
+  const mg::ArchiveLook look = mg::readArchiveContents(fd, "UPLOAD.ZIP", mg::OtherReaders::none);
   close(fd);
   if (look.members.size() > mg::mostMembers || look.description.size() > mg::mostDescription) {
     std::abort();

@@ -23,7 +23,7 @@ rm -rf "$corpus"
 cleanup() { rm -rf "$corpus"; rmdir "$artifacts" 2>/dev/null || true; }
 trap cleanup EXIT
 trap 'exit 130' INT TERM HUP
-for target in line_kind key_decoder fields readers journal journal_framed archive; do
+for target in line_kind key_decoder fields readers journal journal_framed archive json; do
   rm -rf "$corpus"
   mkdir "$corpus"
   cp fuzz/seeds/$target/* "$corpus/"

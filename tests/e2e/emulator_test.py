@@ -5,6 +5,7 @@ import os
 import shutil
 import subprocess
 import sys
+import tempfile
 import unittest
 import zipfile
 
@@ -15,6 +16,22 @@ from tmux_session import Tmux, fresh_sample
 
 BINARY = None  # the binary under test: the first argument
 RULES = b"*.ZIP 2\r\n*.EXE 1\r\n"
+
+
+def make_arj(test, path, members):
+    """An ARJ archive made with Debian's arj; the test fails, saying how to
+    install it, where it is missing."""
+    if shutil.which("arj") is None:
+        test.fail("arj is not installed: apt-get install arj")
+    folder = tempfile.mkdtemp()
+    try:
+        for name, data in members.items():
+            with open(os.path.join(folder, name), "wb") as f:
+                f.write(data)
+        subprocess.run(["arj", "a", "-m1", "-y", path, *members], cwd=folder, check=True,
+                       stdout=subprocess.DEVNULL)
+    finally:
+        shutil.rmtree(folder)
 
 
 def read(path):
@@ -90,15 +107,22 @@ class EmulatorHost(unittest.TestCase):
             z.writestr("FILE_ID.DIZ", b"The archiver every board runs\r\n")
         with zipfile.ZipFile(os.path.join(self.uploads, "TETRIX.ZIP"), "w") as z:
             z.writestr("GAME/TETRIX.EXE", b"MZ")
+        # ARJ, the boards' most common kind, read with unar's programs.
+        with open(os.path.join(self.files, "Uploads"), "ab") as f:
+            f.write(b"DOOMLEV.ARJ    34567 01-05-93 Levels\r\n")
+        make_arj(self, os.path.join(self.uploads, "DOOMLEV.ARJ"),
+                 {"FILE_ID.DIZ": b"Thirty Doom levels\r\n", "E1M1.WAD": b"PWAD"})
         with open(os.path.join(self.tree, "MGATE.RUL"), "wb") as f:
-            f.write(b"diz:archiver 3\r\nhas:*.exe 2\r\n")
+            f.write(b"diz:archiver 3\r\nhas:*.exe 2\r\ndiz:doom 4\r\n")
         dry = self.run_with("--dry-run")
         self.assertEqual(dry.returncode, 0, dry.stderr)
         self.assertIn("(rule 1: diz:archiver)", dry.stdout)
         self.assertIn("(rule 2: has:*.exe)", dry.stdout)
+        self.assertIn("DOOMLEV.ARJ -> DIR 4 Communications (rule 3: diz:doom)", dry.stdout)
         self.assertEqual(self.run_with("--batch").returncode, 0)
         self.assertIn(b"PKZ204G.EXE", read(os.path.join(self.files, "DIR3")))
         self.assertIn(b"TETRIX.ZIP", read(os.path.join(self.files, "DIR2")))
+        self.assertIn(b"DOOMLEV.ARJ", read(os.path.join(self.files, "DIR4")))
         # The files that are no archive matched neither rule: still listed.
         self.assertIn(b"QMODEM45.ZIP", read(os.path.join(self.files, "Uploads")))
 

@@ -60,13 +60,44 @@ TEST(ArchiveLook, WhatCannotBeReadSaysWhyInOneLine) {
     const char* file;
     const char* says;
   };
-  for (const Case& c :
-       {Case{"CUT.ZIP", "damaged"}, Case{"TEXT.ZIP", "not an archive"},
-        Case{"OLD.ARJ", "no reader for ARJ"}, Case{"GONE.ZIP", "cannot be opened"}}) {
+  for (const Case& c : {Case{"CUT.ZIP", "damaged"}, Case{"TEXT.ZIP", "not an archive"},
+                        Case{"OLD.ARJ", "ARJ"}, Case{"GONE.ZIP", "cannot be opened"}}) {
     const ArchiveLook look = lookInsideArchive(dir.path() + "/" + c.file);
     EXPECT_NE(look.problem.find(c.says), std::string::npos) << c.file << ": " << look.problem;
     EXPECT_EQ(look.problem.find('\n'), std::string::npos);
   }
+}
+
+// ARJ, the most common kind on the boards, through unar's lister: the names
+// and the description in the archive's own code page 437 bytes.
+TEST(ArchiveLook, AnArjArchiveIsReadWithUnarAndWithoutItSaysSo) {
+  ScratchDir dir;
+  const std::string diz = "\xC9\xCD\xBB M\x81LLER'S GAME \x82\r\n" + std::string(300, '=') + "\r\n";
+  std::string missing;
+  const std::string path = test::makeArjArchive(
+      dir, "GAME.ARJ", {{"FILE_ID.DIZ", diz}, {"M\x81LLER.EXE", std::string(2000, 'x')}}, missing);
+  ASSERT_EQ(missing, "");
+  const ArchiveLook look = lookInsideArchive(path);
+  ASSERT_EQ(look.problem, "") << "unar is needed: apt-get install unar";
+  EXPECT_EQ(look.kind, "ARJ");
+  ASSERT_EQ(look.members.size(), 2u);
+  EXPECT_EQ(look.members[1].name, "M\x81LLER.EXE");
+  EXPECT_EQ(look.members[1].size, 2000u);
+  EXPECT_EQ(look.members[1].date.size(), 16u);
+  EXPECT_EQ(look.totalSize, 2000u + diz.size());
+  EXPECT_EQ(look.descriptionName, "FILE_ID.DIZ");
+  EXPECT_EQ(look.description, diz);
+
+  // Cut short, it is damaged; without unar's programs, it says what to install.
+  std::ifstream in(path, std::ios::binary);
+  const std::string bytes(std::istreambuf_iterator<char>(in), {});
+  dir.write("CUT.ARJ", bytes.substr(0, bytes.size() / 2));
+  EXPECT_NE(lookInsideArchive(dir.path() + "/CUT.ARJ").problem.find("damaged"), std::string::npos);
+  const std::string path_ = std::getenv("PATH");
+  setenv("PATH", dir.path().c_str(), 1);
+  const ArchiveLook without = lookInsideArchive(path);
+  setenv("PATH", path_.c_str(), 1);
+  EXPECT_EQ(without.problem, "no reader for ARJ here (install unar)");
 }
 
 TEST(ArchiveLook, TenThousandMembersAreListedAndTheRestCounted) {

@@ -3,6 +3,7 @@
 #include <archive.h>
 #include <archive_entry.h>
 
+#include <cstdlib>
 #include <memory>
 
 namespace mg::test {
@@ -25,6 +26,26 @@ std::string makeArchive(const ScratchDir& dir, const std::string& file, const st
     archive_write_data(writer.get(), member.bytes.data(), member.bytes.size());
   }
   archive_write_close(writer.get());
+  return path;
+}
+
+std::string makeArjArchive(const ScratchDir& dir, const std::string& file,
+                           const std::vector<Member>& members, std::string& missing) {
+  if (std::system("command -v arj > /dev/null 2>&1") != 0) {
+    missing = "arj is not installed: apt-get install arj";
+    return {};
+  }
+  const std::string folder = "arj-members-" + file;
+  dir.makeDir(folder);
+  std::string names;
+  for (const Member& member : members) {
+    dir.write(folder + "/" + member.name, member.bytes);
+    names += " '" + member.name + "'";
+  }
+  const std::string path = dir.path() + "/" + file;
+  const std::string command = "cd '" + dir.path() + "/" + folder + "' && arj a -m1 -y '" + path +
+                              "'" + names + " > /dev/null";
+  if (std::system(command.c_str()) != 0) missing = "arj could not make " + file;
   return path;
 }
 

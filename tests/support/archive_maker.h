@@ -1,4 +1,5 @@
-// Archives for the tests, made with libarchive's own writer.
+// Archives for the tests, made with libarchive's own writer, and ARJ
+// archives with the arj program.
 #pragma once
 
 #include <string>
@@ -18,5 +19,10 @@ struct Member {
 // 1993-01-01 00:00 UTC.
 std::string makeArchive(const ScratchDir& dir, const std::string& file, const std::string& format,
                         const std::vector<Member>& members);
+
+// The same as an ARJ archive, made with Debian's arj (compressed, method
+// 1); "" with `missing` saying how to install it when it is not there.
+std::string makeArjArchive(const ScratchDir& dir, const std::string& file,
+                           const std::vector<Member>& members, std::string& missing);
 
 }  // namespace mg::test

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "platform/names.h"
+#include "platform/posix/unar_contents.h"
 
 namespace mg {
 namespace {
@@ -73,7 +74,7 @@ std::string kindOf(archive* a) {
 
 }  // namespace
 
-ArchiveLook readArchiveContents(int fd, const std::string& name) {
+ArchiveLook readArchiveContents(int fd, const std::string& name, OtherReaders others) {
   ArchiveLook look;
   std::unique_ptr<archive, int (*)(archive*)> reader(archive_read_new(), archive_read_free);
   if (!reader) {
@@ -89,6 +90,7 @@ ArchiveLook readArchiveContents(int fd, const std::string& name) {
   auto failed = [&](const char* otherwise) {
     if (archive_format(a) == 0) {
       const std::string other = otherKind(fd, name);
+      if (!other.empty() && others == OtherReaders::unar) return readWithUnar(fd, other);
       look.problem = !other.empty() ? "no reader for " + other + " in this build"
                                     : "not an archive this program reads";
     } else {

@@ -7,6 +7,12 @@
 
 namespace mg {
 
-ArchiveLook readArchiveContents(int fd, const std::string& name);
+// Whether the kinds libarchive does not read go to unar's programs (the
+// reader does; a fuzzer, which would start them at every other input,
+// does not).
+enum class OtherReaders { unar, none };
+
+ArchiveLook readArchiveContents(int fd, const std::string& name,
+                                OtherReaders others = OtherReaders::unar);
 
 }  // namespace mg
