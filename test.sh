@@ -8,7 +8,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 tools/need-packages.sh build-essential cmake pkg-config libgtest-dev libncurses-dev libxxhash-dev libarchive-dev \
   python3 tmux strace clang clang-format lintian groff debhelper dpkg-dev g++-mingw-w64-x86-64-posix \
-  wine64 unar arj
+  wine64 unar arj libarchive-tools
 # The sanitizers' runtime for the clang that is installed, whichever it is.
 clang_major=$(clang -dumpversion | cut -d. -f1)
 tools/need-packages.sh "libclang-rt-$clang_major-dev"

@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 
+#include "platform/mtree_listing.h"
 #include "support/archive_maker.h"
 #include "support/scratch_dir.h"
 
@@ -98,6 +100,27 @@ TEST(ArchiveLook, AnArjArchiveIsReadWithUnarAndWithoutItSaysSo) {
   const ArchiveLook without = lookInsideArchive(path);
   setenv("PATH", path_.c_str(), 1);
   EXPECT_EQ(without.problem, "no reader for ARJ here (install unar)");
+}
+
+// What the Windows build asks of Windows' own tar.exe, asked of this
+// system's bsdtar (the same program): the listing it writes is one the
+// reader takes, member for member.
+TEST(ArchiveLook, TheListingWindowsTarGivesIsOneTheReaderTakes) {
+  ScratchDir dir;
+  const std::string path = makeArchive(
+      dir, "TAR.ZIP", "zip", {{"GAME.EXE", std::string(3000, 'x')}, {"SUB DIR/FILE_ID.DIZ", "d"}});
+  ASSERT_EQ(std::system("command -v bsdtar > /dev/null"), 0)
+      << "bsdtar is not installed: apt-get install libarchive-tools";
+  const std::string command =
+      std::string("bsdtar ") + mtreeListingOptions + " '@" + path + "' > '" + dir.path() + "/out'";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  ArchiveLook look;
+  ASSERT_TRUE(readMtreeListing(dir.read("out"), look));
+  ASSERT_EQ(look.members.size(), 2u);
+  EXPECT_EQ(look.members[0].name, "GAME.EXE");
+  EXPECT_EQ(look.members[0].size, 3000u);
+  EXPECT_EQ(look.members[0].date, "1993-01-01 00:00");
+  EXPECT_EQ(look.members[1].name, "SUB DIR/FILE_ID.DIZ");
 }
 
 TEST(ArchiveLook, TenThousandMembersAreListedAndTheRestCounted) {

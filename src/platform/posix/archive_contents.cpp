@@ -7,18 +7,12 @@
 #include <ctime>
 #include <memory>
 
+#include "platform/archive_kind.h"
 #include "platform/names.h"
 #include "platform/posix/unar_contents.h"
 
 namespace mg {
 namespace {
-
-// The description files uploaders put in their archives, in any case, at
-// the archive's top.
-bool isDescriptionFile(std::string_view name) {
-  const std::string upper = upperCase(name);
-  return upper == "FILE_ID.DIZ" || upper == "DESC.SDI";
-}
 
 std::string dateOf(archive_entry* entry) {
   if (!archive_entry_mtime_is_set(entry)) return {};
@@ -33,19 +27,11 @@ std::string dateOf(archive_entry* entry) {
 // ARJ, ARC and ZOO, by their first bytes or their name: kinds libarchive
 // does not read.
 std::string otherKind(int fd, const std::string& name) {
-  unsigned char head[4] = {};
+  char head[512] = {};
   const ssize_t got = pread(fd, head, sizeof head, 0);
-  const std::string upper = upperCase(name);
-  auto endsWith = [&](const char* ext) {
-    const std::string e(ext);
-    return upper.size() >= e.size() && upper.compare(upper.size() - e.size(), e.size(), e) == 0;
-  };
-  if ((got >= 2 && head[0] == 0x60 && head[1] == 0xEA) || endsWith(".ARJ")) return "ARJ";
-  if ((got >= 4 && head[0] == 'Z' && head[1] == 'O' && head[2] == 'O') || endsWith(".ZOO")) {
-    return "ZOO";
-  }
-  if ((got >= 1 && head[0] == 0x1A) || endsWith(".ARC")) return "ARC";
-  return {};
+  const std::string kind =
+      archiveKindOf(std::string_view(head, got > 0 ? static_cast<std::size_t>(got) : 0), name);
+  return isOldKind(kind) ? kind : std::string();
 }
 
 // The archive's kind as the boards named it, from libarchive's format

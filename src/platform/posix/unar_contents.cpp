@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <map>
 
+#include "platform/archive_kind.h"
 #include "platform/cp437_glyphs.h"
 #include "platform/json_value.h"
 #include "platform/names.h"
@@ -70,11 +71,6 @@ std::string outputOf(const std::vector<std::string>& words, int archive, std::si
   }
   if (!cut && WIFEXITED(raw)) status = WEXITSTATUS(raw);
   return out;
-}
-
-bool isDescriptionFile(std::string_view name) {
-  const std::string upper = upperCase(name);
-  return upper == "FILE_ID.DIZ" || upper == "DESC.SDI";
 }
 
 // lsar's "YYYY-MM-DD HH:MM:SS +ZZZZ" to the minute.
