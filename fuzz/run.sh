@@ -23,13 +23,25 @@ rm -rf "$corpus"
 cleanup() { rm -rf "$corpus"; rmdir "$artifacts" 2>/dev/null || true; }
 trap cleanup EXIT
 trap 'exit 130' INT TERM HUP
-for target in line_kind key_decoder fields readers journal journal_framed archive json; do
-  rm -rf "$corpus"
-  mkdir "$corpus"
-  cp fuzz/seeds/$target/* "$corpus/"
-  echo "fuzzing $target for $seconds s"
+# One target a core at a time: libFuzzer runs on one.
+at_once=$(nproc)
+fuzz_one() {
+  local target=$1
+  mkdir -p "$corpus/$target"
+  cp fuzz/seeds/$target/* "$corpus/$target/"
   (cd build-fuzz && ./fuzz_$target -max_total_time="$seconds" -print_final_stats=1 \
-      -artifact_prefix="$artifacts/crash-$target-" corpus 2>&1 | grep -E "^(Done|stat::number_of_executed_units|==|SUMMARY)" || true)
+      -artifact_prefix="$artifacts/crash-$target-" "corpus/$target" 2>&1 |
+      grep -E "^(Done|stat::number_of_executed_units|==|SUMMARY)" | sed "s/^/$target: /" || true)
+}
+mkdir "$corpus"
+targets="line_kind key_decoder fields readers journal journal_framed archive json"
+echo "fuzzing each of $targets for $seconds s, $at_once at a time"
+for target in $targets; do
+  fuzz_one "$target" &
+  while [ "$(jobs -rp | wc -l)" -ge "$at_once" ]; do wait -n || true; done
+done
+wait
+for target in $targets; do
   if ls "$artifacts"/crash-$target-* >/dev/null 2>&1; then
     echo "fuzz_$target found a crash:" "$artifacts"/crash-$target-*
     exit 1

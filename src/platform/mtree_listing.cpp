@@ -87,6 +87,7 @@ bool readMtreeListing(std::string_view text, ArchiveLook& look) {
     long long seconds = 0;
     const auto [stop, error] = std::from_chars(time.data(), time.data() + time.size(), seconds);
     if (error == std::errc() && stop != time.data()) member.date = utcMinute(seconds);
+    look.totalSize += member.size;
     look.members.push_back(member);
   }
   return true;

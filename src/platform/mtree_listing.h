@@ -13,8 +13,8 @@ namespace mg {
 // What tar.exe is given before "@ARCHIVE" for that listing.
 constexpr const char* mtreeListingOptions = "-cf - --format=mtree --options=!all,type,size,time";
 
-// The members (no directories) into `look`, at most mostMembers of them;
-// false when the text is no mtree listing.
+// The members (no directories) into `look`, at most mostMembers of them,
+// and their total size; false when the text is no mtree listing.
 bool readMtreeListing(std::string_view text, ArchiveLook& look);
 
 // Seconds since 1970 (UTC) as "YYYY-MM-DD HH:MM".

@@ -9,11 +9,13 @@ import subprocess
 import sys
 import tempfile
 import unittest
+import zipfile
 
 from pty_run import drive
 from tmux_session import Tmux, fresh_sample
 
 EXE = None     # marrowgate.exe
+TAR = None     # the stand-in for Windows' own tar.exe
 WINE = None    # the Wine loader (with its environment), as CTest runs the unit tests
 LINUX = None   # the Linux build, whose files are the reference
 DRIVE = "m"
@@ -44,6 +46,24 @@ def lay_tree():
             with open(os.path.join(tree, "BBS", "UPLOADS", name), "w") as f:
                 f.write("the file %s\n" % name)
     return tree, names
+
+
+def prefix():
+    """The Wine prefix CTest gives Wine, when it gives one."""
+    found = os.environ.get("WINEPREFIX", os.path.expanduser("~/.wine"))
+    for word in WINE:
+        if word.startswith("WINEPREFIX="):
+            found = word.split("=", 1)[1]
+    return found
+
+
+def map_drive(tree):
+    """Drive M: on the tree; returns the link to remove afterwards."""
+    link = os.path.join(prefix(), "dosdevices", DRIVE + ":")
+    if os.path.lexists(link):
+        os.remove(link)
+    os.symlink(tree, link)
+    return link
 
 
 def keys_for(count):
@@ -107,16 +127,43 @@ class WineTest(unittest.TestCase):
             shutil.rmtree(tree, ignore_errors=True)
             shutil.rmtree(reference, ignore_errors=True)
 
+    def test_an_uploads_archive_is_read_with_the_systems_tar(self):
+        # Windows' own tar.exe (a stand-in: Wine has none) reads the upload
+        # the first listing names, on drive M:, for its row 14 and F3.
+        tree, names = lay_tree()
+        with zipfile.ZipFile(os.path.join(tree, "BBS", "UPLOADS", names[0]), "w") as z:
+            z.writestr("PKZIP.EXE", b"x" * 42000)
+            z.writestr("FILE_ID.DIZ", b"\xc9\xcd\xbb PKZIP 2.04g\r\nThe archiver\r\n")
+        tar = os.path.join(prefix(), "drive_c", "windows", "system32", "tar.exe")
+        shutil.copy(TAR, tar)
+        link = map_drive(tree)
+        tmux = Tmux(" ".join(WINE + [EXE]), tree)
+        try:
+            tmux.wait_for(lambda r: r[1].startswith("$"))
+            tmux.start()
+            tmux.wait_for(lambda r: "Press a key to Begin" in r[12], timeout=120)
+            tmux.type("x")
+            rows = tmux.wait_for(lambda r: r[18].startswith(names[0]))
+            self.assertEqual(rows[14].rstrip(),
+                             "FILE_ID.DIZ: \u2554\u2550\u2557 PKZIP 2.04g The archiver")
+            tmux.type("F3")
+            rows = tmux.wait_for(lambda r: "The whole listing:" in r[6])
+            shown = "\n".join(rows)
+            self.assertIn("The upload's archive: ZIP, 2 file(s), 42,031 bytes.", shown)
+            self.assertIn("PKZIP.EXE", shown)
+            tmux.type("Escape")
+            tmux.wait_for(lambda r: r[18].startswith(names[0]))
+            tmux.type("q")
+            self.assertEqual(tmux.wait_status(timeout=60), 3)
+        finally:
+            tmux.close()
+            os.remove(tar)
+            os.remove(link)
+            shutil.rmtree(tree, ignore_errors=True)
+
     def carry_out(self, tree, script):
         """Wine's cmd runs `script` (a file of files/) with drive M: on the tree."""
-        prefix = os.environ.get("WINEPREFIX", os.path.expanduser("~/.wine"))
-        for word in WINE:  # the prefix CTest gives Wine, when it gives one
-            if word.startswith("WINEPREFIX="):
-                prefix = word.split("=", 1)[1]
-        link = os.path.join(prefix, "dosdevices", DRIVE + ":")
-        if os.path.lexists(link):
-            os.remove(link)
-        os.symlink(tree, link)
+        link = map_drive(tree)
         try:
             with open(os.path.join(tree, "files", "delete.bat"), "w") as f:
                 f.write("@echo off\r\n")
@@ -166,6 +213,7 @@ if __name__ == "__main__":
     EXE = os.path.abspath(sys.argv.pop(1))
     LINUX = os.path.abspath(sys.argv.pop(1))
     WINE = sys.argv.pop(1).split(";")
+    TAR = os.path.abspath(sys.argv.pop(1))
     if not os.path.exists(LINUX):
         # The reference comes from the Linux build: built here when the
         # default preset has not been built yet.

@@ -28,6 +28,7 @@ TEST(MtreeListing, TheMembersWithTheirSizesDatesAndOwnBytes) {
   EXPECT_EQ(look.members[1].name, "M\x81LLER.TXT");
   EXPECT_EQ(look.members[2].name, "SUB DIR/a b\\c.txt");
   EXPECT_EQ(look.members[2].date, "1993-01-01 00:01");
+  EXPECT_EQ(look.totalSize, 14u);
 
   ArchiveLook none;
   EXPECT_FALSE(readMtreeListing("tar: Error opening archive", none));

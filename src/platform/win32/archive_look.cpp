@@ -215,6 +215,7 @@ ArchiveLook lookInsideArchive(const std::string& path) {
       runTar(tar, toWide(mtreeListingOptions) + L" \"@" + wide + L"\"", folder, longestListing);
   if (!listing.ended || listing.exitCode != 0 || !readMtreeListing(listing.output, look)) {
     look.members.clear();
+    look.totalSize = 0;
     look.problem =
         !listing.ended ? std::string("its reader gave no answer in time, or too long a one")
         : kind.empty() ? std::string("not an archive this program reads")
