@@ -53,18 +53,17 @@ struct TarAnswer {
   DWORD exitCode = 1;
 };
 
-// Takes what the pipe holds now, without waiting; false once it is closed.
-bool drain(HANDLE pipe, std::string& into, std::size_t bound) {
+// Takes what the pipe holds now, without waiting (a closed pipe holds nothing).
+void drain(HANDLE pipe, std::string& into, std::size_t bound) {
   for (;;) {
     DWORD waiting = 0;
-    if (!PeekNamedPipe(pipe, nullptr, 0, nullptr, &waiting, nullptr)) return false;
-    if (waiting == 0) return true;
+    if (!PeekNamedPipe(pipe, nullptr, 0, nullptr, &waiting, nullptr) || waiting == 0) return;
     char chunk[65536];
     DWORD got = 0;
     const DWORD want = waiting < sizeof chunk ? waiting : static_cast<DWORD>(sizeof chunk);
-    if (!ReadFile(pipe, chunk, want, &got, nullptr) || got == 0) return false;
+    if (!ReadFile(pipe, chunk, want, &got, nullptr) || got == 0) return;
     into.append(chunk, got);
-    if (into.size() >= bound) return true;
+    if (into.size() >= bound) return;
   }
 }
 
@@ -110,9 +109,8 @@ TarAnswer runTar(const std::wstring& tar, const std::wstring& arguments, const s
   errW.reset();
 
   const ULONGLONG deadline = GetTickCount64() + waitMilliseconds;
-  bool open = true;
   for (;;) {
-    open = drain(outRead, answer.output, bound) && open;
+    drain(outRead, answer.output, bound);
     drain(errRead, answer.errors, 4096);
     if (answer.output.size() >= bound) break;
     const DWORD state = WaitForSingleObject(child.h, 10);
